@@ -1,0 +1,191 @@
+// The catalogue, the fixed shuffle and the operations on the game state.
+
+#include <QTest>
+
+#include <set>
+
+#include "estado.h"
+#include "juego.h"
+#include "numberlist.h"
+
+using namespace mirlavoz;
+using mirlavoz::test::PonerEstado;
+
+class TstJuego : public QObject {
+    Q_OBJECT
+
+private slots:
+    void catalogoComoEscrito();
+    void desordenConservaLasSoluciones();
+    void listasNuevas();
+    void colocarYQuitar_data();
+    void colocarYQuitar();
+    void completado_data();
+    void completado();
+    void completadoSigueAlDobladorVerdadero();
+    void porcentaje_data();
+    void porcentaje();
+};
+
+// The table of counts per dubber, and runs of consecutive photo numbers.
+void TstJuego::catalogoComoEscrito() {
+    const std::set<int> cuatro{1, 3, 15}, tres{2, 6, 11, 14, 16, 17, 19, 20, 34, 35, 38, 39, 40};
+    int siguiente = 1;
+    for (int d = 1; d <= kNumDobladores; ++d) {
+        const int esperado = d == 5 ? 5 : cuatro.count(d) ? 4 : tres.count(d) ? 3 : 2;
+        const auto entradas = PartirLista(kDobladoresEscritos[d - 1].solucion);
+        QCOMPARE(int(entradas.size()), esperado);
+        for (const auto& e : entradas)
+            QCOMPARE(fintValor(e), siguiente++);
+    }
+    QCOMPARE(siguiente, kNumPersonajes + 1);
+    QCOMPARE(std::strlen(kOrden), size_t(407));
+    std::set<std::string> nombres(kPersonajesEscritos.begin(), kPersonajesEscritos.end());
+    QCOMPARE(int(nombres.size()), kNumPersonajes);
+}
+
+void TstJuego::desordenConservaLasSoluciones() {
+    const Juego juego;
+    std::set<int> fotos, vistos;
+    for (int k = 1; k <= kNumPersonajes; ++k) {
+        fotos.insert(juego.fintFoto(k));
+        // The name follows the photo to its displayed number.
+        QCOMPARE(juego.Personaje(k), std::string(kPersonajesEscritos[juego.fintFoto(k) - 1]));
+    }
+    QCOMPARE(int(fotos.size()), kNumPersonajes);
+    QCOMPARE(*fotos.begin(), 1);
+    QCOMPARE(*fotos.rbegin(), kNumPersonajes);
+    QCOMPARE(juego.fintFoto(1), 76);  // first entry of the display order
+
+    for (int d = 1; d <= kNumDobladores; ++d) {
+        QCOMPARE(juego.fintRespuestas(d), fintEntradas(kDobladoresEscritos[d - 1].solucion));
+        for (const auto& e : PartirLista(juego.Solucion(d))) {
+            QCOMPARE(e.size(), size_t(3));
+            QVERIFY2(vistos.insert(fintValor(e)).second, e.c_str());
+            // Displayed number k shows a photo that dubber d owned as written.
+            QVERIFY(fbolContiene(kDobladoresEscritos[d - 1].solucion, juego.fintFoto(fintValor(e))));
+        }
+    }
+    QCOMPARE(int(vistos.size()), kNumPersonajes);
+    QCOMPARE(*vistos.rbegin(), kNumPersonajes);
+}
+
+void TstJuego::listasNuevas() {
+    Juego juego;
+    QCOMPARE(juego.Asignados(1), std::string("000.000.000.000"));
+    QCOMPARE(juego.Asignados(5), std::string("000.000.000.000.000"));
+    QCOMPARE(juego.Asignados(40), std::string("000.000.000"));
+    QCOMPARE(juego.Asignados(4), std::string("000.000"));
+    juego.PonerAsignados(4, "001.002");
+    juego.PonerCompletado(4, "S");
+    juego.NuevasListas();
+    QCOMPARE(juego.Asignados(4), std::string("000.000"));
+    QCOMPARE(juego.fintCompletados(), 0);
+    QCOMPARE(juego.fintPorcentaje(), 0);
+    QCOMPARE(juego.DobladorActual(), 1);
+}
+
+void TstJuego::colocarYQuitar_data() {
+    QTest::addColumn<QString>("antes");
+    QTest::addColumn<QString>("operacion");  // "C d i k" place, "Q d k" remove
+    QTest::addColumn<QString>("despues");
+    QTest::addColumn<int>("dueno57");
+
+    QTest::newRow("colocar en vacia") << "2=000.000.000" << "C 2 1 7" << "2=000.007.000" << 0;
+    QTest::newRow("colocar sobrescribe") << "2=000.007.000" << "C 2 1 57" << "2=000.057.000" << 2;
+    QTest::newRow("colocar en la ultima") << "5=000.000.000.000.000" << "C 5 4 102" << "5=000.000.000.000.102" << 0;
+    QTest::newRow("quitar vacia el hueco") << "2=000.007.000" << "Q 2 7" << "" << 0;
+    QTest::newRow("quitar lo ausente") << "2=057.007.000" << "Q 2 8" << "2=057.007.000" << 2;
+    QTest::newRow("quitar entero, no parte") << "2=100.010.000" << "Q 2 10" << "2=100.000.000" << 0;
+    QTest::newRow("dueno es el primero") << "3=057.000.000.000 9=057.000" << "Q 1 1" << "3=057.000.000.000 9=057.000"
+                                         << 3;
+}
+
+void TstJuego::colocarYQuitar() {
+    QFETCH(QString, antes);
+    QFETCH(QString, operacion);
+    QFETCH(QString, despues);
+    QFETCH(int, dueno57);
+    Juego juego;
+    PonerEstado(juego, antes);
+    const QStringList op = operacion.split(' ');
+    if (op[0] == "C")
+        juego.Colocar(op[1].toInt(), op[2].toInt(), op[3].toInt());
+    else
+        juego.QuitarPersonaje(op[1].toInt(), op[2].toInt());
+    QCOMPARE(mirlavoz::test::Estado(juego), despues);
+    QCOMPARE(juego.fintDueno(57), dueno57);
+    QCOMPARE(juego.fbolAsignado(57), dueno57 != 0);
+}
+
+void TstJuego::completado_data() {
+    QTest::addColumn<int>("doblador");
+    QTest::addColumn<QList<int>>("orden");  // positions of the solution's entries, -1 for empty
+    QTest::addColumn<int>("ajeno");         // a character of another dubber placed in slot 0, or 0
+    QTest::addColumn<bool>("completo");
+
+    QTest::newRow("en orden") << 1 << QList<int>{0, 1, 2, 3} << 0 << true;
+    QTest::newRow("al reves") << 1 << QList<int>{3, 2, 1, 0} << 0 << true;
+    QTest::newRow("cinco barajados") << 5 << QList<int>{4, 0, 3, 1, 2} << 0 << true;
+    QTest::newRow("dos") << 4 << QList<int>{1, 0} << 0 << true;
+    QTest::newRow("un hueco vacio") << 1 << QList<int>{0, 1, -1, 3} << 0 << false;
+    QTest::newRow("todo vacio") << 4 << QList<int>{-1, -1} << 0 << false;
+    QTest::newRow("uno de otro") << 4 << QList<int>{-1, 1} << 1 << false;
+    QTest::newRow("repetido") << 4 << QList<int>{1, 1} << 0 << false;
+}
+
+void TstJuego::completado() {
+    QFETCH(int, doblador);
+    QFETCH(QList<int>, orden);
+    QFETCH(int, ajeno);
+    QFETCH(bool, completo);
+    Juego juego;
+    const auto solucion = PartirLista(juego.Solucion(doblador));
+    for (int i = 0; i < orden.size(); ++i)
+        if (orden[i] >= 0)
+            juego.Colocar(doblador, i, fintValor(solucion[size_t(orden[i])]));
+    if (ajeno)
+        juego.Colocar(doblador, 0, fintValor(PartirLista(juego.Solucion(doblador + 1))[0]));
+    juego.PonerCompletado(doblador, "S");  // a stale flag is recomputed
+    juego.ComprobarCompletado(doblador);
+    QCOMPARE(juego.fbolDobladorCompleto(doblador), completo);
+    QCOMPARE(juego.Completado(doblador), std::string(completo ? "S" : ""));
+}
+
+// A character placed with a wrong dubber reports the state of its own dubber.
+void TstJuego::completadoSigueAlDobladorVerdadero() {
+    Juego juego;
+    const int propio = fintValor(PartirLista(juego.Solucion(4))[0]);
+    juego.Colocar(7, 0, propio);
+    juego.ComprobarCompletado(7);
+    QVERIFY(!juego.fbolCompletado(propio));
+    juego.PonerCompletado(4, "S");
+    QVERIFY(juego.fbolCompletado(propio));
+    QVERIFY(!juego.fbolCompletado(0));
+}
+
+void TstJuego::porcentaje_data() {
+    QTest::addColumn<int>("completos");
+    QTest::addColumn<int>("porcentaje");
+    QTest::newRow("ninguno") << 0 << 0;
+    QTest::newRow("uno, 2.5 sube") << 1 << 3;
+    QTest::newRow("dos, exacto") << 2 << 5;
+    QTest::newRow("tres, 7.5 sube") << 3 << 8;
+    QTest::newRow("veinte") << 20 << 50;
+    QTest::newRow("treinta y cinco") << 35 << 88;
+    QTest::newRow("treinta y nueve") << 39 << 98;
+    QTest::newRow("todos") << 40 << 100;
+}
+
+void TstJuego::porcentaje() {
+    QFETCH(int, completos);
+    QFETCH(int, porcentaje);
+    Juego juego;
+    for (int d = 1; d <= completos; ++d)
+        juego.PonerCompletado(d, "S");
+    QCOMPARE(juego.fintCompletados(), completos);
+    QCOMPARE(juego.fintPorcentaje(), porcentaje);
+}
+
+QTEST_APPLESS_MAIN(TstJuego)
+#include "tst_juego.moc"

@@ -1,0 +1,310 @@
+// The work folder and the saved game: format, restore, damage, restart, and
+// crash safety.
+
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+#include "carpeta.h"
+#include "estado.h"
+#include "juego.h"
+#include "partida.h"
+#include "preguntas_guion.h"
+
+using namespace mirlavoz;
+using mirlavoz::test::PreguntasGuion;
+
+namespace {
+// Slot counts per dubber, as the catalogue's table gives them.
+const int kHuecos[kNumDobladores] = {4, 3, 4, 2, 5, 3, 2, 2, 2, 2, 3, 2, 2, 3, 4, 3, 3, 2, 3, 3,
+                                     2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 2, 2, 3, 3, 3};
+
+QByteArray ArchivoNuevo() {
+    QByteArray b;
+    for (int n : kHuecos)
+        b += QByteArray("000.000.000.000.000").left(4 * n - 1) + "\r\n\r\n";
+    return b;
+}
+
+// Replaces the content of line `linea` (1-based) of a CRLF file.
+QByteArray ConLinea(QByteArray datos, int linea, const QByteArray& texto) {
+    QList<QByteArray> lineas = datos.split('\n');
+    lineas[linea - 1] = texto + '\r';
+    return lineas.join('\n');
+}
+
+void Escribir(const QString& ruta, const QByteArray& datos) {
+    QFile f(ruta);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(datos);
+}
+}  // namespace
+
+class TstPartida : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void barra_data();
+    void barra();
+    void carpeta();
+    void carpetaInsegura_data();
+    void carpetaInsegura();
+    void bytesTrasUnaJugada();
+    void leer_data();
+    void leer();
+    void cargaDanadaEmpiezaDeCero();
+    void cargaRestauraYBanderaCuenta();
+    void falloAlGuardarSeAvisaUnaVez();
+    void reiniciar_data();
+    void reiniciar();
+    void muerteAMitadDeGuardar();
+
+private:
+    std::unique_ptr<QTemporaryDir> mCache;
+    QString carpetaEsperada() const { return mCache->path() + "/Mirlavoz/"; }
+};
+
+void TstPartida::init() {
+    mCache = std::make_unique<QTemporaryDir>();
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(mCache->path()));
+}
+
+void TstPartida::barra_data() {
+    QTest::addColumn<QString>("ruta");
+    QTest::addColumn<bool>("quitar");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("sin barra") << "/home/ana/.cache" << false << "/home/ana/.cache/";
+    QTest::newRow("con barra") << "/home/ana/.cache/" << false << "/home/ana/.cache/";
+    QTest::newRow("barra invertida") << "C:\\Temp\\" << false << "C:\\Temp\\";
+    QTest::newRow("quitar la barra") << "/tmp/" << true << "/tmp";
+    QTest::newRow("quitar sin barra") << "/tmp" << true << "/tmp";
+}
+
+void TstPartida::barra() {
+    QFETCH(QString, ruta);
+    QFETCH(bool, quitar);
+    QFETCH(QString, esperado);
+    QCOMPARE(fstrBarra(ruta, quitar), esperado);
+}
+
+// Created once with mode 0700, then left as it is; every call agrees.
+void TstPartida::carpeta() {
+    QCOMPARE(fstrCarpeta(), carpetaEsperada());
+    struct stat st {};
+    QCOMPARE(::lstat(QFile::encodeName(carpetaEsperada()).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 07777, mode_t(0700));
+    Escribir(carpetaEsperada() + "otro.txt", "dentro");
+    QCOMPARE(fstrCarpeta(), carpetaEsperada());
+    QVERIFY(QFile::exists(carpetaEsperada() + "otro.txt"));
+    // With a trailing separator in the base, the same folder.
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(mCache->path() + "/"));
+    QCOMPARE(fstrCarpeta(), carpetaEsperada());
+}
+
+void TstPartida::carpetaInsegura_data() {
+    QTest::addColumn<QString>("caso");
+    QTest::newRow("enlace a otra carpeta") << "enlace";
+    QTest::newRow("un archivo en su lugar") << "archivo";
+    QTest::newRow("base que no se puede crear") << "base";
+}
+
+// A folder that is not our own real directory is refused: nothing is saved
+// there, and the player hears of it once.
+void TstPartida::carpetaInsegura() {
+    QFETCH(QString, caso);
+    const QString ajena = mCache->path() + "/ajena";
+    QVERIFY(QDir().mkpath(ajena));
+    if (caso == "enlace")
+        QVERIFY(QFile::link(ajena, mCache->path() + "/Mirlavoz"));
+    else if (caso == "archivo")
+        Escribir(mCache->path() + "/Mirlavoz", "x");
+    else {
+        Escribir(mCache->path() + "/base", "x");
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(mCache->path() + "/base/sub"));
+    }
+    QCOMPARE(fstrCarpeta(), QString());
+    QCOMPARE(fstrArchivoPartida(), QString());
+
+    PreguntasGuion preguntas;
+    PartidaGuardada partida(preguntas);
+    Juego juego;
+    QVERIFY(!partida.GuardarPartida(juego));
+    QVERIFY(QDir(ajena).isEmpty());
+    QVERIFY(!partida.fbolCargarPartida(juego));
+    QCOMPARE(preguntas.mensajes.size(), size_t(1));
+    QCOMPARE(preguntas.mensajes[0].texto, std::string("No se ha podido guardar la partida."));
+}
+
+void TstPartida::bytesTrasUnaJugada() {
+    PreguntasGuion preguntas;
+    PartidaGuardada partida(preguntas);
+    Juego juego;
+    QCOMPARE(fbytPartida(juego), ArchivoNuevo());
+    juego.Colocar(2, 1, 57);
+    juego.PonerAsignados(4, juego.Solucion(4));
+    juego.ComprobarCompletado(4);
+    QVERIFY(partida.GuardarPartida(juego));
+
+    QFile f(carpetaEsperada() + "Mirlavoz_Doblaje_1.ini");
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    QByteArray esperado = ConLinea(ArchivoNuevo(), 3, "000.057.000");
+    esperado = ConLinea(esperado, 7, QByteArray::fromStdString(juego.Solucion(4)));
+    esperado = ConLinea(esperado, 8, "S");
+    QCOMPARE(bytes, esperado);
+    QCOMPARE(bytes.count("\r\n"), 80);
+    QVERIFY(preguntas.mensajes.empty());
+}
+
+void TstPartida::leer_data() {
+    QTest::addColumn<QByteArray>("datos");
+    QTest::addColumn<bool>("valido");
+    QTest::addColumn<QString>("estado");
+
+    const QByteArray nuevo = ArchivoNuevo();
+    const QByteArray jugado = ConLinea(nuevo, 3, "000.057.000");
+    QTest::newRow("bueno") << jugado << true << "2=000.057.000";
+    QTest::newRow("ultima linea sin CRLF") << ConLinea(jugado, 80, "S").chopped(2) << true << "2=000.057.000";
+    QTest::newRow("sobra la 81, ignorada") << jugado + "basura\r\n" << true << "2=000.057.000";
+    QTest::newRow("solo CR") << QByteArray(jugado).replace("\r\n", "\r") << true << "2=000.057.000";
+    QTest::newRow("79 lineas") << jugado.chopped(2) << false << "";
+    QTest::newRow("vacio") << QByteArray() << false << "";
+    QTest::newRow("solo LF") << QByteArray(jugado).replace("\r\n", "\n") << false << "";
+    QTest::newRow("una entrada de menos") << ConLinea(nuevo, 3, "000.057") << false << "";
+    QTest::newRow("una entrada de mas") << ConLinea(nuevo, 3, "000.057.000.000") << false << "";
+    QTest::newRow("seis entradas") << ConLinea(nuevo, 9, "000.000.000.000.000.000") << false << "";
+    QTest::newRow("cuatro cifras") << ConLinea(nuevo, 3, "000.0057.00") << false << "";
+    QTest::newRow("mayor que 102") << ConLinea(nuevo, 3, "000.103.000") << false << "";
+    QTest::newRow("letras") << ConLinea(nuevo, 3, "000.05a.000") << false << "";
+    QTest::newRow("signo") << ConLinea(nuevo, 3, "000.-57.000") << false << "";
+    QTest::newRow("otro separador") << ConLinea(nuevo, 3, "000,057,000") << false << "";
+    QTest::newRow("lista vacia") << ConLinea(nuevo, 79, "") << false << "";
+    QTest::newRow("102 vale") << ConLinea(nuevo, 79, "000.000.102") << true << "40=000.000.102";
+}
+
+// Either the whole file is taken, or the game is left exactly as it was.
+void TstPartida::leer() {
+    QFETCH(QByteArray, datos);
+    QFETCH(bool, valido);
+    QFETCH(QString, estado);
+    Juego juego;
+    juego.PonerAsignados(7, "000.012");  // whatever the game held before
+    QCOMPARE(fbolLeerPartida(datos, juego), valido);
+    QCOMPARE(mirlavoz::test::Estado(juego), valido ? estado : QString("7=000.012"));
+}
+
+// A damaged file is reported, deleted, and the good lines before the damage
+// are not kept: the game starts from fresh slot lists.
+void TstPartida::cargaDanadaEmpiezaDeCero() {
+    QByteArray datos = ConLinea(ArchivoNuevo(), 1, "057.000.000.000");
+    datos = ConLinea(datos, 41, "000.0");
+    QVERIFY(!fstrCarpeta().isEmpty());
+    Escribir(fstrArchivoPartida(), datos);
+
+    PreguntasGuion preguntas;
+    PartidaGuardada partida(preguntas);
+    Juego juego;
+    juego.PonerAsignados(3, "000.000.000.010");
+    QVERIFY(!partida.fbolNuevaPartida(juego));
+    QCOMPARE(mirlavoz::test::Estado(juego), QString());
+    QVERIFY(!QFile::exists(fstrArchivoPartida()));
+    QCOMPARE(preguntas.mensajes.size(), size_t(1));
+    QCOMPARE(preguntas.mensajes[0].tipo, 'a');
+    QCOMPARE(preguntas.mensajes[0].texto, std::string("Se ha producido algún problema con la partida guardada."));
+}
+
+// A restored "S" counts at once, and is corrected when that dubber is shown.
+void TstPartida::cargaRestauraYBanderaCuenta() {
+    fstrCarpeta();
+    Escribir(fstrArchivoPartida(), ConLinea(ConLinea(ArchivoNuevo(), 3, "000.057.000"), 4, "S"));
+    PreguntasGuion preguntas;
+    PartidaGuardada partida(preguntas);
+    Juego juego;
+    QVERIFY(partida.fbolNuevaPartida(juego));
+    QCOMPARE(mirlavoz::test::Estado(juego), QString("2=000.057.000"));
+    QCOMPARE(juego.fintPorcentaje(), 3);
+    juego.ComprobarCompletado(2);
+    QCOMPARE(juego.fintPorcentaje(), 0);
+    QVERIFY(preguntas.mensajes.empty());
+    QVERIFY(QFile::exists(fstrArchivoPartida()));
+}
+
+void TstPartida::falloAlGuardarSeAvisaUnaVez() {
+    PreguntasGuion preguntas;
+    PartidaGuardada partida(preguntas);
+    Juego juego;
+    const QString buena = mCache->path();
+    const QString mala = mCache->path() + "/no-es-carpeta";
+    Escribir(mala, "x");
+
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(mala));
+    QVERIFY(!partida.GuardarPartida(juego));
+    QVERIFY(!partida.GuardarPartida(juego));
+    QCOMPARE(preguntas.mensajes.size(), size_t(1));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(buena));
+    QVERIFY(partida.GuardarPartida(juego));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(mala));
+    QVERIFY(!partida.GuardarPartida(juego));
+    QCOMPARE(preguntas.mensajes.size(), size_t(2));
+    QCOMPARE(preguntas.mensajes[1].tipo, 'a');
+    QCOMPARE(preguntas.mensajes[1].texto, std::string("No se ha podido guardar la partida."));
+}
+
+void TstPartida::reiniciar_data() {
+    QTest::addColumn<bool>("respuesta");
+    QTest::newRow("si") << true;
+    QTest::newRow("no") << false;
+}
+
+void TstPartida::reiniciar() {
+    QFETCH(bool, respuesta);
+    PreguntasGuion preguntas({respuesta});
+    PartidaGuardada partida(preguntas);
+    Juego juego;
+    juego.Colocar(2, 0, 57);
+    QVERIFY(partida.GuardarPartida(juego));
+    QCOMPARE(partida.Reiniciar(juego), respuesta);
+    QCOMPARE(preguntas.mensajes.size(), size_t(1));
+    QCOMPARE(preguntas.mensajes[0].tipo, 'n');  // No is the default
+    QCOMPARE(preguntas.mensajes[0].texto, std::string("¿Estás seguro de que quieres reiniciar la partida?"));
+    QCOMPARE(QFile::exists(fstrArchivoPartida()), !respuesta);
+    QCOMPARE(mirlavoz::test::Estado(juego), respuesta ? QString() : QString("2=057.000.000"));
+}
+
+// Killed at random points of a loop of saves, the file on disk always
+// restores to one of the two states the loop writes.
+void TstPartida::muerteAMitadDeGuardar() {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CACHE_HOME", mCache->path());
+    auto* azar = QRandomGenerator::global();
+    for (int vez = 0; vez < 200; ++vez) {
+        QProcess hijo;
+        hijo.setProcessEnvironment(env);
+        hijo.start(GUARDAR_SIN_FIN);
+        QVERIFY(hijo.waitForStarted());
+        const int guardados = 1 + int(azar->bounded(20));
+        QByteArray salida;
+        while (salida.count('\n') < guardados && hijo.waitForReadyRead(5000))
+            salida += hijo.readAllStandardOutput();
+        hijo.kill();  // SIGKILL, most likely in the middle of the next save
+        QVERIFY(hijo.waitForFinished());
+
+        PreguntasGuion preguntas;
+        PartidaGuardada partida(preguntas);
+        Juego juego;
+        QVERIFY2(partida.fbolNuevaPartida(juego), qPrintable(QString("vez %1").arg(vez)));
+        const QString estado = mirlavoz::test::Estado(juego);
+        QVERIFY2(estado.isEmpty() || estado == "2=057.000.000", qPrintable(estado));
+        QVERIFY(preguntas.mensajes.empty());
+    }
+    // Nothing but the saved game is left behind.
+    QCOMPARE(QDir(carpetaEsperada()).entryList(QDir::Files).size(), qsizetype(1));
+}
+
+QTEST_GUILESS_MAIN(TstPartida)
+#include "tst_partida.moc"
