@@ -1,0 +1,28 @@
+#include "arrastre.h"
+
+#include <QMimeData>
+
+#include "catalogue.h"
+
+namespace mirlavoz {
+
+QMimeData* CrearDatosPersonaje(int k) {
+    auto* datos = new QMimeData;
+    datos->setData(kMimePersonaje, QByteArray::number(k));
+    return datos;
+}
+
+int fintPersonajeArrastrado(const QMimeData* datos) {
+    if (!datos || !datos->hasFormat(kMimePersonaje))
+        return 0;
+    const QByteArray texto = datos->data(kMimePersonaje);
+    if (texto.isEmpty() || texto.size() > 3)
+        return 0;
+    for (char c : texto)
+        if (c < '0' || c > '9')
+            return 0;
+    const int k = texto.toInt();
+    return k >= 1 && k <= kNumPersonajes ? k : 0;
+}
+
+}  // namespace mirlavoz

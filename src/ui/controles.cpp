@@ -1,0 +1,123 @@
+#include "controles.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRegularExpression>
+
+#include "arrastre.h"
+
+namespace mirlavoz {
+
+Rectangulo::Rectangulo(QColor borde, QWidget* padre) : QWidget(padre), mBorde(borde) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void Rectangulo::PonerRelleno(QColor relleno) {
+    mRelleno = relleno;
+    update();
+}
+
+void Rectangulo::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setPen(mBorde);
+    p.setBrush(mRelleno.isValid() ? QBrush(mRelleno) : Qt::NoBrush);
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+ImagenArrastrable::ImagenArrastrable(QWidget* padre) : QLabel(padre) {
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void ImagenArrastrable::mousePressEvent(QMouseEvent* e) {
+    e->accept();  // never let a press through to what lies beneath
+    mPulsado = ArrastreAutomatico && e->button() == Qt::LeftButton;
+    mInicio = e->position().toPoint();
+}
+
+void ImagenArrastrable::mouseMoveEvent(QMouseEvent* e) {
+    if (!mPulsado || !ArrastreAutomatico || !(e->buttons() & Qt::LeftButton) ||
+        (e->position().toPoint() - mInicio).manhattanLength() < QApplication::startDragDistance())
+        return;
+    mPulsado = false;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(CrearDatosPersonaje(Tag));
+    if (!ImagenArrastre.isNull()) {
+        drag->setPixmap(ImagenArrastre);
+        drag->setHotSpot(mInicio);
+    }
+    drag->exec(Qt::MoveAction);
+}
+
+CasillaRespuesta::CasillaRespuesta(int indice, QWidget* padre) : QLabel(padre), mIndice(indice) {
+    setAcceptDrops(true);
+    setScaledContents(true);
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setLineWidth(1);
+}
+
+void CasillaRespuesta::dragEnterEvent(QDragEnterEvent* e) {
+    if (fintPersonajeArrastrado(e->mimeData()))
+        e->acceptProposedAction();
+    else
+        e->ignore();
+}
+
+void CasillaRespuesta::dragMoveEvent(QDragMoveEvent* e) {
+    if (fintPersonajeArrastrado(e->mimeData()))
+        e->acceptProposedAction();
+    else
+        e->ignore();
+}
+
+void CasillaRespuesta::dropEvent(QDropEvent* e) {
+    const int k = fintPersonajeArrastrado(e->mimeData());
+    if (!k) {
+        e->ignore();
+        return;
+    }
+    e->acceptProposedAction();
+    // The questions of a drop open only once the drag has finished.
+    QMetaObject::invokeMethod(this, [this, k] { emit soltado(mIndice, k); }, Qt::QueuedConnection);
+}
+
+void CasillaRespuesta::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton)
+        emit dobleClic(mIndice);
+}
+
+EtiquetaEnlace::EtiquetaEnlace(const QString& direccion, QWidget* padre)
+    // The caption is the address without its scheme.
+    : QLabel(QString(direccion).remove(QRegularExpression(QStringLiteral("^[a-z]+:(//)?"))), padre),
+      mDireccion(direccion) {
+    setMouseTracking(true);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void EtiquetaEnlace::Subrayar(bool si) {
+    QFont f = font();
+    if (f.underline() != si) {
+        f.setUnderline(si);
+        setFont(f);
+    }
+}
+
+void EtiquetaEnlace::mouseMoveEvent(QMouseEvent*) { emit encima(this); }
+
+void EtiquetaEnlace::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+        emit pulsado(mDireccion);
+}
+
+void Rejilla::wheelEvent(QWheelEvent* e) {
+    mResto += e->angleDelta().y();
+    const int filas = mResto / 120;
+    mResto %= 120;
+    if (filas)
+        emit rueda(-filas);  // wheel away from the user scrolls up
+    e->accept();
+}
+
+}  // namespace mirlavoz

@@ -1,0 +1,357 @@
+#include "frm_main.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QLayout>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QUrl>
+
+#include "ajustes.h"
+#include "controles.h"
+#include "frm_help.h"
+#include "geometria.h"
+#include "jugadas.h"
+#include "numberlist.h"
+#include "recursos.h"
+#include "sonido.h"
+
+namespace mirlavoz {
+
+namespace {
+const QColor kRojoClaro(0xFF, 0xC0, 0xC0);
+const QColor kVerdeClaro(0xC0, 0xFF, 0xC0);
+const QColor kGris(0xC0, 0xC0, 0xC0);
+const QColor kBoton(0xE0, 0xE0, 0xE0);
+
+// Outer width 7845 twips less the 4-pixel frame a fixed single border has on
+// each side: what stays visible once the marker templates are cut off.
+constexpr int kAnchoCliente = 7845 - 2 * 60;
+constexpr int kAltoCliente = 8130;
+
+QFont Fuente(const char* familia, qreal puntos, bool negrita) {
+    QFont f(QString::fromLatin1(familia));
+    f.setPointSizeF(puntos);
+    f.setBold(negrita);
+    return f;
+}
+
+QLabel* Etiqueta(QWidget* padre, const QString& texto, QColor color, const QFont& fuente, QPoint donde) {
+    auto* l = new QLabel(texto, padre);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, color);
+    l->setPalette(p);
+    l->setFont(fuente);
+    l->move(donde);
+    l->adjustSize();
+    return l;
+}
+
+QPushButton* Boton(QWidget* padre, const QString& texto, QRect donde) {
+    auto* b = new QPushButton(texto, padre);
+    QPalette p = b->palette();
+    p.setColor(QPalette::Button, kBoton);
+    b->setPalette(p);
+    b->setGeometry(donde);
+    b->setFocusPolicy(Qt::TabFocus);
+    return b;
+}
+
+QString Nombre(const std::string& s) { return QString::fromStdString(s); }
+}  // namespace
+
+frmMain::frmMain(Sonido& sonido, QWidget* padre)
+    : QMainWindow(padre, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                             Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                             Qt::MSWindowsFixedSizeDialogHint),
+      mSonido(sonido),
+      mPreguntas(this),
+      mPartida(mPreguntas) {
+    setWindowTitle(QStringLiteral("Mirlavoz Doblaje"));
+    setWindowIcon(recursos::Icono());
+
+    mnuReiniciar = menuBar()->addAction(QStringLiteral("Reiniciar partida"));
+    mnuHelp = menuBar()->addAction(QStringLiteral("Instrucciones"));
+    connect(mnuReiniciar, &QAction::triggered, this, &frmMain::Reiniciar);
+    connect(mnuHelp, &QAction::triggered, this, &frmMain::AbrirAyuda);
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(f1, &QShortcut::activated, this, &frmMain::AbrirAyuda);
+
+    auto* fondo = new QWidget(this);
+    fondo->setFixedSize(px(kAnchoCliente), px(kAltoCliente));
+    fondo->setAutoFillBackground(true);
+    QPalette negro = fondo->palette();
+    negro.setColor(QPalette::Window, Qt::black);
+    fondo->setPalette(negro);
+    fondo->setMouseTracking(true);
+    fondo->installEventFilter(this);
+    setCentralWidget(fondo);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    // The panel lies behind everything drawn over it.
+    shpDoblador = new Rectangulo(Qt::black, fondo);
+    shpDoblador->setGeometry(Twips(30, 480, 7665, 1650));
+    shpDoblador->PonerRelleno(kRojoClaro);
+
+    const QFont negrita8 = Fuente("MS Sans Serif", 8.25, true);
+    Label1 = Etiqueta(fondo, QStringLiteral("Mirlavoz Doblaje"), Qt::white, Fuente("Verdana", 14.25, true),
+                      {px(135), px(75)});
+    Label1->setFixedSize(px(2985), px(390));
+    lblPorcentaje = Etiqueta(fondo, QString(), QColor(0xFF, 0xFF, 0x80), Fuente("Arial", 11.25, true), {});
+    lblPorcentaje->setGeometry(Twips(5715, 105, 1965, 390));
+    lblPorcentaje->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    lblNombre = Etiqueta(fondo, QString(), Qt::black, negrita8, {px(150), px(570)});
+
+    for (int i = 0; i < kMaxRespuestas; ++i) {
+        auto* casilla = new CasillaRespuesta(i, fondo);
+        casilla->setGeometry(Twips(120 + 1200 * i, 840, 1185, 1185));
+        connect(casilla, &CasillaRespuesta::soltado, this, &frmMain::SoltarEn);
+        connect(casilla, &CasillaRespuesta::dobleClic, this, &frmMain::QuitarEn);
+        imgRespuesta[size_t(i)] = casilla;
+    }
+
+    cmdSonido = Boton(fondo, QStringLiteral("Escuchar ..."), Twips(6480, 570, 1125, 345));
+    cmdMover[0] = Boton(fondo, QStringLiteral("<< Anterior"), Twips(6480, 1275, 1125, 345));
+    cmdMover[1] = Boton(fondo, QStringLiteral("Siguiente >>"), Twips(6480, 1680, 1125, 345));
+    connect(cmdSonido, &QPushButton::clicked, this, [this] { mSonido.ReproducirSonido(mJuego.DobladorActual()); });
+    connect(cmdMover[0], &QPushButton::clicked, this, [this] { Mover(-1); });
+    connect(cmdMover[1], &QPushButton::clicked, this, [this] { Mover(+1); });
+    cmdSonido->setAccessibleName(QStringLiteral("Escuchar al doblador"));
+    cmdMover[0]->setAccessibleName(QStringLiteral("Doblador anterior"));
+    cmdMover[1]->setAccessibleName(QStringLiteral("Doblador siguiente"));
+
+    const QRect marco = Twips(30, 2235, 7680, 4980);
+    shpActor = new Rectangulo(kGris, fondo);
+    shpActor->setGeometry(marco);
+    rejilla = new Rejilla(fondo);
+    rejilla->setGeometry(marco);
+    rejilla->setMouseTracking(true);
+    rejilla->installEventFilter(this);
+    const QColor caraBoton = palette().color(QPalette::Button);
+    for (int i = 0; i < 24; ++i) {
+        auto* caja = new QFrame(rejilla);
+        caja->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);  // 2 pixels, 75 x 75 inside
+        caja->setGeometry(Twips(120 + 1200 * (i % mintColumnas), 2340 + 1200 * (i / mintColumnas), 1185, 1185)
+                              .translated(-marco.topLeft()));
+        caja->setAutoFillBackground(true);
+        QPalette p = caja->palette();
+        p.setColor(QPalette::Window, caraBoton);
+        caja->setPalette(p);
+        auto* imagen = new ImagenArrastrable(caja);
+        imagen->setGeometry(2, 2, 75, 75);
+        auto* marca = new ImagenArrastrable(caja);
+        marca->setGeometry(2, 2, 75, 75);
+        imgFoto[size_t(i)] = caja;
+        foto[size_t(i)] = imagen;
+        Image1[size_t(i)] = marca;
+    }
+    VScroll1 = new QScrollBar(Qt::Vertical, fondo);
+    VScroll1->setGeometry(Twips(7320, 2340, 285, 4785));
+    VScroll1->setAccessibleName(QStringLiteral("Desplazar los personajes"));
+    // Tracking is on: valueChanged follows the thumb while it is dragged.
+    connect(VScroll1, &QScrollBar::valueChanged, this, &frmMain::RefrescarFotos);
+    connect(rejilla, &Rejilla::rueda, this, [this](int filas) { VScroll1->setValue(VScroll1->value() + filas); });
+
+    Image2 = new QLabel(fondo);
+    Image2->setGeometry(Twips(90, 7305, 750, 750));
+    Image2->setPixmap(recursos::Decorativa());
+    Image2->setAccessibleName(QStringLiteral("Mirlavoz"));
+    Label2 = Etiqueta(fondo, QString::fromUtf8(ajustes::kAutor), Qt::white, negrita8, {px(975), px(7425)});
+    Label3 = Etiqueta(fondo, QStringLiteral("Información y sonidos obtenidos de:"), kGris, negrita8,
+                      {px(4590), px(7425)});
+    const char* const direcciones[] = {ajustes::kEnlaceWebAutor, ajustes::kEnlaceCorreo, ajustes::kEnlaceFuente};
+    const int izquierdas[] = {975, 2655, 5970};
+    const QColor colores[] = {Qt::white, Qt::white, kGris};
+    for (size_t i = 0; i < 3; ++i) {
+        auto* enlace = new EtiquetaEnlace(QString::fromUtf8(direcciones[i]), fondo);
+        QPalette p = enlace->palette();
+        p.setColor(QPalette::WindowText, colores[i]);
+        enlace->setPalette(p);
+        enlace->setFont(negrita8);
+        enlace->move(px(izquierdas[i]), px(7665));
+        enlace->adjustSize();
+        enlace->setAccessibleName(enlace->text());
+        enlace->setAccessibleDescription(QStringLiteral("Enlace"));
+        connect(enlace, &EtiquetaEnlace::encima, this, [this](EtiquetaEnlace* e) {
+            QuitarSubrayado();
+            e->Subrayar(true);
+        });
+        connect(enlace, &EtiquetaEnlace::pulsado, this, &frmMain::AbrirEnlace);
+        lblLink[i] = enlace;
+    }
+
+    OcultarMarcas();
+    // The first photo goes into slot 0 until the first dubber is drawn.
+    imgRespuesta[0]->setPixmap(recursos::Foto(1, 2.0));
+}
+
+void frmMain::OcultarMarcas() {
+    for (auto* marca : Image1)
+        marca->hide();
+}
+
+bool frmMain::fbolNuevaPartida() {
+    const bool restaurada = mPartida.fbolNuevaPartida(mJuego);
+    ConfigurarScroll();
+    MostrarDoblador(1, false);
+    return restaurada;
+}
+
+void frmMain::ConfigurarScroll() {
+    const int filas = (kNumPersonajes + mintColumnas - 1) / mintColumnas;
+    VScroll1->setMinimum(1);
+    VScroll1->setMaximum(filas - mintFilas + 1);
+    VScroll1->setSingleStep(1);
+    VScroll1->setPageStep(1);
+    VScroll1->setEnabled(VScroll1->maximum() != VScroll1->minimum());
+    // Max then Min: the second assignment is always a change, so the grid is
+    // drawn from its first row even when the bar already stood there.
+    VScroll1->setValue(VScroll1->maximum());
+    VScroll1->setValue(VScroll1->minimum());
+}
+
+void frmMain::RefrescarFotos() {
+    const int v = VScroll1->value();
+    const qreal dpr = devicePixelRatioF();
+    for (int i = 0; i < 24; ++i) {
+        const size_t n = size_t(i);
+        const int k = (v - 1) * mintColumnas + i + 1;
+        ImagenArrastrable* marca = Image1[n];
+        if (k > kNumPersonajes) {
+            imgFoto[n]->hide();
+            foto[n]->Tag = -1;
+            foto[n]->setToolTip(QString());
+            foto[n]->setPixmap(QPixmap());
+            marca->hide();
+            continue;
+        }
+        imgFoto[n]->show();
+        const QPixmap imagen = recursos::Foto(mJuego.fintFoto(k), dpr);
+        const QString ayuda = QString::number(k) + QStringLiteral(": ") + Nombre(mJuego.Personaje(k));
+        foto[n]->setPixmap(imagen);
+        foto[n]->ImagenArrastre = imagen;
+        foto[n]->Tag = k;
+        foto[n]->setToolTip(ayuda);
+        foto[n]->ArrastreAutomatico = true;
+        imgFoto[n]->setAccessibleName(ayuda);
+        if (mJuego.fbolAsignado(k)) {
+            const bool hecho = mJuego.fbolCompletado(k);
+            marca->setPixmap(hecho ? recursos::MarcaHecho() : recursos::MarcaUsado());
+            marca->ArrastreAutomatico = !hecho;
+            marca->Tag = k;
+            marca->ImagenArrastre = imagen;
+            marca->setToolTip(ayuda);
+            marca->setAccessibleName(ayuda + (hecho ? QStringLiteral(" (completado)") : QStringLiteral(" (asignado)")));
+            marca->show();
+        } else {
+            marca->hide();
+            marca->setToolTip(QString());
+            marca->ArrastreAutomatico = false;
+            marca->Tag = -1;
+        }
+    }
+}
+
+void frmMain::MostrarDoblador(int pintDoblador, bool pbolSonido) {
+    const int d = pintDoblador;
+    const Sintonia sintonia = mirlavoz::MostrarDoblador(mJuego, d, pbolSonido);
+    const bool completo = mJuego.fbolDobladorCompleto(d);
+
+    shpDoblador->PonerRelleno(completo ? kVerdeClaro : kRojoClaro);
+    const QString nombre = Nombre(mJuego.Doblador(d));
+    lblNombre->setText(QString::number(d) + QStringLiteral(".- ") + nombre.toUpper() +
+                       (completo ? QStringLiteral(": Completado correctamente!") : QString()));
+    lblNombre->adjustSize();
+    shpDoblador->setAccessibleName(nombre);
+
+    const int n = mJuego.fintRespuestas(d);
+    for (int i = 0; i < kMaxRespuestas; ++i) {
+        CasillaRespuesta* casilla = imgRespuesta[size_t(i)];
+        casilla->setVisible(i < n);
+        casilla->setPixmap(QPixmap());
+        casilla->setToolTip(QString());
+        casilla->setAccessibleName(QStringLiteral("Casilla %1 vacía").arg(i + 1));
+    }
+    const auto entradas = PartirLista(mJuego.Asignados(d));
+    for (size_t i = 0; i < entradas.size() && i < size_t(kMaxRespuestas); ++i) {
+        const int k = fintValor(entradas[i]);
+        if (k <= 0)
+            continue;
+        imgRespuesta[i]->setPixmap(recursos::Foto(mJuego.fintFoto(k), 2.0));  // stretched: the sharper render
+        imgRespuesta[i]->setToolTip(Nombre(mJuego.Personaje(k)));
+        imgRespuesta[i]->setAccessibleName(Nombre(mJuego.Personaje(k)));
+    }
+
+    lblPorcentaje->setText(QStringLiteral("Completado: %1%").arg(mJuego.fintPorcentaje()));
+
+    if (sintonia != Sintonia::Ninguna) {
+        mSonido.PararSonido();
+        mSonido.ReproducirSonido(int(sintonia));
+    }
+}
+
+void frmMain::SoltarEn(int i, int k) {
+    if (!Soltar(mJuego, i, k, mPreguntas))
+        return;
+    MostrarDoblador(mJuego.DobladorActual(), true);
+    RefrescarFotos();
+    mPartida.GuardarPartida(mJuego);
+}
+
+void frmMain::QuitarEn(int i) {
+    if (!Quitar(mJuego, i, mPreguntas))
+        return;
+    MostrarDoblador(mJuego.DobladorActual(), false);
+    RefrescarFotos();
+    mPartida.GuardarPartida(mJuego);
+}
+
+void frmMain::Mover(int direccion) {
+    mSonido.PararSonido();
+    MostrarDoblador(fintVecino(mJuego.DobladorActual(), direccion), false);
+}
+
+void frmMain::Reiniciar() {
+    if (!mPartida.Reiniciar(mJuego))
+        return;
+    ConfigurarScroll();
+    MostrarDoblador(1, false);
+}
+
+void frmMain::AbrirAyuda() {
+    frmHelp ayuda(this);
+    ayuda.exec();
+}
+
+void frmMain::AbrirEnlace(const QString& direccion) {
+    const QUrl url(direccion, QUrl::StrictMode);
+    const QString esquema = url.scheme();
+    if (!url.isValid() || (esquema != "http" && esquema != "https" && esquema != "mailto"))
+        return;
+    if (QDesktopServices::openUrl(url))
+        return;
+    // Nothing could open it: show the address so the player can copy it.
+    MostrarMensaje(this, QMessageBox::Information, QStringLiteral("No se ha podido abrir la dirección:\n%1").arg(direccion),
+                   QMessageBox::Ok, QMessageBox::Ok, true);
+}
+
+void frmMain::QuitarSubrayado() {
+    for (auto* enlace : lblLink)
+        enlace->Subrayar(false);
+}
+
+bool frmMain::eventFilter(QObject* objeto, QEvent* e) {
+    if (e->type() == QEvent::MouseMove && (objeto == centralWidget() || objeto == rejilla))
+        QuitarSubrayado();
+    return QMainWindow::eventFilter(objeto, e);
+}
+
+void frmMain::closeEvent(QCloseEvent* e) {
+    mSonido.PararSonido();
+    e->accept();
+}
+
+}  // namespace mirlavoz

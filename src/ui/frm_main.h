@@ -1,0 +1,85 @@
+#pragma once
+
+// The game window: the dubber panel on top, the character grid below, the
+// credits strip at the bottom. It owns the game and asks it for every rule.
+
+#include <QMainWindow>
+
+#include <array>
+
+#include "juego.h"
+#include "partida.h"
+#include "preguntas_ventana.h"
+
+class QLabel;
+class QPushButton;
+class QScrollBar;
+class QAction;
+
+namespace mirlavoz {
+
+class CasillaRespuesta;
+class EtiquetaEnlace;
+class ImagenArrastrable;
+class Rectangulo;
+class Rejilla;
+class Sonido;
+
+class frmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frmMain(Sonido& sonido, QWidget* padre = nullptr);
+
+    // Fresh slot lists, the restore, the grid from its first row and dubber 1
+    // without sound. True when a saved game was restored.
+    bool fbolNuevaPartida();
+    void MostrarDoblador(int pintDoblador, bool pbolSonido);
+    void RefrescarFotos();
+    void ConfigurarScroll();
+    void AbrirAyuda();
+
+    const Juego& juego() const { return mJuego; }
+
+    // Controls, by the names the game's description gives them.
+    QLabel* Label1;
+    QLabel* lblPorcentaje;
+    Rectangulo* shpDoblador;
+    QLabel* lblNombre;
+    std::array<CasillaRespuesta*, kMaxRespuestas> imgRespuesta;
+    QPushButton* cmdSonido;
+    std::array<QPushButton*, 2> cmdMover;
+    Rectangulo* shpActor;
+    Rejilla* rejilla;
+    std::array<QWidget*, 24> imgFoto;           // the boxes
+    std::array<ImagenArrastrable*, 24> foto;    // the photo in each box
+    std::array<ImagenArrastrable*, 24> Image1;  // the frame over it
+    QScrollBar* VScroll1;
+    QLabel* Image2;
+    QLabel* Label2;
+    QLabel* Label3;
+    std::array<EtiquetaEnlace*, 3> lblLink;
+    QAction* mnuReiniciar;
+    QAction* mnuHelp;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* objeto, QEvent* e) override;
+
+private:
+    void SoltarEn(int i, int k);
+    void QuitarEn(int i);
+    void Mover(int direccion);
+    void Reiniciar();
+    void AbrirEnlace(const QString& direccion);
+    void QuitarSubrayado();
+    void OcultarMarcas();
+
+    Sonido& mSonido;
+    Juego mJuego;
+    PreguntasVentana mPreguntas;
+    PartidaGuardada mPartida;
+    static constexpr int mintColumnas = 6;
+    static constexpr int mintFilas = 4;
+};
+
+}  // namespace mirlavoz

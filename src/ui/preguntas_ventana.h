@@ -1,0 +1,32 @@
+#pragma once
+
+// The game's questions as the platform's message boxes, titled "Mirlavoz".
+
+#include <QMessageBox>
+
+#include "jugadas.h"
+
+class QApplication;
+
+namespace mirlavoz {
+
+class PreguntasVentana : public Preguntas {
+public:
+    explicit PreguntasVentana(QWidget* padre) : mPadre(padre) {}
+    void informar(const std::string& texto) override;
+    void advertir(const std::string& texto) override;
+    bool preguntar(const std::string& texto, bool noPorDefecto) override;
+
+private:
+    QWidget* mPadre;
+};
+
+// A message box titled "Mirlavoz"; returns the button pressed.
+int MostrarMensaje(QWidget* padre, QMessageBox::Icon icono, const QString& texto, QMessageBox::StandardButtons botones,
+                   QMessageBox::StandardButton porDefecto, bool seleccionable = false);
+
+// Loads Qt's own Spanish texts (the standard buttons read "Sí", "No",
+// "Aceptar"); returns false when they are not installed.
+bool InstalarTraducciones(QApplication& app);
+
+}  // namespace mirlavoz

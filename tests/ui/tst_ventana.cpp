@@ -1,0 +1,613 @@
+// The game window on the offscreen platform: layout, grid, panel, the moves
+// through real widgets and real message boxes, the instructions, start-up.
+
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFile>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "arrastre.h"
+#include "carpeta.h"
+#include "controles.h"
+#include "frm_help.h"
+#include "frm_main.h"
+#include "numberlist.h"
+#include "partida.h"
+#include "recursos.h"
+#include "reproductor_falso.h"
+#include "sonido.h"
+
+using namespace mirlavoz;
+
+namespace {
+
+struct Caja {
+    QString texto;
+    QMessageBox::Icon icono;
+    QMessageBox::StandardButtons botones;
+    QMessageBox::StandardButton porDefecto;
+    QString titulo;
+};
+
+// Answers each message box that opens, in turn, and records what it showed.
+class Contestador : public QObject {
+public:
+    explicit Contestador(QList<QMessageBox::StandardButton> respuestas) : mRespuestas(std::move(respuestas)) {
+        connect(&mReloj, &QTimer::timeout, this, [this] {
+            auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!caja || !caja->isVisible() || mRespuestas.isEmpty())
+                return;
+            QMessageBox::StandardButton defecto = QMessageBox::NoButton;
+            if (auto* b = caja->defaultButton())
+                defecto = caja->standardButton(b);
+            vistas << Caja{caja->text(), caja->icon(), caja->standardButtons(), defecto, caja->windowTitle()};
+            caja->button(mRespuestas.takeFirst())->click();
+        });
+        mReloj.start(5);
+    }
+    bool Terminado() const { return mRespuestas.isEmpty(); }
+    QList<Caja> vistas;
+
+private:
+    QList<QMessageBox::StandardButton> mRespuestas;
+    QTimer mReloj;
+};
+
+QByteArray WavCorto() {
+    QByteArray datos(800, char(0x80));
+    QByteArray w = "RIFF";
+    auto le32 = [&](quint32 v) { for (int i = 0; i < 4; ++i) w += char((v >> (8 * i)) & 0xFF); };
+    auto le16 = [&](quint16 v) { w += char(v & 0xFF); w += char(v >> 8); };
+    le32(36 + quint32(datos.size()));
+    w += "WAVEfmt ";
+    le32(16); le16(1); le16(1); le32(8000); le32(8000); le16(1); le16(8);
+    w += "data";
+    le32(quint32(datos.size()));
+    return w + datos;
+}
+
+// Sends a drag carrying `datos` over `destino` and drops it; returns whether
+// the drop was accepted.
+bool Soltar(QWidget* destino, QMimeData* datos) {
+    const QPoint p = destino->rect().center();
+    QDragEnterEvent entrar(p, Qt::MoveAction, datos, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(destino, &entrar);
+    QDragMoveEvent mover(p, Qt::MoveAction, datos, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(destino, &mover);
+    QDropEvent soltar(QPointF(p), Qt::MoveAction, datos, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(destino, &soltar);
+    const bool aceptado = entrar.isAccepted() && soltar.isAccepted();
+    delete datos;
+    return aceptado;
+}
+
+int Entrada(const std::string& lista, int i) { return fintValor(PartirLista(lista)[size_t(i)]); }
+int Primero(const Juego& j, int d) { return Entrada(j.Solucion(d), 0); }
+
+QByteArray LineaGuardada(int linea) {
+    QFile f(fstrArchivoPartida());
+    if (!f.open(QIODevice::ReadOnly))
+        return "(sin archivo)";
+    return f.readAll().split('\n').value(linea - 1).chopped(1);
+}
+
+}  // namespace
+
+// Stands in for the desktop's browser and mail program.
+class ReceptorEnlaces : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> abiertos;
+public slots:
+    void abrir(const QUrl& u) { abiertos << u; }
+};
+
+class TstVentana : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void geometria_data();
+    void geometria();
+    void rejillaAlDesplazar();
+    void marcosYArrastre();
+    void panel();
+    void soltarPorLaVentana_data();
+    void soltarPorLaVentana();
+    void soltarAjenoSeIgnora_data();
+    void soltarAjenoSeIgnora();
+    void dobleClicQuita_data();
+    void dobleClicQuita();
+    void navegarDaLaVuelta();
+    void sintoniasAlCompletar();
+    void instrucciones_data();
+    void instrucciones();
+    void arranque_data();
+    void arranque();
+    void reiniciar_data();
+    void reiniciar();
+    void enlaces();
+
+private:
+    std::unique_ptr<QTemporaryDir> mCache;
+    std::unique_ptr<test::ReproductorFalso> mReproductor;
+    std::unique_ptr<Sonido> mSonido;
+    std::unique_ptr<frmMain> mVentana;
+
+    frmMain& Ventana() {
+        if (!mVentana) {
+            mVentana = std::make_unique<frmMain>(*mSonido);
+            mVentana->fbolNuevaPartida();
+            mVentana->show();
+        }
+        return *mVentana;
+    }
+    // Drops displayed number k on slot i, answering the boxes in turn.
+    QList<Caja> SoltarEn(int i, int k, QList<QMessageBox::StandardButton> respuestas = {}) {
+        Contestador contestador(respuestas);
+        if (!Soltar(Ventana().imgRespuesta[size_t(i)], CrearDatosPersonaje(k)))
+            return {};
+        QCoreApplication::sendPostedEvents();  // the queued drop runs, boxes and all
+        [&] { QTRY_VERIFY(contestador.Terminado()); }();
+        return contestador.vistas;
+    }
+};
+
+void TstVentana::initTestCase() { recursos::Inicializar(); }
+
+void TstVentana::init() {
+    mCache = std::make_unique<QTemporaryDir>();
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(mCache->path()));
+    mReproductor = std::make_unique<test::ReproductorFalso>();
+    mSonido = std::make_unique<Sonido>(*mReproductor, [](int) { return WavCorto(); });
+}
+
+void TstVentana::cleanup() {
+    mVentana.reset();
+    mSonido.reset();
+    mReproductor.reset();
+}
+
+void TstVentana::geometria_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QRect>("rect");  // logical pixels: twips / 15
+    QTest::newRow("Label1") << "Label1" << QRect(9, 5, 199, 26);
+    QTest::newRow("lblPorcentaje") << "lblPorcentaje" << QRect(381, 7, 131, 26);
+    QTest::newRow("shpDoblador") << "shpDoblador" << QRect(2, 32, 511, 110);
+    QTest::newRow("imgRespuesta(0)") << "imgRespuesta0" << QRect(8, 56, 79, 79);
+    QTest::newRow("imgRespuesta(3)") << "imgRespuesta3" << QRect(248, 56, 79, 79);
+    QTest::newRow("cmdSonido") << "cmdSonido" << QRect(432, 38, 75, 23);
+    QTest::newRow("cmdMover(0)") << "cmdMover0" << QRect(432, 85, 75, 23);
+    QTest::newRow("cmdMover(1)") << "cmdMover1" << QRect(432, 112, 75, 23);
+    QTest::newRow("shpActor") << "shpActor" << QRect(2, 149, 512, 332);
+    QTest::newRow("imgFoto(0)") << "imgFoto0" << QRect(8, 156, 79, 79);
+    QTest::newRow("imgFoto(7)") << "imgFoto7" << QRect(88, 236, 79, 79);
+    QTest::newRow("imgFoto(23)") << "imgFoto23" << QRect(408, 396, 79, 79);
+    QTest::newRow("VScroll1") << "VScroll1" << QRect(488, 156, 19, 319);
+    QTest::newRow("Image2") << "Image2" << QRect(6, 487, 50, 50);
+    QTest::newRow("cliente") << "cliente" << QRect(0, 0, 515, 542);
+}
+
+void TstVentana::geometria() {
+    QFETCH(QString, control);
+    QFETCH(QRect, rect);
+    frmMain& v = Ventana();
+    const std::map<QString, QWidget*> controles = {
+        {"Label1", v.Label1}, {"lblPorcentaje", v.lblPorcentaje}, {"shpDoblador", v.shpDoblador},
+        {"imgRespuesta0", v.imgRespuesta[0]}, {"imgRespuesta3", v.imgRespuesta[3]}, {"cmdSonido", v.cmdSonido},
+        {"cmdMover0", v.cmdMover[0]}, {"cmdMover1", v.cmdMover[1]}, {"shpActor", v.shpActor},
+        {"imgFoto0", v.imgFoto[0]}, {"imgFoto7", v.imgFoto[7]}, {"imgFoto23", v.imgFoto[23]},
+        {"VScroll1", v.VScroll1}, {"Image2", v.Image2}, {"cliente", v.centralWidget()}};
+    QWidget* w = controles.at(control);
+    const QRect real(w == v.centralWidget() ? QPoint() : w->mapTo(v.centralWidget(), QPoint()), w->size());
+    QCOMPARE(real, rect);
+    // The window does not resize.
+    QCOMPARE(v.minimumSize(), v.maximumSize());
+}
+
+void TstVentana::rejillaAlDesplazar() {
+    frmMain& v = Ventana();
+    QCOMPARE(v.VScroll1->minimum(), 1);
+    QCOMPARE(v.VScroll1->maximum(), 14);
+    for (int valor : {1, 14, 5}) {
+        v.VScroll1->setValue(valor);
+        for (int i = 0; i < 24; ++i) {
+            const int k = (valor - 1) * 6 + i + 1;
+            QCOMPARE(v.foto[size_t(i)]->Tag, k);
+            QCOMPARE(v.foto[size_t(i)]->toolTip(),
+                     QString::number(k) + ": " + QString::fromStdString(v.juego().Personaje(k)));
+            QVERIFY(v.foto[size_t(i)]->ArrastreAutomatico);
+            QVERIFY(v.imgFoto[size_t(i)]->isVisible());
+        }
+    }
+    // One wheel notch over the grid is one row.
+    v.VScroll1->setValue(5);
+    QWheelEvent rueda(QPointF(10, 10), QPointF(), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(v.rejilla, &rueda);
+    QCOMPARE(v.VScroll1->value(), 6);
+    QCOMPARE(v.foto[0]->Tag, 31);
+}
+
+// Red frames follow an incomplete true dubber, green a complete one; a green
+// frame cannot be dragged.
+void TstVentana::marcosYArrastre() {
+    frmMain& v = Ventana();
+    const Juego& j = v.juego();
+    const int propio = Primero(j, 4);  // dubber 4 has two characters
+    const int segundo = Entrada(j.Solucion(4), 1);
+    const int ajeno = Primero(j, 9);
+    v.cmdMover[0]->click();  // 40
+    for (int i = 0; i < 4; ++i)
+        v.cmdMover[1]->click();
+    QCOMPARE(j.DobladorActual(), 4);
+    SoltarEn(0, ajeno);
+    SoltarEn(1, propio);
+
+    auto marca = [&](int k) {
+        v.VScroll1->setValue((k - 1) / 6 + 1);
+        return v.Image1[size_t((k - 1) % 6)];
+    };
+    QVERIFY(!marca(segundo)->isVisible());
+    QVERIFY(marca(propio)->isVisible());
+    QVERIFY(marca(propio)->ArrastreAutomatico);
+    QCOMPARE(marca(propio)->Tag, propio);
+    QCOMPARE(marca(propio)->pixmap().toImage(), recursos::MarcaUsado().toImage());
+    QCOMPARE(marca(ajeno)->pixmap().toImage(), recursos::MarcaUsado().toImage());
+
+    QCOMPARE(SoltarEn(0, segundo, {QMessageBox::Yes}).size(), 1);  // replaces the stranger
+    QVERIFY(j.fbolDobladorCompleto(4));
+    QCOMPARE(marca(propio)->pixmap().toImage(), recursos::MarcaHecho().toImage());
+    QVERIFY(!marca(propio)->ArrastreAutomatico);
+    QVERIFY(!marca(ajeno)->isVisible());
+    QCOMPARE(marca(ajeno)->Tag, -1);
+
+    // A press and move on a green frame starts nothing, and does not reach
+    // the photo under it.
+    ImagenArrastrable* verde = marca(propio);
+    QTest::mousePress(verde, Qt::LeftButton, {}, QPoint(30, 30));
+    QTest::mouseMove(verde, QPoint(60, 60));
+    QTest::mouseRelease(verde, Qt::LeftButton, {}, QPoint(60, 60));
+    QCOMPARE(Entrada(j.Asignados(4), 0), segundo);
+}
+
+void TstVentana::panel() {
+    frmMain& v = Ventana();
+    const Juego& j = v.juego();
+    auto visibles = [&] {
+        int n = 0;
+        for (auto* c : v.imgRespuesta)
+            n += c->isVisible();
+        return n;
+    };
+    QCOMPARE(v.lblNombre->text(), QString("1.- AMPARO VILLALBA"));
+    QCOMPARE(visibles(), 4);
+    QCOMPARE(v.lblPorcentaje->text(), QString("Completado: 0%"));
+    v.cmdMover[1]->click();
+    v.cmdMover[1]->click();
+    v.cmdMover[1]->click();
+    v.cmdMover[1]->click();  // 5, five characters
+    QCOMPARE(visibles(), 5);
+    v.cmdMover[0]->click();
+    v.cmdMover[0]->click();
+    v.cmdMover[0]->click();  // 2, three characters, accents in capitals
+    QCOMPARE(v.lblNombre->text(), QString("2.- JOAQUÍN FERRÁNDIZ"));
+    QCOMPARE(visibles(), 3);
+    QVERIFY(!v.imgRespuesta[3]->isVisible() && !v.imgRespuesta[4]->isVisible());
+
+    const int k = Primero(j, 2);
+    SoltarEn(2, k);
+    QCOMPARE(v.imgRespuesta[2]->toolTip(), QString::fromStdString(j.Personaje(k)));
+    QVERIFY(!v.imgRespuesta[2]->pixmap().isNull());
+    QVERIFY(v.imgRespuesta[0]->pixmap().isNull());
+    SoltarEn(0, Entrada(j.Solucion(2), 1));
+    SoltarEn(1, Entrada(j.Solucion(2), 2));
+    QCOMPARE(v.lblNombre->text(), QString("2.- JOAQUÍN FERRÁNDIZ: Completado correctamente!"));
+    QCOMPARE(v.lblPorcentaje->text(), QString("Completado: 3%"));
+    QCOMPARE(LineaGuardada(4), QByteArray("S"));
+}
+
+void TstVentana::soltarPorLaVentana_data() {
+    QTest::addColumn<QString>("antes");  // dubber 1 (four slots) is on show
+    QTest::addColumn<int>("hueco");
+    QTest::addColumn<int>("k");
+    QTest::addColumn<int>("respuesta");  // QMessageBox::StandardButton, 0 for none
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<int>("icono");
+    QTest::addColumn<QString>("despues");  // line 1 of the saved game, "" when nothing was saved
+
+    const QString otro = "El personaje '%k' ya está asigando a 'Teodoro Quintanilla'.\r\n¿Quieres asignárselo a "
+                         "este doblador?";
+    QTest::newRow("libre, sin preguntas") << "" << 1 << 57 << 0 << "" << 0 << "000.057.000.000";
+    QTest::newRow("ya aqui") << "1=057.000.000.000" << 2 << 57 << int(QMessageBox::Ok)
+                             << "El personaje '%k' ya está asigando a este doblador." << int(QMessageBox::Information)
+                             << "";
+    QTest::newRow("con otro, si") << "4=057.000" << 0 << 57 << int(QMessageBox::Yes) << otro
+                                  << int(QMessageBox::Question) << "057.000.000.000";
+    QTest::newRow("con otro, no") << "4=057.000" << 0 << 57 << int(QMessageBox::No) << otro
+                                  << int(QMessageBox::Question) << "";
+    QTest::newRow("sustituir, si") << "1=010.000.000.000" << 0 << 57 << int(QMessageBox::Yes)
+                                   << "¿Quieres sustituir a '%o' por '%k'?" << int(QMessageBox::Question)
+                                   << "057.000.000.000";
+    QTest::newRow("sustituir, no") << "1=010.000.000.000" << 0 << 57 << int(QMessageBox::No)
+                                   << "¿Quieres sustituir a '%o' por '%k'?" << int(QMessageBox::Question) << "";
+}
+
+// Each branch of a drop through the real slot and the real message box; the
+// game is saved only when the drop changed it.
+void TstVentana::soltarPorLaVentana() {
+    QFETCH(QString, antes);
+    QFETCH(int, hueco);
+    QFETCH(int, k);
+    QFETCH(int, respuesta);
+    QFETCH(QString, texto);
+    QFETCH(int, icono);
+    QFETCH(QString, despues);
+
+    if (!antes.isEmpty()) {
+        // Start from a saved game holding the state.
+        Juego j;
+        const QStringList dl = antes.split('=');
+        j.PonerAsignados(dl[0].toInt(), dl[1].toStdString());
+        PreguntasVentana p(nullptr);
+        PartidaGuardada(p).GuardarPartida(j);
+    }
+    frmMain& v = Ventana();
+    const QByteArray guardadoAntes = LineaGuardada(1);
+    const int o = Entrada(v.juego().Asignados(1), hueco);
+    const QList<Caja> cajas =
+        SoltarEn(hueco, k, respuesta ? QList{QMessageBox::StandardButton(respuesta)} : QList<QMessageBox::StandardButton>{});
+    QCOMPARE(cajas.size(), respuesta ? 1 : 0);
+    if (respuesta) {
+        QString esperado = texto;
+        esperado.replace("%k", QString::fromStdString(v.juego().Personaje(k)));
+        if (o)
+            esperado.replace("%o", QString::fromStdString(v.juego().Personaje(o)));
+        QCOMPARE(cajas[0].texto, esperado);
+        QCOMPARE(cajas[0].titulo, QString("Mirlavoz"));
+        QCOMPARE(int(cajas[0].icono), icono);
+        if (icono == QMessageBox::Question) {
+            QCOMPARE(cajas[0].botones, QMessageBox::Yes | QMessageBox::No);
+            QCOMPARE(cajas[0].porDefecto, QMessageBox::Yes);
+        } else {
+            QCOMPARE(cajas[0].botones, QMessageBox::StandardButtons(QMessageBox::Ok));
+        }
+    }
+    QCOMPARE(QString(LineaGuardada(1)), despues.isEmpty() ? QString(guardadoAntes) : despues);
+    QCOMPARE(QString::fromStdString(v.juego().Asignados(1)),
+             despues.isEmpty() ? (antes.startsWith("1=") ? antes.mid(2) : "000.000.000.000") : despues);
+}
+
+void TstVentana::soltarAjenoSeIgnora_data() {
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<QByteArray>("datos");
+    QTest::newRow("texto") << "text/plain" << QByteArray("57");
+    QTest::newRow("archivo") << "text/uri-list" << QByteArray("file:///etc/passwd\r\n");
+    QTest::newRow("nuestro tipo, 103") << kMimePersonaje << QByteArray("103");
+    QTest::newRow("nuestro tipo, 0") << kMimePersonaje << QByteArray("0");
+    QTest::newRow("nuestro tipo, negativo") << kMimePersonaje << QByteArray("-5");
+    QTest::newRow("nuestro tipo, enorme") << kMimePersonaje << QByteArray("99999999999999999999");
+    QTest::newRow("nuestro tipo, letras") << kMimePersonaje << QByteArray("5a");
+    QTest::newRow("nuestro tipo, vacio") << kMimePersonaje << QByteArray();
+}
+
+void TstVentana::soltarAjenoSeIgnora() {
+    QFETCH(QString, tipo);
+    QFETCH(QByteArray, datos);
+    frmMain& v = Ventana();
+    auto* mime = new QMimeData;
+    mime->setData(tipo, datos);
+    QVERIFY(!Soltar(v.imgRespuesta[0], mime));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(v.juego().Asignados(1), std::string("000.000.000.000"));
+    QVERIFY(!QFile::exists(fstrArchivoPartida()));
+}
+
+void TstVentana::dobleClicQuita_data() {
+    QTest::addColumn<int>("hueco");
+    QTest::addColumn<int>("respuesta");
+    QTest::addColumn<QString>("despues");
+    QTest::newRow("vacio: nada") << 0 << 0 << "000.057.000.000";
+    QTest::newRow("lleno, no") << 1 << int(QMessageBox::No) << "000.057.000.000";
+    QTest::newRow("lleno, si") << 1 << int(QMessageBox::Yes) << "000.000.000.000";
+}
+
+void TstVentana::dobleClicQuita() {
+    QFETCH(int, hueco);
+    QFETCH(int, respuesta);
+    QFETCH(QString, despues);
+    frmMain& v = Ventana();
+    SoltarEn(1, 57);
+    Contestador contestador(respuesta ? QList{QMessageBox::StandardButton(respuesta)}
+                                      : QList<QMessageBox::StandardButton>{});
+    QTest::mouseDClick(v.imgRespuesta[size_t(hueco)], Qt::LeftButton);
+    QTRY_VERIFY(contestador.Terminado());
+    QCOMPARE(contestador.vistas.size(), respuesta ? 1 : 0);
+    if (respuesta)
+        QCOMPARE(contestador.vistas[0].texto, "¿Quieres quitar a '" + QString::fromStdString(v.juego().Personaje(57)) + "'?");
+    QCOMPARE(QString::fromStdString(v.juego().Asignados(1)), despues);
+    QCOMPARE(QString(LineaGuardada(1)), despues);
+}
+
+void TstVentana::navegarDaLaVuelta() {
+    frmMain& v = Ventana();
+    v.cmdSonido->click();
+    QCOMPARE(mReproductor->llamadas, QStringList{"play Mirlavoz_Doblaje_1_01.wav"});
+    v.cmdMover[0]->click();
+    QCOMPARE(v.juego().DobladorActual(), 40);
+    QVERIFY(!mReproductor->Sonando());  // the clip stops with the change
+    QVERIFY(v.lblNombre->text().startsWith("40.- "));
+    v.cmdMover[1]->click();
+    QCOMPARE(v.juego().DobladorActual(), 1);
+    v.cmdMover[1]->click();
+    QCOMPARE(v.juego().DobladorActual(), 2);
+    // Navigation neither saves nor redraws the grid's frames.
+    QVERIFY(!QFile::exists(fstrArchivoPartida()));
+}
+
+// The drop that completes a dubber plays 41; the one that completes the game 42.
+void TstVentana::sintoniasAlCompletar() {
+    Juego casi;
+    for (int d = 1; d <= kNumDobladores; ++d) {
+        casi.PonerAsignados(d, casi.Solucion(d));
+        casi.PonerCompletado(d, "S");
+    }
+    casi.PonerAsignados(1, "000" + casi.Solucion(1).substr(3));
+    casi.PonerCompletado(1, "");
+    casi.PonerAsignados(2, "000" + casi.Solucion(2).substr(3));
+    casi.PonerCompletado(2, "");
+    PreguntasVentana p(nullptr);
+    QVERIFY(PartidaGuardada(p).GuardarPartida(casi));
+
+    frmMain& v = Ventana();
+    QCOMPARE(v.lblPorcentaje->text(), QString("Completado: 95%"));
+    SoltarEn(0, Primero(v.juego(), 1));
+    QCOMPARE(mReproductor->llamadas, (QStringList{"stop", "play Mirlavoz_Doblaje_1_41.wav"}));
+    QVERIFY(v.shpDoblador->accessibleName() == QString::fromStdString(v.juego().Doblador(1)));
+    mReproductor->Terminar();
+    v.cmdMover[1]->click();
+    SoltarEn(0, Primero(v.juego(), 2));
+    QCOMPARE(mReproductor->llamadas.last(), QString("play Mirlavoz_Doblaje_1_42.wav"));
+    QCOMPARE(v.lblPorcentaje->text(), QString("Completado: 100%"));
+    // Showing a complete dubber by navigation plays nothing.
+    const int llamadas = mReproductor->llamadas.size();
+    v.cmdMover[0]->click();
+    QVERIFY(v.lblNombre->text().endsWith(": Completado correctamente!"));
+    QCOMPARE(mReproductor->llamadas.size(), llamadas + 1);  // only the stop of the navigation
+}
+
+void TstVentana::instrucciones_data() {
+    QTest::addColumn<QString>("como");
+    QTest::newRow("menu") << "menu";
+    QTest::newRow("F1") << "F1";
+}
+
+void TstVentana::instrucciones() {
+    QFETCH(QString, como);
+    frmMain& v = Ventana();
+    QString texto;
+    bool modal = false;
+    QTimer reloj;
+    connect(&reloj, &QTimer::timeout, [&] {
+        auto* ayuda = qobject_cast<frmHelp*>(QApplication::activeModalWidget());
+        if (!ayuda)
+            return;
+        texto = ayuda->txtHelp->toPlainText();
+        modal = ayuda->isModal() && ayuda->txtHelp->isReadOnly() && ayuda->windowTitle() == "Instrucciones";
+        QTest::keyClick(ayuda, Qt::Key_Escape);
+    });
+    reloj.start(5);
+    if (como == "menu")
+        v.mnuHelp->trigger();
+    else {
+        v.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&v));
+        QTest::keyClick(v.cmdSonido, Qt::Key_F1);  // seen by the window whatever has the focus
+    }
+    QVERIFY(modal);
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(texto, QString(fstrTextoAyuda()).replace("\r\n", "\n"));
+    const QString ayuda = fstrTextoAyuda();
+    QVERIFY(ayuda.startsWith("\r\n- El objetivo del juego es enlazar"));
+    QVERIFY(ayuda.endsWith("desde el menú.\r\n"));
+    QCOMPARE(ayuda.count("\r\n\r\n"), 9);
+}
+
+void TstVentana::arranque_data() {
+    QTest::addColumn<QByteArray>("archivo");
+    QTest::addColumn<bool>("restaurada");
+    QTest::addColumn<QString>("mensaje");
+    Juego j;
+    j.PonerAsignados(1, "057.000.000.000");
+    const QByteArray bueno = fbytPartida(j);
+    QTest::newRow("sin partida") << QByteArray() << false << "";
+    QTest::newRow("con partida") << bueno << true << "";
+    QTest::newRow("partida danada") << bueno.left(100) << false
+                                    << "Se ha producido algún problema con la partida guardada.";
+}
+
+void TstVentana::arranque() {
+    QFETCH(QByteArray, archivo);
+    QFETCH(bool, restaurada);
+    QFETCH(QString, mensaje);
+    if (!archivo.isEmpty()) {
+        fstrCarpeta();
+        QFile f(fstrArchivoPartida());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(archivo);
+    }
+    Contestador contestador(mensaje.isEmpty() ? QList<QMessageBox::StandardButton>{} : QList{QMessageBox::Ok});
+    frmMain v(*mSonido);
+    QCOMPARE(v.fbolNuevaPartida(), restaurada);
+    QCOMPARE(contestador.vistas.size(), mensaje.isEmpty() ? 0 : 1);
+    if (!mensaje.isEmpty()) {
+        QCOMPARE(contestador.vistas[0].texto, mensaje);
+        QCOMPARE(contestador.vistas[0].icono, QMessageBox::Warning);
+        QVERIFY(!QFile::exists(fstrArchivoPartida()));
+    }
+    QCOMPARE(v.juego().DobladorActual(), 1);
+    QCOMPARE(v.imgRespuesta[0]->pixmap().isNull(), !restaurada);
+    QCOMPARE(v.foto[0]->Tag, 1);
+}
+
+void TstVentana::reiniciar_data() {
+    QTest::addColumn<int>("respuesta");
+    QTest::newRow("si") << int(QMessageBox::Yes);
+    QTest::newRow("no") << int(QMessageBox::No);
+}
+
+void TstVentana::reiniciar() {
+    QFETCH(int, respuesta);
+    frmMain& v = Ventana();
+    SoltarEn(0, 57);
+    v.VScroll1->setValue(9);
+    v.cmdMover[1]->click();
+    Contestador contestador({QMessageBox::StandardButton(respuesta)});
+    v.mnuReiniciar->trigger();
+    QCOMPARE(contestador.vistas.size(), 1);
+    QCOMPARE(contestador.vistas[0].texto, QString("¿Estás seguro de que quieres reiniciar la partida?"));
+    QCOMPARE(contestador.vistas[0].porDefecto, QMessageBox::No);
+    const bool si = respuesta == QMessageBox::Yes;
+    QCOMPARE(QFile::exists(fstrArchivoPartida()), !si);
+    QCOMPARE(v.juego().Asignados(1), std::string(si ? "000.000.000.000" : "057.000.000.000"));
+    QCOMPARE(v.VScroll1->value(), si ? 1 : 9);
+    QCOMPARE(v.juego().DobladorActual(), si ? 1 : 2);
+    QVERIFY(!QApplication::activeModalWidget());  // no instructions after a restart
+}
+
+// Links open through the desktop, only for web and mail addresses.
+void TstVentana::enlaces() {
+    frmMain& v = Ventana();
+    ReceptorEnlaces receptor;
+    const QList<QUrl>& abiertos = receptor.abiertos;
+    for (const char* esquema : {"http", "https", "mailto"})
+        QDesktopServices::setUrlHandler(esquema, &receptor, "abrir");
+    QTest::mouseClick(v.lblLink[0], Qt::LeftButton);
+    QTest::mouseClick(v.lblLink[1], Qt::LeftButton);
+    QCOMPARE(abiertos.size(), 2);
+    QCOMPARE(abiertos[0].scheme(), QString("https"));
+    QCOMPARE(abiertos[1].scheme(), QString("mailto"));
+    QVERIFY(!v.lblLink[1]->text().startsWith("mailto:"));
+    // Hover underlines one label at a time; the window's surface clears them.
+    QTest::mouseMove(v.lblLink[0]);
+    QTest::mouseMove(v.lblLink[2]);
+    QVERIFY(v.lblLink[2]->font().underline());
+    QVERIFY(!v.lblLink[0]->font().underline());
+    QTest::mouseMove(v.centralWidget(), QPoint(300, 20));
+    QVERIFY(!v.lblLink[2]->font().underline());
+    for (const char* esquema : {"http", "https", "mailto"})
+        QDesktopServices::unsetUrlHandler(esquema);
+}
+
+QTEST_MAIN(TstVentana)
+#include "tst_ventana.moc"
