@@ -2,8 +2,9 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+PREFIX ?= /usr/local
 
-.PHONY: all setup configure build run test clean
+.PHONY: all setup configure build run test install package clean
 
 all: build
 
@@ -22,6 +23,14 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# DESTDIR, when given, is honoured by cmake --install.
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The .deb lands in $(BUILD)/.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD)

@@ -14,7 +14,7 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Mirlavoz Doblaje"));
-    QApplication::setDesktopFileName(QStringLiteral("mirlavoz-doblaje"));
+    QApplication::setDesktopFileName(QStringLiteral(MIRLAVOZ_ID));
 
     // The game names Windows fonts; these are their look-alikes on Debian.
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));

@@ -1,0 +1,72 @@
+#!/bin/sh
+# Installs the build into a fresh prefix and checks that a desktop finds the
+# game there: program, launcher, icons, software-centre entry, all valid.
+# Usage: instalacion.sh CMAKE BUILD_DIR APP_ID ICON_SOURCE_DIR
+set -eu
+cmake=$1 build=$2 id=$3 iconos=$4
+
+raiz=$(mktemp -d "${TMPDIR:-/tmp}/mirlavoz-instalacion.XXXXXX")
+trap 'rm -rf "$raiz"' EXIT
+prefijo=$raiz/usr
+fallos=0
+falla() { echo "FALLO: $*" >&2; fallos=$((fallos + 1)); }
+hay() { [ -f "$prefijo/$1" ] || falla "no se instaló $1"; }
+
+"$cmake" --install "$build" --prefix "$prefijo" >"$raiz/install.log" || {
+    cat "$raiz/install.log" >&2
+    echo "FALLO: cmake --install" >&2
+    exit 1
+}
+
+for herramienta in desktop-file-validate appstreamcli; do
+    command -v $herramienta >/dev/null || { echo "FALLO: falta $herramienta (tools/setup-debian)" >&2; exit 1; }
+done
+
+[ -x "$prefijo/bin/mirlavoz-doblaje" ] || falla "bin/mirlavoz-doblaje no es un ejecutable"
+lanzador=share/applications/$id.desktop
+metainfo=share/metainfo/$id.metainfo.xml
+hay "$lanzador"
+hay "$metainfo"
+hay share/doc/mirlavoz-doblaje/LICENSE
+
+# Every size the content provides, at its hicolor place, and really that size.
+tamanos=0
+for png in "$iconos"/*.png; do
+    [ -f "$png" ] || continue
+    n=$(basename "$png" .png)
+    case "$n" in *[!0-9]*) continue ;; esac
+    destino=share/icons/hicolor/${n}x${n}/apps/mirlavoz-doblaje.png
+    hay "$destino"
+    if [ -f "$prefijo/$destino" ]; then
+        ancho=$(od -An -N4 -j16 -tu1 "$prefijo/$destino" | awk '{print $1*16777216 + $2*65536 + $3*256 + $4}')
+        [ "$ancho" = "$n" ] || falla "$destino mide $ancho píxeles de ancho, no $n"
+    fi
+    tamanos=$((tamanos + 1))
+done
+if [ -d "$iconos" ]; then
+    # The icon theme requires 48x48 as the fallback size.
+    [ -f "$prefijo/share/icons/hicolor/48x48/apps/mirlavoz-doblaje.png" ] || falla "falta el icono de 48x48"
+else
+    echo "Aviso: $iconos no existe todavía; no se comprueban los iconos."
+fi
+echo "Iconos instalados: $tamanos"
+
+if [ -f "$prefijo/$lanzador" ]; then
+    desktop-file-validate "$prefijo/$lanzador" || falla "desktop-file-validate $lanzador"
+    clave() { sed -n "s/^$1=//p" "$prefijo/$lanzador"; }
+    [ "$(clave Name)" = "Mirlavoz Doblaje" ] || falla "Name del lanzador: '$(clave Name)'"
+    [ "$(clave Icon)" = "mirlavoz-doblaje" ] || falla "Icon del lanzador: '$(clave Icon)'"
+    [ "$(clave Terminal)" = "false" ] || falla "Terminal del lanzador: '$(clave Terminal)'"
+    [ -x "$prefijo/bin/$(clave Exec | cut -d' ' -f1)" ] || falla "Exec no nombra un programa instalado: '$(clave Exec)'"
+    case ";$(clave Categories)" in *";Game;"*) ;; *) falla "el lanzador no está en Game" ;; esac
+fi
+
+if [ -f "$prefijo/$metainfo" ]; then
+    appstreamcli validate --no-net "$prefijo/$metainfo" || falla "appstreamcli validate $metainfo"
+    # The tree check also sees that the launchable names the installed launcher.
+    appstreamcli validate-tree --no-net "$raiz" || falla "appstreamcli validate-tree"
+    grep -q "<id>$id</id>" "$prefijo/$metainfo" || falla "el id de $metainfo no es $id"
+fi
+
+[ "$fallos" -eq 0 ] || { echo "$fallos fallos" >&2; exit 1; }
+echo "Instalación completa en $prefijo"

@@ -1,0 +1,46 @@
+#!/bin/sh
+# Builds the .deb into a fresh folder and checks what apt will see: name,
+# section, the libraries found by dpkg-shlibdeps plus the packages the game
+# needs by name, and the installed files.
+# Usage: paquete.sh CPACK CPACK_CONFIG APP_ID ICON_SOURCE_DIR
+set -eu
+cpack=$1 config=$2 id=$3 iconos=$4
+
+dir=$(mktemp -d "${TMPDIR:-/tmp}/mirlavoz-paquete.XXXXXX")
+trap 'rm -rf "$dir"' EXIT
+fallos=0
+falla() { echo "FALLO: $*" >&2; fallos=$((fallos + 1)); }
+
+"$cpack" --config "$config" -G DEB -B "$dir" >"$dir/cpack.log" 2>&1 || {
+    cat "$dir/cpack.log" >&2
+    echo "FALLO: cpack" >&2
+    exit 1
+}
+set -- "$dir"/mirlavoz-doblaje_*.deb
+[ $# -eq 1 ] && [ -f "$1" ] || { ls "$dir" >&2; echo "FALLO: no hay un único mirlavoz-doblaje_*.deb" >&2; exit 1; }
+deb=$1
+dpkg-deb -I "$deb"
+
+campo() { dpkg-deb -f "$deb" "$1"; }
+[ "$(campo Package)" = "mirlavoz-doblaje" ] || falla "Package: $(campo Package)"
+[ "$(campo Section)" = "games" ] || falla "Section: $(campo Section)"
+[ -n "$(campo Maintainer)" ] || falla "sin Maintainer"
+depende=", $(campo Depends),"
+# The first three are needed by name; the Qt and C++ libraries come from dpkg-shlibdeps.
+for p in fonts-liberation fonts-dejavu-core qt6-translations-l10n libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6; do
+    case "$depende" in *", $p "*|*", $p,"*) ;; *) falla "Depends no incluye $p" ;; esac
+done
+
+dpkg-deb -c "$deb" | awk '{print $NF}' >"$dir/contenido"
+esperados="./usr/bin/mirlavoz-doblaje ./usr/share/applications/$id.desktop ./usr/share/metainfo/$id.metainfo.xml"
+for png in "$iconos"/*.png; do
+    n=$(basename "$png" .png)
+    case "$n" in *[!0-9]*) continue ;; esac
+    [ -f "$png" ] && esperados="$esperados ./usr/share/icons/hicolor/${n}x${n}/apps/mirlavoz-doblaje.png"
+done
+for f in $esperados; do
+    grep -qxF "$f" "$dir/contenido" || falla "el paquete no contiene $f"
+done
+
+[ "$fallos" -eq 0 ] || { echo "$fallos fallos" >&2; exit 1; }
+echo "Paquete correcto: $(basename "$deb")"
