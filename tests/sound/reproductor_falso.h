@@ -1,0 +1,51 @@
+#pragma once
+
+// A playback service that plays nothing and remembers what it was asked,
+// with the content each file had when it was handed over.
+
+#include <QFile>
+#include <QString>
+
+#include <vector>
+
+#include "reproductor.h"
+
+namespace mirlavoz::test {
+
+class ReproductorFalso final : public Reproductor {
+public:
+    struct Peticion {
+        QString ruta;
+        QByteArray contenido;
+    };
+
+    bool Reproducir(const QString& ruta) override {
+        if (mSonando || rechazarSiguiente) {
+            rechazarSiguiente = false;
+            ++rechazos;
+            return false;
+        }
+        QFile f(ruta);
+        peticiones.push_back({ruta, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray()});
+        mSonando = true;
+        return true;
+    }
+    void Parar() override {
+        ++paradas;
+        mSonando = false;
+    }
+    bool Sonando() const override { return mSonando; }
+
+    // The clip has reached its end.
+    void Terminar() { mSonando = false; }
+
+    std::vector<Peticion> peticiones;
+    int paradas = 0;
+    int rechazos = 0;
+    bool rechazarSiguiente = false;  // as if a sound had started in between
+
+private:
+    bool mSonando = false;
+};
+
+}  // namespace mirlavoz::test
