@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QThread>
 
+#include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <sys/prctl.h>
 
@@ -142,6 +144,13 @@ void PulsePrivado::Leer() {
         mMuestras.push_back(qint16(p[2 * i] | (p[2 * i + 1] << 8)));
     mResto.remove(0, pares * 2);
     mDesfase = std::min(mDesfase, llegada - Ms(Cuantas()));
+    mBloques.push_back({Cuantas(), llegada});
+}
+
+double PulsePrivado::Llegada(qint64 i) const {
+    const auto b = std::upper_bound(mBloques.begin(), mBloques.end(), i,
+                                    [](qint64 v, const std::pair<qint64, double>& x) { return v < x.first; });
+    return b == mBloques.end() ? NAN : b->second;
 }
 
 qint64 PulsePrivado::PrimeraSonora(qint64 desde) const {

@@ -62,7 +62,12 @@ public:
     // When sample i reached the monitor, on the clock of Ahora(): a sample
     // cannot arrive before it sounded, so the earliest arrival of any block
     // relative to its position fixes the offset.
+    // The monitor renders a little ahead, so this errs early by up to one of
+    // its blocks (a few ms).
     double Momento(qint64 i) const { return mDesfase + i * 1000.0 / kFrecuencia; }
+    // When the block holding sample i reached this process: errs late by the
+    // recorder's own latency.
+    double Llegada(qint64 i) const;
 
     static double Ms(qint64 muestras) { return muestras * 1000.0 / kFrecuencia; }
     static qint64 MuestrasEn(double ms) { return qint64(ms * kFrecuencia / 1000.0); }
@@ -80,6 +85,7 @@ private:
     QByteArray mResto;  // an odd byte left from the last read
     QElapsedTimer mReloj;
     double mDesfase = 1e300;
+    std::vector<std::pair<qint64, double>> mBloques;  // samples so far, arrival
     QList<QByteArray> mEntornoAnterior;
 };
 
