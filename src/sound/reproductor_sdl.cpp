@@ -32,6 +32,11 @@ public:
     DispositivoSdl& operator=(const DispositivoSdl&) = delete;
 
     bool Reproducir(const QString& ruta) {
+        // A server that went away leaves a device that plays into nothing.
+        if (mDispositivo != 0 && SDL_GetAudioDeviceStatus(mDispositivo) == SDL_AUDIO_STOPPED) {
+            Cerrar();
+            mReintentable = true;
+        }
         if (mDispositivo == 0 && !Reintentar())
             return false;
         if (SDL_GetQueuedAudioSize(mDispositivo) > 0)

@@ -53,6 +53,7 @@ private slots:
     void pulsarTrasElFinVuelveASonar();
     void navegarParaYNadaQuedaEnCola();
     void otroReproductorComparteElDispositivo();
+    void servidorQueDesapareceYVuelve();  // last: it replaces the daemon
 
 private:
     // Records until the clip asked for has ended, and a little after.
@@ -187,6 +188,29 @@ void TstReproductorPulse::otroReproductorComparteElDispositivo() {
     const auto tramos = mPulse->Tramos(inicio);
     QCOMPARE(tramos.size(), size_t(1));
     QVERIFY2(Duracion(tramos[0]) < 2000, qPrintable(QString::number(Duracion(tramos[0]))));
+}
+
+// The sound server dies while a clip plays: the service goes idle instead of
+// playing for ever, presses do not hang, and once a server is back the next
+// press is heard again.
+void TstReproductorPulse::servidorQueDesapareceYVuelve() {
+    mSonido->ReproducirSonido(kLargo);
+    QVERIFY(mReproductor->Sonando());
+    mPulse.reset();
+    QTRY_VERIFY_WITH_TIMEOUT(!mReproductor->Sonando(), kTimeout);
+    mSonido->ReproducirSonido(kCorto);
+    QVERIFY(!mReproductor->Sonando());
+
+    mPulse = std::make_unique<PulsePrivado>();
+    QVERIFY2(mPulse->Arrancar(), qPrintable(mPulse->Error()));
+    const qint64 inicio = mPulse->Cuantas();
+    mSonido->ReproducirSonido(kCorto);
+    QVERIFY(mReproductor->Sonando());
+    QTRY_VERIFY_WITH_TIMEOUT(mPulse->PrimeraSonora(inicio) >= 0, kTimeout);
+    GrabarHastaElFin(mPulse->PrimeraSonora(inicio), 1000);
+    const auto tramos = mPulse->Tramos(inicio);
+    QCOMPARE(tramos.size(), size_t(1));
+    QVERIFY2(std::abs(Duracion(tramos[0]) - 1000) < 60, qPrintable(QString::number(Duracion(tramos[0]))));
 }
 
 QTEST_GUILESS_MAIN(TstReproductorPulse)
