@@ -52,7 +52,10 @@ public:
             SDL_ClearQueuedAudio(mDispositivo);
     }
 
-    bool Sonando() const { return mDispositivo != 0 && SDL_GetQueuedAudioSize(mDispositivo) > 0; }
+    bool Sonando() const {
+        return mDispositivo != 0 && SDL_GetAudioDeviceStatus(mDispositivo) != SDL_AUDIO_STOPPED &&
+               SDL_GetQueuedAudioSize(mDispositivo) > 0;
+    }
 
 private:
     void Abrir() {
