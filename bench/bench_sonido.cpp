@@ -106,6 +106,7 @@ void Imprimir(const char* que, const Serie& s) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // figures and warnings in order
     std::map<int, QByteArray> clips{{7, LineaDeVoz()}, {41, Sintonia()}};
     int veces = 20;
     int posicional = 0;
