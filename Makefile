@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: all setup configure build run test install package clean
+.PHONY: all setup configure build run test install package bench clean
 
 all: build
 
@@ -31,6 +31,10 @@ install: build
 # The .deb lands in $(BUILD)/.
 package: build
 	cd $(BUILD) && cpack -G DEB
+
+bench: build
+	$(BUILD)/bench/bench_sonido
+	$(BUILD)/bench/bench_ventana
 
 clean:
 	rm -rf $(BUILD)

@@ -1,34 +1,55 @@
 #pragma once
 
-// A playback service that plays nothing and records what it was asked.
-// "Playing" lasts until Parar() or Terminar(), as a clip would until its end.
+// A playback service that plays nothing and remembers what it was asked,
+// with the content each file had when it was handed over. "Playing" lasts
+// until Parar() or Terminar(), as a clip would until its end.
 
+#include <QFile>
 #include <QFileInfo>
+#include <QString>
 #include <QStringList>
+
+#include <vector>
 
 #include "reproductor.h"
 
 namespace mirlavoz::test {
 
-class ReproductorFalso : public Reproductor {
+class ReproductorFalso final : public Reproductor {
 public:
+    struct Peticion {
+        QString ruta;
+        QByteArray contenido;
+    };
+
     bool Reproducir(const QString& ruta) override {
-        if (mSonando) {
-            llamadas << "rechazado";
+        if (mSonando || rechazarSiguiente) {
+            rechazarSiguiente = false;
+            ++rechazos;
+            registro << "rechazado";
             return false;
         }
-        llamadas << "play " + QFileInfo(ruta).fileName();
+        registro << "play " + QFileInfo(ruta).fileName();
+        QFile f(ruta);
+        peticiones.push_back({ruta, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray()});
         mSonando = true;
         return true;
     }
     void Parar() override {
-        llamadas << "stop";
+        ++paradas;
+        registro << "stop";
         mSonando = false;
     }
     bool Sonando() const override { return mSonando; }
-    void Terminar() { mSonando = false; }  // the clip reached its end
 
-    QStringList llamadas;
+    // The clip has reached its end.
+    void Terminar() { mSonando = false; }
+
+    std::vector<Peticion> peticiones;
+    QStringList registro;  // "play <file name>", "stop" and "rechazado", in order
+    int paradas = 0;
+    int rechazos = 0;
+    bool rechazarSiguiente = false;  // as if a sound had started in between
 
 private:
     bool mSonando = false;

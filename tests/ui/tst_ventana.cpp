@@ -442,7 +442,7 @@ void TstVentana::dobleClicQuita() {
 void TstVentana::navegarDaLaVuelta() {
     frmMain& v = Ventana();
     v.cmdSonido->click();
-    QCOMPARE(mReproductor->llamadas, QStringList{"play Mirlavoz_Doblaje_1_01.wav"});
+    QCOMPARE(mReproductor->registro, QStringList{"play Mirlavoz_Doblaje_1_01.wav"});
     v.cmdMover[0]->click();
     QCOMPARE(v.juego().DobladorActual(), 40);
     QVERIFY(!mReproductor->Sonando());  // the clip stops with the change
@@ -472,18 +472,18 @@ void TstVentana::sintoniasAlCompletar() {
     frmMain& v = Ventana();
     QCOMPARE(v.lblPorcentaje->text(), QString("Completado: 95%"));
     SoltarEn(0, Primero(v.juego(), 1));
-    QCOMPARE(mReproductor->llamadas, (QStringList{"stop", "play Mirlavoz_Doblaje_1_41.wav"}));
+    QCOMPARE(mReproductor->registro, (QStringList{"stop", "play Mirlavoz_Doblaje_1_41.wav"}));
     QVERIFY(v.shpDoblador->accessibleName() == QString::fromStdString(v.juego().Doblador(1)));
     mReproductor->Terminar();
     v.cmdMover[1]->click();
     SoltarEn(0, Primero(v.juego(), 2));
-    QCOMPARE(mReproductor->llamadas.last(), QString("play Mirlavoz_Doblaje_1_42.wav"));
+    QCOMPARE(mReproductor->registro.last(), QString("play Mirlavoz_Doblaje_1_42.wav"));
     QCOMPARE(v.lblPorcentaje->text(), QString("Completado: 100%"));
     // Showing a complete dubber by navigation plays nothing.
-    const int llamadas = mReproductor->llamadas.size();
+    const int llamadas = mReproductor->registro.size();
     v.cmdMover[0]->click();
     QVERIFY(v.lblNombre->text().endsWith(": Completado correctamente!"));
-    QCOMPARE(mReproductor->llamadas.size(), llamadas + 1);  // only the stop of the navigation
+    QCOMPARE(mReproductor->registro.size(), llamadas + 1);  // only the stop of the navigation
 }
 
 void TstVentana::instrucciones_data() {

@@ -1,0 +1,40 @@
+#pragma once
+
+// The clips of the game: extracted to the work folder, then handed to the
+// playback service.
+
+#include <QByteArray>
+#include <QString>
+
+#include <bitset>
+#include <functional>
+
+namespace mirlavoz {
+
+class Reproductor;
+
+class Sonido {
+public:
+    using Bytes = std::function<QByteArray(int clip)>;  // whole WAV file of clip id 1..42
+
+    Sonido(Reproductor& reproductor, Bytes bytes);
+
+    // Plays clip pintSonido; while a sound still plays it stops that sound
+    // instead, so a second press stops and a third starts from the beginning.
+    void ReproducirSonido(int pintSonido);
+    // Stops whatever plays.
+    void PararSonido();
+
+    // Path of the extracted file of clip n ("Mirlavoz_Doblaje_1_07.wav"), empty when there is no work folder.
+    static QString fstrArchivoSonido(int n);
+
+private:
+    // True when the file at ruta holds exactly datos, rewriting it if needed.
+    bool PrepararArchivo(int n, const QString& ruta, const QByteArray& datos);
+
+    Reproductor& mReproductor;
+    Bytes mBytes;
+    std::bitset<128> mAvisados;  // clips whose unwritable file was reported once
+};
+
+}  // namespace mirlavoz

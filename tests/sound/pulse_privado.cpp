@@ -1,0 +1,184 @@
+#include "pulse_privado.h"
+
+#include <QDir>
+#include <QFile>
+#include <QThread>
+
+#include <algorithm>
+#include <cmath>
+#include <csignal>
+#include <sys/prctl.h>
+
+namespace mirlavoz::test {
+
+namespace {
+const char* const kSumidero = "mirlavoz";
+const char* const kVariables[] = {"PULSE_SERVER", "XDG_RUNTIME_DIR", "PULSE_RUNTIME_PATH", "PULSE_STATE_PATH"};
+}  // namespace
+
+PulsePrivado::PulsePrivado() {
+    for (const char* v : kVariables)
+        mEntornoAnterior << qgetenv(v);
+}
+
+PulsePrivado::~PulsePrivado() {
+    for (auto* p : {&mGrabador, &mSilencio, &mDemonio}) {
+        if (*p && (*p)->state() != QProcess::NotRunning) {
+            (*p)->kill();
+            (*p)->waitForFinished(5000);
+        }
+        p->reset();
+    }
+    for (int i = 0; i < int(std::size(kVariables)); ++i) {
+        if (mEntornoAnterior[i].isNull())
+            qunsetenv(kVariables[i]);
+        else
+            qputenv(kVariables[i], mEntornoAnterior[i]);
+    }
+}
+
+std::unique_ptr<QProcess> PulsePrivado::Lanzar(const QString& programa, const QStringList& argumentos,
+                                               const QString& entrada) {
+    auto p = std::make_unique<QProcess>();
+    p->setProcessEnvironment(mEntorno);
+    if (!entrada.isEmpty())
+        p->setStandardInputFile(entrada);
+    // Should this process die without its destructor, the children go too.
+    p->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    p->start(programa, argumentos);
+    if (!p->waitForStarted(5000)) {
+        mError = programa + ": " + p->errorString();
+        return nullptr;
+    }
+    return p;
+}
+
+bool PulsePrivado::Listo() {
+    QProcess pactl;
+    pactl.setProcessEnvironment(mEntorno);
+    pactl.start("pactl", {"info"});
+    return pactl.waitForFinished(5000) && pactl.exitStatus() == QProcess::NormalExit && pactl.exitCode() == 0;
+}
+
+bool PulsePrivado::Arrancar() {
+    mReloj.start();
+    if (!mDir.isValid()) {
+        mError = "no temporary folder";
+        return false;
+    }
+    const QString base = mDir.path();
+    const QString runtime = base + "/run";
+    if (!QDir().mkpath(runtime) || !QDir().mkpath(base + "/home") ||
+        !QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
+        mError = "cannot prepare " + runtime;
+        return false;
+    }
+    const QString socket = runtime + "/native";
+    const QString servidor = "unix:" + socket;
+
+    mEntorno = QProcessEnvironment::systemEnvironment();
+    mEntorno.insert("XDG_RUNTIME_DIR", runtime);
+    mEntorno.insert("PULSE_RUNTIME_PATH", runtime + "/pulse");
+    mEntorno.insert("PULSE_STATE_PATH", base + "/state");
+    mEntorno.insert("HOME", base + "/home");
+    mEntorno.insert("XDG_CONFIG_HOME", base + "/home/.config");
+    mEntorno.insert("PULSE_SERVER", servidor);
+    mEntorno.remove("DBUS_SESSION_BUS_ADDRESS");
+
+    // As root PulseAudio only warns.
+    mDemonio = Lanzar("pulseaudio",
+                      {"-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no", "--realtime=no",
+                       "--high-priority=no", "--log-target=stderr", "--log-level=error", "-L",
+                       QString("module-native-protocol-unix socket=%1 auth-anonymous=1").arg(socket), "-L",
+                       QString("module-null-sink sink_name=%1 rate=%2 channels=1 channel_map=mono")
+                           .arg(kSumidero)
+                           .arg(kFrecuencia)});
+    if (!mDemonio)
+        return false;
+    QElapsedTimer espera;
+    espera.start();
+    while (!Listo()) {
+        if (mDemonio->state() == QProcess::NotRunning || espera.elapsed() > 15000) {
+            mError = "pulseaudio did not start: " + QString::fromLocal8Bit(mDemonio->readAllStandardError());
+            return false;
+        }
+        QThread::msleep(20);  // polling the daemon, not waiting for it blindly
+    }
+
+    // An idle null sink delays a new stream by up to 2 s: keep it running.
+    mSilencio = Lanzar("pacat", {"-d", kSumidero, "--latency-msec=20", "--raw", "--format=s16le",
+                                 QString("--rate=%1").arg(kFrecuencia), "--channels=1"},
+                       "/dev/zero");
+    if (!mSilencio)
+        return false;
+
+    mGrabador = Lanzar("parec", {"-d", QString("%1.monitor").arg(kSumidero), "--latency-msec=5", "--raw",
+                                 "--format=s16le", QString("--rate=%1").arg(kFrecuencia), "--channels=1"});
+    if (!mGrabador)
+        return false;
+    QObject::connect(mGrabador.get(), &QProcess::readyReadStandardOutput, [this] { Leer(); });
+    // The recording runs once it delivers; 100 ms of it, so it is steady.
+    if (!EsperarA([this] { return Cuantas() > MuestrasEn(100); }, 15000)) {
+        mError = "parec records nothing: " + QString::fromLocal8Bit(mGrabador->readAllStandardError());
+        return false;
+    }
+
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+    qputenv("PULSE_RUNTIME_PATH", QFile::encodeName(runtime + "/pulse"));
+    qputenv("PULSE_STATE_PATH", QFile::encodeName(base + "/state"));
+    qputenv("PULSE_SERVER", QFile::encodeName(servidor));
+    return true;
+}
+
+void PulsePrivado::Leer() {
+    if (!mGrabador)
+        return;
+    const QByteArray nuevo = mGrabador->readAllStandardOutput();
+    if (nuevo.isEmpty())
+        return;
+    const double llegada = Ahora();
+    mResto += nuevo;
+    const qsizetype pares = mResto.size() / 2;
+    const auto* p = reinterpret_cast<const uchar*>(mResto.constData());
+    for (qsizetype i = 0; i < pares; ++i)
+        mMuestras.push_back(qint16(p[2 * i] | (p[2 * i + 1] << 8)));
+    mResto.remove(0, pares * 2);
+    mDesfase = std::min(mDesfase, llegada - Ms(Cuantas()));
+    mBloques.push_back({Cuantas(), llegada});
+}
+
+double PulsePrivado::Llegada(qint64 i) const {
+    const auto b = std::upper_bound(mBloques.begin(), mBloques.end(), i,
+                                    [](qint64 v, const std::pair<qint64, double>& x) { return v < x.first; });
+    return b == mBloques.end() ? NAN : b->second;
+}
+
+qint64 PulsePrivado::PrimeraSonora(qint64 desde) const {
+    for (qint64 i = std::max<qint64>(desde, 0); i < Cuantas(); ++i)
+        if (std::abs(int(mMuestras[size_t(i)])) > kUmbral)
+            return i;
+    return -1;
+}
+
+qint64 PulsePrivado::UltimaSonora(qint64 desde) const {
+    for (qint64 i = Cuantas() - 1; i >= std::max<qint64>(desde, 0); --i)
+        if (std::abs(int(mMuestras[size_t(i)])) > kUmbral)
+            return i;
+    return -1;
+}
+
+std::vector<std::pair<qint64, qint64>> PulsePrivado::Tramos(qint64 desde, int huecoMs) const {
+    std::vector<std::pair<qint64, qint64>> tramos;
+    const qint64 hueco = MuestrasEn(huecoMs);
+    for (qint64 i = std::max<qint64>(desde, 0); i < Cuantas(); ++i) {
+        if (std::abs(int(mMuestras[size_t(i)])) <= kUmbral)
+            continue;
+        if (!tramos.empty() && i - tramos.back().second <= hueco)
+            tramos.back().second = i;
+        else
+            tramos.push_back({i, i});
+    }
+    return tramos;
+}
+
+}  // namespace mirlavoz::test

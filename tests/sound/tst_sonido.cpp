@@ -1,0 +1,336 @@
+// Extraction of the clips to the work folder and the press-again-to-stop
+// button, with a playback service that plays nothing.
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "reproductor_falso.h"
+#include "sonido.h"
+#include "wav.h"
+
+using namespace mirlavoz;
+using mirlavoz::test::ReproductorFalso;
+
+namespace {
+// Every clip different, so a mix-up shows.
+QByteArray BytesDe(int clip) { return test::Tono(0.25, 200 + 10 * clip); }
+
+void Escribir(const QString& ruta, const QByteArray& datos) {
+    QFile f(ruta);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(datos), datos.size());
+}
+
+QByteArray Leer(const QString& ruta) {
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+ino_t Inodo(const QString& ruta) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(ruta).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+// The immutable flag stops even root from adding files to a folder; false
+// where the file system or our privileges do not allow it.
+bool Inmutable(const QString& carpeta, bool activar) {
+    const int fd = ::open(QFile::encodeName(carpeta).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = activar ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return ok;
+}
+
+// Counts the warnings the code under test gives.
+int gAvisos = 0;
+QtMessageHandler gAnterior = nullptr;
+void ContarAvisos(QtMsgType tipo, const QMessageLogContext& contexto, const QString& texto) {
+    if (tipo == QtWarningMsg)
+        ++gAvisos;
+    gAnterior(tipo, contexto, texto);
+}
+}  // namespace
+
+class TstSonido : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void nombreDelArchivo_data();
+    void nombreDelArchivo();
+    void primeraPulsacionExtraeYReproduce();
+    void otraPartidaReusaElArchivo();
+    void archivoDanadoSeRepara_data();
+    void archivoDanadoSeRepara();
+    void pulsarDeNuevoParaYLuegoEmpieza();
+    void rechazoPorOtroSonidoLoPara();
+    void pararSonidoParaLoQueSuene();
+    void clipInexistenteNoSuena_data();
+    void clipInexistenteNoSuena();
+    void sinCarpetaNoSuenaNiFalla();
+    void sinEscrituraSilencioYUnAviso_data();
+    void sinEscrituraSilencioYUnAviso();
+
+private:
+    QString carpeta() const { return mCache->path() + "/Mirlavoz/"; }
+    QString archivo(int n) const { return carpeta() + QStringLiteral("Mirlavoz_Doblaje_1_%1.wav").arg(n, 2, 10, QChar('0')); }
+
+    std::unique_ptr<QTemporaryDir> mCache;
+    QString mInmutable;  // folder to release in cleanup, even after a failure
+};
+
+void TstSonido::init() {
+    mCache = std::make_unique<QTemporaryDir>();
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(mCache->path()));
+    gAvisos = 0;
+    gAnterior = qInstallMessageHandler(ContarAvisos);
+}
+
+void TstSonido::cleanup() {
+    qInstallMessageHandler(gAnterior);
+    if (!mInmutable.isEmpty())
+        Inmutable(mInmutable, false);
+    mInmutable.clear();
+    mCache.reset();
+}
+
+void TstSonido::nombreDelArchivo_data() {
+    QTest::addColumn<int>("clip");
+    QTest::addColumn<QString>("nombre");
+    QTest::newRow("primer doblador") << 1 << "Mirlavoz_Doblaje_1_01.wav";
+    QTest::newRow("doblador 7") << 7 << "Mirlavoz_Doblaje_1_07.wav";
+    QTest::newRow("doblador 40") << 40 << "Mirlavoz_Doblaje_1_40.wav";
+    QTest::newRow("sintonía de doblador") << 41 << "Mirlavoz_Doblaje_1_41.wav";
+    QTest::newRow("sintonía final") << 42 << "Mirlavoz_Doblaje_1_42.wav";
+}
+
+// The file name carries the clip id with two digits, in the work folder.
+void TstSonido::nombreDelArchivo() {
+    QFETCH(int, clip);
+    QFETCH(QString, nombre);
+    QCOMPARE(Sonido::fstrArchivoSonido(clip), carpeta() + nombre);
+}
+
+void TstSonido::primeraPulsacionExtraeYReproduce() {
+    ReproductorFalso reproductor;
+    Sonido sonido(reproductor, BytesDe);
+    QVERIFY(!QFile::exists(archivo(7)));
+    sonido.ReproducirSonido(7);
+    QCOMPARE(Leer(archivo(7)), BytesDe(7));
+    QCOMPARE(reproductor.peticiones.size(), size_t(1));
+    QCOMPARE(reproductor.peticiones[0].ruta, archivo(7));
+    QCOMPARE(reproductor.peticiones[0].contenido, BytesDe(7));
+    // Only the clip asked for is written.
+    QCOMPARE(QDir(carpeta()).entryList(QDir::Files), QStringList{"Mirlavoz_Doblaje_1_07.wav"});
+}
+
+// A later run finds the file intact and uses it as it is, without rewriting it.
+void TstSonido::otraPartidaReusaElArchivo() {
+    {
+        ReproductorFalso reproductor;
+        Sonido sonido(reproductor, BytesDe);
+        sonido.ReproducirSonido(7);
+    }
+    QFile f(archivo(7));
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    const QDateTime antigua(QDate(2001, 2, 3), QTime(4, 5, 6));
+    QVERIFY(f.setFileTime(antigua, QFileDevice::FileModificationTime));
+    f.close();
+    const ino_t inodo = Inodo(archivo(7));
+
+    ReproductorFalso reproductor;
+    Sonido sonido(reproductor, BytesDe);
+    sonido.ReproducirSonido(7);
+    QCOMPARE(reproductor.peticiones.size(), size_t(1));
+    QCOMPARE(reproductor.peticiones[0].contenido, BytesDe(7));
+    QCOMPARE(Inodo(archivo(7)), inodo);
+    QCOMPARE(QFileInfo(archivo(7)).lastModified(), antigua);
+}
+
+void TstSonido::archivoDanadoSeRepara_data() {
+    QTest::addColumn<QString>("dano");
+    QTest::newRow("un byte cambiado") << "byte";
+    QTest::newRow("recortado") << "corto";
+    QTest::newRow("vacío") << "vacio";
+    QTest::newRow("con bytes de más") << "largo";
+    QTest::newRow("otro clip") << "otro";
+    QTest::newRow("carpeta vacía en su lugar") << "carpeta";
+}
+
+// A file damaged after it was written is put right before it plays, instead
+// of keeping that clip silent for ever.
+void TstSonido::archivoDanadoSeRepara() {
+    QFETCH(QString, dano);
+    {
+        ReproductorFalso reproductor;
+        Sonido sonido(reproductor, BytesDe);
+        sonido.ReproducirSonido(7);
+    }
+    QByteArray danado = BytesDe(7);
+    if (dano == "byte")
+        danado[danado.size() / 2] = char(danado[danado.size() / 2] ^ 0x55);
+    else if (dano == "corto")
+        danado.chop(100);
+    else if (dano == "vacio")
+        danado.clear();
+    else if (dano == "largo")
+        danado += "basura";
+    else if (dano == "otro")
+        danado = BytesDe(8);
+    if (dano == "carpeta") {
+        QVERIFY(QFile::remove(archivo(7)));
+        QVERIFY(QDir().mkdir(archivo(7)));
+    } else {
+        Escribir(archivo(7), danado);
+    }
+
+    ReproductorFalso reproductor;
+    Sonido sonido(reproductor, BytesDe);
+    sonido.ReproducirSonido(7);
+    QCOMPARE(Leer(archivo(7)), BytesDe(7));
+    QCOMPARE(reproductor.peticiones.size(), size_t(1));
+    QCOMPARE(reproductor.peticiones[0].contenido, BytesDe(7));
+    QCOMPARE(gAvisos, 0);
+}
+
+// Press, press again while it plays, press once more: play, stop, play.
+void TstSonido::pulsarDeNuevoParaYLuegoEmpieza() {
+    ReproductorFalso reproductor;
+    Sonido sonido(reproductor, BytesDe);
+    sonido.ReproducirSonido(7);
+    QVERIFY(reproductor.Sonando());
+    sonido.ReproducirSonido(7);
+    QVERIFY(!reproductor.Sonando());
+    QCOMPARE(reproductor.peticiones.size(), size_t(1));
+    QCOMPARE(reproductor.paradas, 1);
+    sonido.ReproducirSonido(7);
+    QVERIFY(reproductor.Sonando());
+    QCOMPARE(reproductor.peticiones.size(), size_t(2));
+    // Once a clip has ended by itself the next press plays, it does not stop.
+    reproductor.Terminar();
+    sonido.ReproducirSonido(7);
+    QCOMPARE(reproductor.peticiones.size(), size_t(3));
+    QCOMPARE(reproductor.paradas, 1);
+}
+
+// When the service refuses because a sound started in between, that sound is
+// stopped, as a second press would.
+void TstSonido::rechazoPorOtroSonidoLoPara() {
+    ReproductorFalso reproductor;
+    Sonido sonido(reproductor, BytesDe);
+    reproductor.rechazarSiguiente = true;
+    sonido.ReproducirSonido(7);
+    QCOMPARE(reproductor.rechazos, 1);
+    QCOMPARE(reproductor.paradas, 1);
+    QVERIFY(reproductor.peticiones.empty());
+}
+
+void TstSonido::pararSonidoParaLoQueSuene() {
+    ReproductorFalso reproductor;
+    Sonido sonido(reproductor, BytesDe);
+    sonido.ReproducirSonido(41);
+    sonido.PararSonido();
+    QVERIFY(!reproductor.Sonando());
+    QCOMPARE(reproductor.paradas, 1);
+    // A jingle asked for while a voice plays: the panel stops first, then plays.
+    sonido.ReproducirSonido(7);
+    sonido.PararSonido();
+    sonido.ReproducirSonido(41);
+    QCOMPARE(reproductor.peticiones.size(), size_t(3));
+    QCOMPARE(reproductor.peticiones[2].contenido, BytesDe(41));
+}
+
+void TstSonido::clipInexistenteNoSuena_data() {
+    QTest::addColumn<int>("clip");
+    QTest::addColumn<bool>("vacio");
+    QTest::newRow("cero") << 0 << false;
+    QTest::newRow("negativo") << -3 << false;
+    QTest::newRow("43") << 43 << false;
+    QTest::newRow("sin bytes") << 12 << true;
+}
+
+void TstSonido::clipInexistenteNoSuena() {
+    QFETCH(int, clip);
+    QFETCH(bool, vacio);
+    ReproductorFalso reproductor;
+    Sonido sonido(reproductor, [vacio](int n) { return vacio ? QByteArray() : BytesDe(n); });
+    sonido.ReproducirSonido(clip);
+    QVERIFY(reproductor.peticiones.empty());
+    QVERIFY(!QDir(carpeta()).exists() || QDir(carpeta()).isEmpty());
+}
+
+// No work folder: nothing plays, nothing breaks, and the player is not told
+// about it on every press.
+void TstSonido::sinCarpetaNoSuenaNiFalla() {
+    Escribir(mCache->path() + "/base", "x");
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(mCache->path() + "/base/sub"));
+    QCOMPARE(Sonido::fstrArchivoSonido(7), QString());
+    ReproductorFalso reproductor;
+    Sonido sonido(reproductor, BytesDe);
+    for (int i = 0; i < 3; ++i)
+        sonido.ReproducirSonido(7);
+    sonido.PararSonido();
+    QVERIFY(reproductor.peticiones.empty());
+    QVERIFY(!reproductor.Sonando());
+    QVERIFY(gAvisos <= 1);
+}
+
+void TstSonido::sinEscrituraSilencioYUnAviso_data() {
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<bool>("suena");
+    QTest::newRow("carpeta llena en el lugar del archivo") << "carpeta" << false;
+    QTest::newRow("solo lectura, sin archivo") << "ro-nada" << false;
+    QTest::newRow("solo lectura, archivo dañado") << "ro-danado" << false;
+    QTest::newRow("solo lectura, archivo bueno") << "ro-bueno" << true;
+}
+
+// A clip file that cannot be written gives silence, without a crash and with
+// one warning at most; a good file in a read-only folder still plays.
+void TstSonido::sinEscrituraSilencioYUnAviso() {
+    QFETCH(QString, caso);
+    QFETCH(bool, suena);
+    QCOMPARE(Sonido::fstrArchivoSonido(7), archivo(7));  // makes the folder
+    if (caso == "carpeta") {
+        QVERIFY(QDir().mkpath(archivo(7) + "/dentro"));
+    } else {
+        if (caso == "ro-danado")
+            Escribir(archivo(7), "RIFF");
+        else if (caso == "ro-bueno")
+            Escribir(archivo(7), BytesDe(7));
+        if (!Inmutable(carpeta(), true))
+            QSKIP("The immutable flag needs root (CAP_LINUX_IMMUTABLE) and a file system that has it");
+        mInmutable = carpeta();
+        QVERIFY(!QFile(carpeta() + "prueba").open(QIODevice::WriteOnly));
+    }
+    const QByteArray antes = Leer(archivo(7));
+
+    ReproductorFalso reproductor;
+    Sonido sonido(reproductor, BytesDe);
+    for (int i = 0; i < 3; ++i) {
+        sonido.ReproducirSonido(7);
+        reproductor.Terminar();
+    }
+    QCOMPARE(reproductor.peticiones.size(), size_t(suena ? 3 : 0));
+    QCOMPARE(gAvisos, suena ? 0 : 1);
+    QCOMPARE(Leer(archivo(7)), antes);
+    if (caso == "carpeta")
+        QVERIFY(QFileInfo(archivo(7) + "/dentro").isDir());
+}
+
+QTEST_GUILESS_MAIN(TstSonido)
+#include "tst_sonido.moc"

@@ -1,0 +1,58 @@
+#pragma once
+
+// Small WAV files made on the spot, in the clips' own format (8-bit mono PCM).
+
+#include <QByteArray>
+#include <QtEndian>
+
+#include <cmath>
+
+namespace mirlavoz::test {
+
+inline void Anadir32(QByteArray& b, quint32 v) {
+    char c[4];
+    qToLittleEndian(v, c);
+    b.append(c, 4);
+}
+
+inline void Anadir16(QByteArray& b, quint16 v) {
+    char c[2];
+    qToLittleEndian(v, c);
+    b.append(c, 2);
+}
+
+// A RIFF WAVE file around 8-bit unsigned mono samples.
+inline QByteArray Wav8(const QByteArray& muestras, int frecuencia) {
+    QByteArray b("RIFF");
+    Anadir32(b, quint32(36 + muestras.size()));
+    b += "WAVEfmt ";
+    Anadir32(b, 16);
+    Anadir16(b, 1);  // PCM
+    Anadir16(b, 1);  // mono
+    Anadir32(b, quint32(frecuencia));
+    Anadir32(b, quint32(frecuencia));  // bytes per second
+    Anadir16(b, 1);                    // block align
+    Anadir16(b, 8);                    // bits per sample
+    b += "data";
+    Anadir32(b, quint32(muestras.size()));
+    return b + muestras;
+}
+
+// A sine tone of the given length that starts and ends sounding (no ramps),
+// so its length on the monitor is its length in the file.
+inline QByteArray Tono(double segundos, double hz, int frecuencia = 8000, int amplitud = 100) {
+    const int n = int(segundos * frecuencia);
+    QByteArray m(n, char(128));
+    for (int i = 0; i < n; ++i) {
+        // Phase shifted a quarter turn: the first sample is already loud.
+        const double v = amplitud * std::cos(2 * M_PI * hz * i / frecuencia);
+        m[i] = char(quint8(128 + std::lround(v)));
+    }
+    return Wav8(m, frecuencia);
+}
+
+inline QByteArray Silencio(double segundos, int frecuencia = 8000) {
+    return Wav8(QByteArray(int(segundos * frecuencia), char(128)), frecuencia);
+}
+
+}  // namespace mirlavoz::test
