@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all setup configure build run test clean
+.PHONY: all setup configure build run test content clean
 
 all: build
 
@@ -23,5 +23,14 @@ run: build
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# Regenerates everything under assets/ (committed; not needed to build or test).
+content: setup
+	@sh tools/setup-debian tools/content-packages
+	cmake -S . -B $(BUILD)-content -DMIRLAVOZ_CONTENT_TOOLS=ON $(CMAKE_FLAGS)
+	cmake --build $(BUILD)-content --target mirlavoz-dibujar -j $(JOBS)
+	$(BUILD)-content/tools/dibujar/mirlavoz-dibujar assets docs
+	sh tools/voces.sh assets/clips
+	python3 tools/escuchar.py assets/clips
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(BUILD)-content
