@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: all setup configure build run test install package bench clean
+.PHONY: all setup configure build run test install package bench content clean
 
 all: build
 
@@ -36,5 +36,14 @@ bench: build
 	$(BUILD)/bench/bench_sonido
 	$(BUILD)/bench/bench_ventana
 
+# Regenerates everything under assets/ (committed; not needed to build or test).
+content: setup
+	@sh tools/setup-debian tools/content-packages
+	cmake -S . -B $(BUILD)-content -DMIRLAVOZ_CONTENT_TOOLS=ON $(CMAKE_FLAGS)
+	cmake --build $(BUILD)-content --target mirlavoz-dibujar -j $(JOBS)
+	$(BUILD)-content/tools/dibujar/mirlavoz-dibujar assets docs
+	sh tools/voces.sh assets/clips
+	python3 tools/escuchar.py assets/clips
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(BUILD)-content

@@ -1,0 +1,232 @@
+#include "comprobar.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
+#include <QSet>
+#include <QtEndian>
+
+#include <utility>
+
+namespace mirlavoz::comprobar {
+namespace {
+
+// Photo size limits; a kB here is 1000 bytes.
+constexpr qsizetype kFotoMin = 2200, kFotoMax = 5500;
+constexpr int kMarcoIzq = 13, kVentana = 48, kLadoMarca = 75;
+
+quint16 Le16(const QByteArray& b, qsizetype i) {
+    return qFromLittleEndian<quint16>(reinterpret_cast<const uchar*>(b.constData()) + i);
+}
+quint32 Le32(const QByteArray& b, qsizetype i) {
+    return qFromLittleEndian<quint32>(reinterpret_cast<const uchar*>(b.constData()) + i);
+}
+quint32 Be32(const QByteArray& b, qsizetype i) {
+    return qFromBigEndian<quint32>(reinterpret_cast<const uchar*>(b.constData()) + i);
+}
+
+QString Medida(const QImage& img) { return QStringLiteral("%1 × %2").arg(img.width()).arg(img.height()); }
+
+QImage Decodificar(const QByteArray& datos, const char* formato) {
+    QBuffer buf;
+    buf.setData(datos);
+    buf.open(QIODevice::ReadOnly);
+    QImageReader lector(&buf, formato);
+    return lector.read();
+}
+
+}  // namespace
+
+QStringList Jpeg(const QByteArray& datos, int lado, bool conLimites) {
+    QStringList p;
+    if (!datos.startsWith("\xFF\xD8\xFF")) return {QStringLiteral("no es un JPEG (no empieza por FF D8 FF)")};
+    const QImage img = Decodificar(datos, "JPEG");
+    if (img.isNull()) return {QStringLiteral("el JPEG no se puede decodificar")};
+    if (img.width() != lado || img.height() != lado)
+        p << QStringLiteral("mide %1 píxeles; debe medir %2 × %2").arg(Medida(img)).arg(lado);
+    bool color = false;
+    if (!img.isGrayscale()) {
+        for (int y = 0; y < img.height() && !color; ++y)
+            for (int x = 0; x < img.width() && !color; ++x) {
+                const QRgb c = img.pixel(x, y);
+                color = qAbs(qRed(c) - qGreen(c)) > 8 || qAbs(qGreen(c) - qBlue(c)) > 8;
+            }
+    }
+    if (!color) p << QStringLiteral("está en escala de grises; debe ser en color");
+    if (conLimites && (datos.size() < kFotoMin || datos.size() > kFotoMax))
+        p << QStringLiteral("ocupa %1 bytes; debe ocupar entre 2,2 y 5,5 kB").arg(datos.size());
+    return p;
+}
+
+QStringList Marca(const QByteArray& datos, QRgb marco) {
+    QStringList p;
+    if (datos.size() < 13 + 12 || !datos.startsWith("GIF89a")) return {QStringLiteral("no es un GIF89a")};
+    if (Le16(datos, 6) != kLadoMarca || Le16(datos, 8) != kLadoMarca)
+        p << QStringLiteral("la pantalla lógica mide %1 × %2; debe medir 75 × 75").arg(Le16(datos, 6)).arg(Le16(datos, 8));
+    const uchar empaquetado = uchar(datos[10]);
+    const bool tablaGlobal = empaquetado & 0x80;
+    const int colores = 1 << ((empaquetado & 7) + 1);
+    if (!tablaGlobal || colores != 4)
+        p << QStringLiteral("la paleta tiene %1 colores; debe tener 4").arg(tablaGlobal ? colores : 0);
+    // Walk the blocks up to the first image, looking for the transparency.
+    qsizetype i = 13 + (tablaGlobal ? 3 * colores : 0);
+    int transparente = -1;
+    bool imagen = false;
+    while (i < datos.size() && !imagen) {
+        const uchar tipo = uchar(datos[i]);
+        if (tipo == 0x21 && i + 1 < datos.size()) {
+            const uchar etiqueta = uchar(datos[i + 1]);
+            if (etiqueta == 0xF9 && i + 6 < datos.size() && (uchar(datos[i + 3]) & 1))
+                transparente = uchar(datos[i + 6]);
+            i += 2;
+            while (i < datos.size() && datos[i] != 0) i += 1 + uchar(datos[i]);
+            ++i;
+        } else if (tipo == 0x2C && i + 9 < datos.size()) {
+            imagen = true;
+            if (Le16(datos, i + 5) != kLadoMarca || Le16(datos, i + 7) != kLadoMarca)
+                p << QStringLiteral("la imagen mide %1 × %2; debe medir 75 × 75").arg(Le16(datos, i + 5)).arg(Le16(datos, i + 7));
+        } else {
+            break;
+        }
+    }
+    if (!imagen) p << QStringLiteral("el GIF no contiene ninguna imagen");
+    if (transparente < 0)
+        p << QStringLiteral("el GIF no declara color transparente; el índice 0 debe serlo");
+    else if (transparente != 0)
+        p << QStringLiteral("el color transparente es el índice %1; debe ser el 0").arg(transparente);
+
+    const QImage img = Decodificar(datos, "GIF").convertToFormat(QImage::Format_ARGB32);
+    if (img.isNull()) return p << QStringLiteral("el GIF no se puede decodificar");
+    if (img.size() != QSize(kLadoMarca, kLadoMarca)) return p << QStringLiteral("decodificado mide %1").arg(Medida(img));
+    int malMarco = 0, malVentana = 0;
+    for (int y = 0; y < kLadoMarca; ++y)
+        for (int x = 0; x < kLadoMarca; ++x) {
+            const bool ventana = x >= kMarcoIzq && x < kMarcoIzq + kVentana && y >= kMarcoIzq && y < kMarcoIzq + kVentana;
+            const QRgb c = img.pixel(x, y);
+            if (ventana && qAlpha(c) != 0) ++malVentana;
+            if (!ventana && (qAlpha(c) != 255 || (c & 0xFFFFFF) != (marco & 0xFFFFFF))) ++malMarco;
+        }
+    if (malMarco)
+        p << QStringLiteral("%1 píxeles del marco (13 a la izquierda y arriba, 14 a la derecha y abajo) "
+                            "no son RGB %2 opaco").arg(malMarco).arg(QString::number(marco & 0xFFFFFF, 16).rightJustified(6, '0').toUpper());
+    if (malVentana) p << QStringLiteral("%1 píxeles de la ventana central de 48 × 48 no son transparentes").arg(malVentana);
+    return p;
+}
+
+QStringList Clip(const QByteArray& datos, const FormatoClip& f) {
+    QStringList p;
+    if (datos.size() < 12 || !datos.startsWith("RIFF") || datos.mid(8, 4) != "WAVE")
+        return {QStringLiteral("no es un archivo RIFF WAVE")};
+    if (qsizetype(Le32(datos, 4)) + 8 > datos.size())
+        p << QStringLiteral("la cabecera RIFF anuncia %1 bytes y el archivo tiene %2").arg(Le32(datos, 4) + 8).arg(datos.size());
+    int formato = -1, canales = 0, bits = 0;
+    quint32 tasa = 0, bytesPorSegundo = 0, alineacion = 0;
+    QByteArray muestras;
+    bool hayDatos = false;
+    for (qsizetype i = 12; i + 8 <= datos.size();) {
+        const QByteArray id = datos.mid(i, 4);
+        const quint32 largo = Le32(datos, i + 4);
+        const qsizetype cuerpo = i + 8;
+        if (largo > quint32(datos.size() - cuerpo)) {
+            p << QStringLiteral("el bloque «%1» está cortado").arg(QString::fromLatin1(id));
+            if (id == "data") { muestras = datos.mid(cuerpo); hayDatos = true; }
+            break;
+        }
+        if (id == "fmt " && largo >= 16) {
+            formato = Le16(datos, cuerpo);
+            canales = Le16(datos, cuerpo + 2);
+            tasa = Le32(datos, cuerpo + 4);
+            bytesPorSegundo = Le32(datos, cuerpo + 8);
+            alineacion = Le16(datos, cuerpo + 12);
+            bits = Le16(datos, cuerpo + 14);
+        } else if (id == "data") {
+            muestras = datos.mid(cuerpo, largo);
+            hayDatos = true;
+        }
+        i = cuerpo + largo + (largo & 1);
+    }
+    if (formato < 0) return p << QStringLiteral("falta el bloque «fmt »");
+    if (!hayDatos) return p << QStringLiteral("falta el bloque «data»");
+    if (formato != 1) p << QStringLiteral("el formato es %1; debe ser PCM (1)").arg(formato);
+    if (canales != 1) p << QStringLiteral("tiene %1 canales; debe ser mono").arg(canales);
+    if (bits != 8) p << QStringLiteral("tiene %1 bits por muestra; debe tener 8").arg(bits);
+    if (int(tasa) != f.muestrasPorSegundo)
+        p << QStringLiteral("va a %1 muestras por segundo; debe ir a %2").arg(tasa).arg(f.muestrasPorSegundo);
+    if (canales >= 1 && bits >= 1 && (alineacion != quint32(canales * bits / 8) || bytesPorSegundo != tasa * alineacion))
+        p << QStringLiteral("la cabecera no cuadra (alineación %1, %2 bytes por segundo)").arg(alineacion).arg(bytesPorSegundo);
+    if (!p.isEmpty() || tasa == 0) return p;  // the samples can only be read as 8-bit mono
+
+    const double segundos = double(muestras.size()) / tasa;
+    if (segundos < f.minimo - 1e-9 || segundos > f.maximo + 1e-9)
+        p << QStringLiteral("dura %1 s; debe durar entre %2 y %3 s").arg(segundos, 0, 'f', 3).arg(f.minimo).arg(f.maximo);
+    int recortes = 0;
+    qsizetype primera = -1;
+    for (qsizetype i = 0; i < muestras.size(); ++i) {
+        const int v = uchar(muestras[i]);
+        if (v == 0 || v == 255) ++recortes;
+        if (primera < 0 && qAbs(v - 128) >= 8) primera = i;
+    }
+    if (recortes) p << QStringLiteral("recorta: %1 muestras tocan el extremo (0 o 255)").arg(recortes);
+    if (primera < 0)
+        p << QStringLiteral("está en silencio");
+    else if (f.voz && primera > qsizetype(tasa / 10))
+        p << QStringLiteral("empieza con %1 s de silencio; la voz debe empezar en seguida").arg(double(primera) / tasa, 0, 'f', 2);
+    return p;
+}
+
+QStringList Ico(const QByteArray& datos) {
+    QStringList p;
+    if (datos.size() < 6 || Le16(datos, 0) != 0 || Le16(datos, 2) != 1)
+        return {QStringLiteral("no es un icono de Windows (.ico)")};
+    const int n = Le16(datos, 4);
+    if (datos.size() < 6 + 16 * n) return {QStringLiteral("el directorio del icono está cortado")};
+    QSet<std::pair<int, int>> hay;
+    for (int k = 0; k < n; ++k) {
+        const qsizetype e = 6 + 16 * k;
+        const int ancho = uchar(datos[e]) ? uchar(datos[e]) : 256;
+        const quint32 largo = Le32(datos, e + 8), desde = Le32(datos, e + 12);
+        if (desde > quint32(datos.size()) || largo > quint32(datos.size()) - desde) {
+            p << QStringLiteral("la imagen %1 del icono está fuera del archivo").arg(k + 1);
+            continue;
+        }
+        const QByteArray img = datos.mid(desde, largo);
+        int bits = 0, lado = 0;
+        if (img.startsWith("\x89PNG") && img.size() >= 26) {
+            lado = int(Be32(img, 16));
+            const int tipo = uchar(img[25]), profundidad = uchar(img[24]);
+            bits = tipo == 6 ? 32 : tipo == 3 ? profundidad : 0;
+        } else if (img.size() >= 40 && Le32(img, 0) == 40) {
+            lado = int(Le32(img, 4));
+            bits = Le16(img, 14);
+        }
+        if (lado != ancho) p << QStringLiteral("la imagen %1 del icono dice %2 píxeles y mide %3").arg(k + 1).arg(ancho).arg(lado);
+        hay.insert({lado, bits});
+    }
+    for (int lado : {16, 24, 32, 48})
+        for (int bits : {8, 32})
+            if (!hay.contains({lado, bits}))
+                p << QStringLiteral("falta la imagen de %1 píxeles en %2").arg(lado).arg(bits == 8 ? QStringLiteral("256 colores") : QStringLiteral("color de 32 bits"));
+    QBuffer buf;
+    buf.setData(datos);
+    buf.open(QIODevice::ReadOnly);
+    QImageReader lector(&buf, "ICO");
+    // Qt's ICO reader does not advance on read(): jump to each image in turn.
+    int leidas = 0;
+    const int cuantas = lector.imageCount();
+    for (int k = 0; k < cuantas; ++k)
+        if (lector.jumpToImage(k) && !lector.read().isNull()) ++leidas;
+    if (leidas != n) p << QStringLiteral("Qt lee %1 de las %2 imágenes del icono").arg(leidas).arg(n);
+    return p;
+}
+
+QStringList Png(const QByteArray& datos, int lado) {
+    if (!datos.startsWith("\x89PNG\r\n\x1A\n")) return {QStringLiteral("no es un PNG")};
+    const QImage img = Decodificar(datos, "PNG");
+    if (img.isNull()) return {QStringLiteral("el PNG no se puede decodificar")};
+    QStringList p;
+    if (img.width() != lado || img.height() != lado) p << QStringLiteral("mide %1 píxeles; debe medir %2 × %2").arg(Medida(img)).arg(lado);
+    if (!img.hasAlphaChannel()) p << QStringLiteral("no tiene canal alfa");
+    return p;
+}
+
+}  // namespace mirlavoz::comprobar

@@ -1,0 +1,261 @@
+// The content check: every built-in photo, marker, clip and icon has the
+// format the game relies on, and the broken fixtures show each check bites.
+// Run it after replacing any file under assets/: it lists each fault by file.
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImageWriter>
+#include <QPainter>
+#include <QTest>
+
+#include "catalogue.h"
+#include "comprobar.h"
+#include "recursos.h"
+
+using namespace mirlavoz;
+using comprobar::FormatoClip;
+
+namespace {
+
+constexpr QRgb kVerde = qRgb(0x27, 0xCD, 0x21), kRojo = qRgb(0xB7, 0x1F, 0x21);
+constexpr FormatoClip kVoz{8000, 2.6, 7.6, true};
+constexpr FormatoClip kJingleDoblador{11025, 0.63, 0.67, false};
+constexpr FormatoClip kJingleJuego{8000, 1.38, 1.42, false};
+
+QByteArray Leer(const QString& ruta) {
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString Tres(int n) { return QStringLiteral("%1").arg(n, 3, 10, QChar('0')); }
+
+QByteArray Codificar(const QImage& img, const char* formato, int calidad = 90) {
+    QByteArray datos;
+    QBuffer buf(&datos);
+    buf.open(QIODevice::WriteOnly);
+    QImageWriter w(&buf, formato);
+    w.setQuality(calidad);
+    w.write(img);
+    return datos;
+}
+
+// A friendly little picture, so only the property under test is wrong.
+QImage Dibujo(int lado, QImage::Format formato = QImage::Format_RGB32) {
+    QImage img(lado, lado, QImage::Format_RGB32);
+    img.fill(QColor(120, 200, 240));
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(250, 200, 150));
+    p.drawEllipse(QRectF(lado * 0.2, lado * 0.15, lado * 0.6, lado * 0.7));
+    p.setBrush(QColor(200, 40, 60));
+    p.drawEllipse(QRectF(lado * 0.4, lado * 0.6, lado * 0.2, lado * 0.1));
+    p.end();
+    return img.convertToFormat(formato);
+}
+
+QImage Ruido(int lado) {
+    QImage img(lado, lado, QImage::Format_RGB32);
+    quint32 s = 12345;
+    for (int y = 0; y < lado; ++y)
+        for (int x = 0; x < lado; ++x) {
+            s = s * 1664525u + 1013904223u;
+            img.setPixel(x, y, s >> 8);
+        }
+    return img;
+}
+
+// A RIFF WAVE written by hand: header fields exactly as given.
+QByteArray Wav(int canales, int tasa, int bits, const QByteArray& muestras, int formato = 1) {
+    QByteArray b;
+    auto le16 = [&](int v) { b.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); };
+    auto le32 = [&](quint32 v) { le16(int(v & 0xFFFF)); le16(int(v >> 16)); };
+    const int alineacion = canales * bits / 8;
+    b.append("RIFF");
+    le32(quint32(36 + muestras.size()));
+    b.append("WAVEfmt ");
+    le32(16);
+    le16(formato);
+    le16(canales);
+    le32(quint32(tasa));
+    le32(quint32(tasa * alineacion));
+    le16(alineacion);
+    le16(bits);
+    b.append("data");
+    le32(quint32(muestras.size()));
+    b.append(muestras);
+    return b;
+}
+
+// A tone of the given length in bytes, starting after `silencio` bytes of silence.
+QByteArray Tono(qsizetype bytes, int amplitud = 60, qsizetype silencio = 0) {
+    QByteArray m(bytes, char(128));
+    for (qsizetype i = silencio; i < bytes; ++i) m[i] = char(128 + ((i / 8) % 2 ? amplitud : -amplitud));
+    return m;
+}
+
+// The real marker with its graphic control extension changed.
+QByteArray GifCambiado(bool transparente, int indice) {
+    QByteArray gif = Leer(QStringLiteral(":/mirlavoz/markers/hecho.gif"));
+    const qsizetype i = gif.indexOf("\x21\xF9\x04");
+    if (i < 0) return {};
+    gif[i + 3] = char(transparente ? 1 : 0);
+    gif[i + 6] = char(indice);
+    return gif;
+}
+
+enum class Tipo { Foto, Voz, Marca, Icono };
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Tipo)
+
+class TstContenido : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { recursos::Inicializar(); }
+    void todoElContenido();
+    void cuentasDelCatalogo();
+    void busqueda();
+    void fallosDetectados_data();
+    void fallosDetectados();
+};
+
+// Every built-in file passes its check; the faults are printed file by file.
+void TstContenido::todoElContenido() {
+    QStringList faltas;
+    auto revisar = [&](const QString& nombre, const QStringList& problemas) {
+        for (const QString& p : problemas) faltas << nombre + QStringLiteral(": ") + p;
+    };
+    auto archivo = [](const QString& nombre) { return Leer(QStringLiteral(":/mirlavoz/") + nombre); };
+    auto existe = [&](const QString& nombre, auto&& comprobacion) {
+        const QByteArray datos = archivo(nombre);
+        if (datos.isEmpty())
+            faltas << nombre + QStringLiteral(": falta o está vacío");
+        else
+            revisar(nombre, comprobacion(datos));
+    };
+
+    for (int n = 1; n <= kNumPersonajes; ++n) {
+        existe(QStringLiteral("photos/%1.jpg").arg(Tres(n)), [](const QByteArray& d) { return comprobar::Jpeg(d, 75, true); });
+        existe(QStringLiteral("photos/%1@2x.jpg").arg(Tres(n)), [](const QByteArray& d) { return comprobar::Jpeg(d, 150, false); });
+    }
+    existe(QStringLiteral("decor/decorativa.jpg"), [](const QByteArray& d) { return comprobar::Jpeg(d, 50, false); });
+    existe(QStringLiteral("markers/hecho.gif"), [](const QByteArray& d) { return comprobar::Marca(d, kVerde); });
+    existe(QStringLiteral("markers/usado.gif"), [](const QByteArray& d) { return comprobar::Marca(d, kRojo); });
+    for (int n = 1; n <= kNumDobladores; ++n)
+        existe(QStringLiteral("clips/%1.wav").arg(n + 100), [](const QByteArray& d) { return comprobar::Clip(d, kVoz); });
+    existe(QStringLiteral("clips/%1.wav").arg(kNumDobladores + 101), [](const QByteArray& d) { return comprobar::Clip(d, kJingleDoblador); });
+    existe(QStringLiteral("clips/%1.wav").arg(kNumDobladores + 102), [](const QByteArray& d) { return comprobar::Clip(d, kJingleJuego); });
+    existe(QStringLiteral("icon/mirlavoz.ico"), [](const QByteArray& d) { return comprobar::Ico(d); });
+    for (int lado : {16, 24, 32, 48})
+        existe(QStringLiteral("icon/%1.png").arg(lado), [lado](const QByteArray& d) { return comprobar::Png(d, lado); });
+
+    for (const QString& f : faltas) qWarning().noquote() << f;
+    QVERIFY2(faltas.isEmpty(), qPrintable(QStringLiteral("%1 faltas en el contenido (arriba, una por línea)").arg(faltas.size())));
+}
+
+// The embedded folders hold exactly one photo (and its 2x render) per
+// character and one clip per dubber plus the two jingles, nothing more.
+void TstContenido::cuentasDelCatalogo() {
+    QStringList fotos, clips;
+    for (int n = 1; n <= kNumPersonajes; ++n) fotos << Tres(n) + QStringLiteral(".jpg") << Tres(n) + QStringLiteral("@2x.jpg");
+    for (int n = 101; n <= kNumDobladores + 102; ++n) clips << QStringLiteral("%1.wav").arg(n);
+    fotos.sort();
+    clips.sort();
+    QStringList hayFotos = QDir(QStringLiteral(":/mirlavoz/photos")).entryList(QDir::Files, QDir::Name);
+    QStringList hayClips = QDir(QStringLiteral(":/mirlavoz/clips")).entryList(QDir::Files, QDir::Name);
+    hayFotos.sort();
+    hayClips.sort();
+    QCOMPARE(hayFotos, fotos);
+    QCOMPARE(hayClips, clips);
+}
+
+// The lookup the window and the sound code call.
+void TstContenido::busqueda() {
+    const QPixmap foto = recursos::Foto(1);
+    QCOMPARE(foto.size(), QSize(75, 75));
+    QCOMPARE(foto.devicePixelRatio(), 1.0);
+    QCOMPARE(recursos::Foto(1).cacheKey(), foto.cacheKey());  // loaded once
+    const QPixmap nitida = recursos::Foto(kNumPersonajes, 2.0);
+    QCOMPARE(nitida.size(), QSize(150, 150));
+    QCOMPARE(nitida.deviceIndependentSize(), QSizeF(75, 75));
+    QVERIFY(recursos::Foto(0).isNull());
+    QVERIFY(recursos::Foto(kNumPersonajes + 1).isNull());
+    QVERIFY(recursos::Foto(-3, 2.0).isNull());
+
+    QCOMPARE(recursos::MarcaHecho().size(), QSize(75, 75));
+    QVERIFY(recursos::MarcaHecho().hasAlpha());
+    QCOMPARE(recursos::MarcaUsado().toImage().pixel(0, 0), kRojo | 0xFF000000u);
+    QCOMPARE(recursos::Decorativa().size(), QSize(50, 50));
+    const QList<QSize> tamanos = recursos::Icono().availableSizes();
+    for (int lado : {16, 24, 32, 48}) QVERIFY2(tamanos.contains(QSize(lado, lado)), qPrintable(QString::number(lado)));
+
+    QVERIFY(recursos::Sonido(1).startsWith("RIFF"));
+    QCOMPARE(recursos::Sonido(kNumDobladores + 2), Leer(QStringLiteral(":/mirlavoz/clips/142.wav")));
+    QVERIFY(recursos::Sonido(0).isEmpty());
+    QVERIFY(recursos::Sonido(kNumDobladores + 3).isEmpty());
+}
+
+// Broken files, made here in memory: each fault gives its own clear line.
+void TstContenido::fallosDetectados_data() {
+    QTest::addColumn<Tipo>("tipo");
+    QTest::addColumn<QByteArray>("datos");
+    QTest::addColumn<QString>("linea");
+
+    QTest::newRow("foto de 74 píxeles") << Tipo::Foto << Codificar(Dibujo(74), "JPEG")
+                                         << QStringLiteral("mide 74 × 74 píxeles; debe medir 75 × 75");
+    QTest::newRow("foto en gris") << Tipo::Foto << Codificar(Dibujo(75, QImage::Format_Grayscale8), "JPEG")
+                                  << QStringLiteral("está en escala de grises");
+    QTest::newRow("foto demasiado pesada") << Tipo::Foto << Codificar(Ruido(75), "JPEG", 100)
+                                           << QStringLiteral("debe ocupar entre 2,2 y 5,5 kB");
+    QTest::newRow("foto en PNG") << Tipo::Foto << Codificar(Dibujo(75), "PNG") << QStringLiteral("no es un JPEG");
+
+    QTest::newRow("clip de 16 bits") << Tipo::Voz << Wav(1, 8000, 16, Tono(64000))
+                                     << QStringLiteral("tiene 16 bits por muestra; debe tener 8");
+    QTest::newRow("clip estéreo") << Tipo::Voz << Wav(2, 8000, 8, Tono(64000)) << QStringLiteral("tiene 2 canales; debe ser mono");
+    QTest::newRow("clip a 22050") << Tipo::Voz << Wav(1, 22050, 8, Tono(88200))
+                                  << QStringLiteral("va a 22050 muestras por segundo; debe ir a 8000");
+    QTest::newRow("clip comprimido") << Tipo::Voz << Wav(1, 8000, 8, Tono(32000), 2) << QStringLiteral("debe ser PCM");
+    QTest::newRow("clip corto") << Tipo::Voz << Wav(1, 8000, 8, Tono(8000)) << QStringLiteral("dura 1.000 s");
+    QTest::newRow("clip recortado") << Tipo::Voz << Wav(1, 8000, 8, Tono(32000, 127)) << QStringLiteral("recorta");
+    QTest::newRow("clip con silencio delante") << Tipo::Voz << Wav(1, 8000, 8, Tono(32000, 60, 4000))
+                                               << QStringLiteral("empieza con 0.50 s de silencio");
+    QTest::newRow("clip cortado") << Tipo::Voz << Wav(1, 8000, 8, Tono(32000)).left(2000) << QStringLiteral("está cortado");
+    QTest::newRow("basura") << Tipo::Voz << QByteArray("esto no es sonido") << QStringLiteral("no es un archivo RIFF WAVE");
+
+    QTest::newRow("gif sin transparencia") << Tipo::Marca << GifCambiado(false, 0)
+                                           << QStringLiteral("el GIF no declara color transparente");
+    QTest::newRow("gif transparente en el índice 1") << Tipo::Marca << GifCambiado(true, 1)
+                                                     << QStringLiteral("el color transparente es el índice 1");
+    QTest::newRow("gif cortado") << Tipo::Marca << Leer(QStringLiteral(":/mirlavoz/markers/hecho.gif")).left(40)
+                                 << QStringLiteral("el GIF no contiene ninguna imagen");
+    QTest::newRow("marca roja donde va la verde") << Tipo::Marca << Leer(QStringLiteral(":/mirlavoz/markers/usado.gif"))
+                                                  << QStringLiteral("no son RGB 27CD21 opaco");
+
+    QImage icono = Dibujo(32, QImage::Format_ARGB32);
+    QTest::newRow("icono de un solo tamaño") << Tipo::Icono << Codificar(icono, "ICO")
+                                             << QStringLiteral("falta la imagen de 16 píxeles en 256 colores");
+}
+
+void TstContenido::fallosDetectados() {
+    QFETCH(Tipo, tipo);
+    QFETCH(QByteArray, datos);
+    QFETCH(QString, linea);
+    QVERIFY(!datos.isEmpty());
+    QStringList problemas;
+    switch (tipo) {
+    case Tipo::Foto: problemas = comprobar::Jpeg(datos, 75, true); break;
+    case Tipo::Voz: problemas = comprobar::Clip(datos, kVoz); break;
+    case Tipo::Marca: problemas = comprobar::Marca(datos, kVerde); break;
+    case Tipo::Icono: problemas = comprobar::Ico(datos); break;
+    }
+    qInfo().noquote() << problemas.join(QStringLiteral(" | "));
+    bool encontrada = false;
+    for (const QString& p : problemas) encontrada |= p.contains(linea);
+    QVERIFY2(encontrada, qPrintable(QStringLiteral("esperaba «%1», dio: %2").arg(linea, problemas.join(QStringLiteral(" | ")))));
+}
+
+QTEST_MAIN(TstContenido)
+#include "tst_contenido.moc"

@@ -1,0 +1,1299 @@
+// Cartoon portraits drawn with QPainter in a 100 x 100 design space.
+// Everything random comes from a small generator seeded by the character's
+// number and name, so a run always gives the same pictures.
+#include "retratos.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+#include <cstdint>
+
+namespace mirlavoz::dibujar {
+namespace {
+
+// splitmix64: fixed, portable sequence (the std distributions are not).
+class Azar {
+public:
+    explicit Azar(uint64_t semilla) : s_(semilla) {}
+    uint64_t Siguiente() {
+        uint64_t z = (s_ += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    int Entero(int n) { return int(Siguiente() % uint64_t(n)); }
+    bool Moneda(int porCiento) { return Entero(100) < porCiento; }
+
+private:
+    uint64_t s_;
+};
+
+uint64_t Fnv(const QByteArray& b) {
+    uint64_t h = 1469598103934665603ull;
+    for (char c : b) h = (h ^ uint8_t(c)) * 1099511628211ull;
+    return h;
+}
+
+enum class Especie {
+    Humano, Gato, Mapache, Vaca, Buho, Raton, Dragon, Pulpo, Lechuza, Cerdo,
+    Oso, Lobo, Foca, Zorro, Gallina, Loro, Robot, Alien, Fantasma
+};
+enum class Sombrero {
+    Ninguno, Corona, Tiara, Chistera, Gorra, GorraMilitar, GorraMarinero, Bicornio,
+    Bruja, Mago, Cocinero, Yelmo, CascoEspacial, CascoObra, Chubasquero, Paja,
+    Fedora, Cazador, Panuelo, PanueloPirata, Pamela, Capucha, Lana, Enfermera, Cloche
+};
+enum class Gafas { Ninguna, Redondas, Cuadradas, Sol, Monoculo, Proteccion, Parche, Antifaz };
+enum class Pelo { Calvo, Corto, Largo, Mono, Rizado, Coletas, Pinchos, Melena, Alborotado, Cola, Rulos };
+enum class Barba { Ninguna, Bigote, Corta, Larga };
+enum class Boca { Sonrisa, Abierta, Dientes, Pequena, Picara };
+enum class Ojos { Puntos, Ovalo, Felices, Grandes };
+
+enum Extra : unsigned {
+    kViejo = 1, kNino = 2, kNarizRoja = 4, kPielVerde = 8, kPielPalida = 16,
+    kPajarita = 32, kFlor = 64, kPendientes = 128, kPecas = 256, kLabios = 512,
+    kBarba = 1024, kBigote = 2048, kPeloLoco = 4096, kEstrella = 8192, kEspejo = 16384
+};
+
+// What a title says about a character; the rest is drawn at random.
+struct Plantilla {
+    const char* titulo;
+    Especie especie;
+    int mujer;  // 1 woman, 0 man, -1 either
+    Sombrero sombrero;
+    Gafas gafas;
+    unsigned extras;
+};
+
+constexpr Plantilla kPlantillas[] = {
+    {"Almirante", Especie::Humano, 1, Sombrero::Bicornio, Gafas::Ninguna, 0},
+    {"Doña", Especie::Humano, 1, Sombrero::Ninguno, Gafas::Redondas, kViejo},
+    {"Reina", Especie::Humano, 1, Sombrero::Corona, Gafas::Ninguna, kLabios},
+    {"Tía", Especie::Humano, 1, Sombrero::Panuelo, Gafas::Ninguna, kPecas},
+    {"Capitán", Especie::Humano, 0, Sombrero::GorraMarinero, Gafas::Ninguna, kBarba},
+    {"Gran", Especie::Humano, 0, Sombrero::Chistera, Gafas::Ninguna, kNarizRoja | kPeloLoco},
+    {"Inspector", Especie::Humano, 0, Sombrero::Fedora, Gafas::Ninguna, kBigote},
+    {"Sirena", Especie::Humano, 1, Sombrero::Ninguno, Gafas::Ninguna, kEstrella | kLabios},
+    {"Hada", Especie::Humano, 1, Sombrero::Tiara, Gafas::Ninguna, kFlor | kPecas},
+    {"Robot", Especie::Robot, -1, Sombrero::Ninguno, Gafas::Ninguna, 0},
+    {"Barón", Especie::Humano, 0, Sombrero::Chistera, Gafas::Monoculo, kBigote},
+    {"Madame", Especie::Humano, 1, Sombrero::Pamela, Gafas::Ninguna, kLabios | kPendientes},
+    {"Agente", Especie::Humano, -1, Sombrero::Ninguno, Gafas::Sol, 0},
+    {"Bruja", Especie::Humano, 1, Sombrero::Bruja, Gafas::Ninguna, kPielVerde},
+    {"Maestra", Especie::Humano, 1, Sombrero::Ninguno, Gafas::Cuadradas, 0},
+    {"Gata", Especie::Gato, 1, Sombrero::Ninguno, Gafas::Ninguna, kFlor},
+    {"Maquinista", Especie::Humano, 0, Sombrero::Gorra, Gafas::Ninguna, kBigote},
+    {"Sir", Especie::Humano, 0, Sombrero::Yelmo, Gafas::Ninguna, 0},
+    {"Doctora", Especie::Humano, 1, Sombrero::Ninguno, Gafas::Redondas, kEspejo},
+    {"Condesa", Especie::Humano, 1, Sombrero::Tiara, Gafas::Ninguna, kPielPalida | kLabios},
+    {"Mapache", Especie::Mapache, -1, Sombrero::Ninguno, Gafas::Ninguna, 0},
+    {"Farero", Especie::Humano, 0, Sombrero::Chubasquero, Gafas::Ninguna, kBarba | kViejo},
+    {"Princesa", Especie::Humano, 1, Sombrero::Tiara, Gafas::Ninguna, kLabios},
+    {"Vaca", Especie::Vaca, 1, Sombrero::Ninguno, Gafas::Ninguna, kFlor},
+    {"Búho", Especie::Buho, 0, Sombrero::Ninguno, Gafas::Redondas, 0},
+    {"Conductor", Especie::Humano, 0, Sombrero::Gorra, Gafas::Ninguna, 0},
+    {"Detective", Especie::Humano, 0, Sombrero::Cazador, Gafas::Ninguna, 0},
+    {"Payasa", Especie::Humano, 1, Sombrero::Ninguno, Gafas::Ninguna, kNarizRoja | kPeloLoco},
+    {"Comandante", Especie::Humano, 1, Sombrero::GorraMilitar, Gafas::Ninguna, 0},
+    {"Mayordomo", Especie::Humano, 0, Sombrero::Ninguno, Gafas::Ninguna, kPajarita | kViejo},
+    {"Rey", Especie::Humano, 0, Sombrero::Corona, Gafas::Ninguna, kBarba},
+    {"Señora", Especie::Humano, 1, Sombrero::Cloche, Gafas::Ninguna, kPendientes},
+    {"Piloto", Especie::Humano, 1, Sombrero::Ninguno, Gafas::Proteccion, 0},
+    {"Dragón", Especie::Dragon, -1, Sombrero::Ninguno, Gafas::Ninguna, 0},
+    {"Pirata", Especie::Humano, 0, Sombrero::PanueloPirata, Gafas::Parche, kBarba},
+    {"Abuela", Especie::Humano, 1, Sombrero::Ninguno, Gafas::Redondas, kViejo},
+    {"Ratona", Especie::Raton, 1, Sombrero::Ninguno, Gafas::Ninguna, kFlor},
+    {"Capitana", Especie::Humano, 1, Sombrero::Bicornio, Gafas::Ninguna, 0},
+    {"Cantante", Especie::Humano, 1, Sombrero::Ninguno, Gafas::Ninguna, kFlor | kLabios},
+    {"Profesor", Especie::Humano, 0, Sombrero::Ninguno, Gafas::Cuadradas, kBigote | kViejo},
+    {"Comisario", Especie::Humano, 0, Sombrero::GorraMilitar, Gafas::Ninguna, kBigote},
+    {"Gigante", Especie::Humano, 0, Sombrero::Ninguno, Gafas::Ninguna, kBarba},
+    {"Marciana", Especie::Alien, 1, Sombrero::Ninguno, Gafas::Ninguna, 0},
+    {"Revisora", Especie::Humano, 1, Sombrero::Gorra, Gafas::Ninguna, 0},
+    {"Dama", Especie::Humano, 1, Sombrero::Yelmo, Gafas::Ninguna, kLabios},
+    {"Trueno", Especie::Humano, 0, Sombrero::Ninguno, Gafas::Ninguna, kBarba},
+    {"Pulpo", Especie::Pulpo, 0, Sombrero::Ninguno, Gafas::Ninguna, 0},
+    {"Lechuza", Especie::Lechuza, 1, Sombrero::Ninguno, Gafas::Ninguna, 0},
+    {"Jefa", Especie::Humano, 1, Sombrero::Ninguno, Gafas::Sol, kPendientes},
+    {"Niña", Especie::Humano, 1, Sombrero::Ninguno, Gafas::Ninguna, kNino | kPecas},
+    {"Mago", Especie::Humano, 0, Sombrero::Mago, Gafas::Ninguna, kBarba | kViejo},
+    {"Domador", Especie::Humano, 0, Sombrero::Chistera, Gafas::Ninguna, kBigote},
+    {"Cerdo", Especie::Cerdo, 0, Sombrero::Ninguno, Gafas::Ninguna, kPajarita},
+    {"Teniente", Especie::Humano, 1, Sombrero::GorraMilitar, Gafas::Ninguna, 0},
+    {"Vecina", Especie::Humano, 1, Sombrero::Ninguno, Gafas::Ninguna, kPendientes},
+    {"Cocinero", Especie::Humano, 0, Sombrero::Cocinero, Gafas::Ninguna, kBigote},
+    {"Alcalde", Especie::Humano, 0, Sombrero::Chistera, Gafas::Ninguna, kPajarita},
+    {"Sombra", Especie::Humano, 1, Sombrero::Capucha, Gafas::Antifaz, 0},
+    {"Ingeniera", Especie::Humano, 1, Sombrero::CascoObra, Gafas::Ninguna, 0},
+    {"Oso", Especie::Oso, 0, Sombrero::Ninguno, Gafas::Ninguna, kPajarita},
+    {"Capitán Niebla", Especie::Humano, 0, Sombrero::Bicornio, Gafas::Parche, kBarba},
+    {"Enfermera", Especie::Humano, 1, Sombrero::Enfermera, Gafas::Ninguna, 0},
+    {"Nube", Especie::Humano, 1, Sombrero::Ninguno, Gafas::Ninguna, kPeloLoco},
+    {"Escudero", Especie::Humano, 0, Sombrero::Yelmo, Gafas::Ninguna, kNino | kPecas},
+    {"Marinero", Especie::Humano, 0, Sombrero::GorraMarinero, Gafas::Ninguna, 0},
+    {"Bailarina", Especie::Humano, 1, Sombrero::Tiara, Gafas::Ninguna, 0},
+    {"Pasajera", Especie::Humano, 1, Sombrero::Cloche, Gafas::Ninguna, 0},
+    {"Lobo", Especie::Lobo, 0, Sombrero::Ninguno, Gafas::Ninguna, 0},
+    {"Ladrón", Especie::Humano, 0, Sombrero::Lana, Gafas::Antifaz, 0},
+    {"Foca", Especie::Foca, 1, Sombrero::Ninguno, Gafas::Ninguna, kFlor},
+    {"Duquesa", Especie::Humano, 1, Sombrero::Corona, Gafas::Ninguna, kViejo | kPendientes},
+    {"Cadete", Especie::Humano, 0, Sombrero::CascoEspacial, Gafas::Ninguna, kNino},
+    {"Zorro", Especie::Zorro, 0, Sombrero::Ninguno, Gafas::Ninguna, 0},
+    {"Trapecista", Especie::Humano, 1, Sombrero::Ninguno, Gafas::Ninguna, kEstrella},
+    {"Archivera", Especie::Humano, 1, Sombrero::Ninguno, Gafas::Cuadradas, 0},
+    {"General", Especie::Humano, 0, Sombrero::GorraMilitar, Gafas::Ninguna, kBigote | kViejo},
+    {"Jardinero", Especie::Humano, 0, Sombrero::Paja, Gafas::Ninguna, 0},
+    {"Científica", Especie::Humano, 1, Sombrero::Ninguno, Gafas::Proteccion, kPeloLoco},
+    {"Gallina", Especie::Gallina, 1, Sombrero::Ninguno, Gafas::Ninguna, 0},
+    {"Caballero", Especie::Humano, 0, Sombrero::Yelmo, Gafas::Ninguna, kBigote},
+    {"Emperador", Especie::Humano, 0, Sombrero::Corona, Gafas::Ninguna, kBarba | kViejo},
+    {"Loro", Especie::Loro, 0, Sombrero::PanueloPirata, Gafas::Ninguna, 0},
+    {"Adivina", Especie::Humano, 1, Sombrero::Panuelo, Gafas::Ninguna, kPendientes | kLabios},
+    {"Guardesa", Especie::Humano, 1, Sombrero::Chubasquero, Gafas::Ninguna, 0},
+    {"Hechicera", Especie::Humano, 1, Sombrero::Bruja, Gafas::Ninguna, kEstrella},
+    {"Inventor", Especie::Humano, 0, Sombrero::Ninguno, Gafas::Proteccion, kPeloLoco | kBigote},
+    {"Astronauta", Especie::Humano, 0, Sombrero::CascoEspacial, Gafas::Ninguna, 0},
+    {"Jueza", Especie::Humano, 1, Sombrero::Ninguno, Gafas::Cuadradas, kViejo},
+    {"Sargento", Especie::Humano, 1, Sombrero::GorraMilitar, Gafas::Ninguna, 0},
+    {"Fantasma", Especie::Fantasma, 0, Sombrero::Ninguno, Gafas::Ninguna, 0},
+    {"Revisor", Especie::Humano, 0, Sombrero::Gorra, Gafas::Ninguna, kBigote},
+    {"Tranviario", Especie::Humano, 0, Sombrero::Gorra, Gafas::Redondas, 0},
+    {"Grumete", Especie::Humano, 1, Sombrero::GorraMarinero, Gafas::Ninguna, kNino | kPecas},
+    {"Cartera", Especie::Humano, 1, Sombrero::Gorra, Gafas::Ninguna, 0},
+    {"Abuelo", Especie::Humano, 0, Sombrero::Ninguno, Gafas::Redondas, kViejo | kBigote},
+    {"Espía", Especie::Humano, 0, Sombrero::Fedora, Gafas::Sol, 0},
+    {"Narrador", Especie::Humano, 0, Sombrero::Ninguno, Gafas::Ninguna, kBarba | kPajarita},
+};
+
+struct Rasgos {
+    Especie especie = Especie::Humano;
+    bool mujer = false;
+    Sombrero sombrero = Sombrero::Ninguno;
+    Gafas gafas = Gafas::Ninguna;
+    unsigned extras = 0;
+    Pelo pelo = Pelo::Corto;
+    Barba barba = Barba::Ninguna;
+    Boca boca = Boca::Sonrisa;
+    Ojos ojos = Ojos::Ovalo;
+    QColor piel, colorPelo, colorOjos, ropa, sombreroColor, acento;
+};
+
+const QColor kTinta(45, 32, 36);
+
+QColor Elige(Azar& a, std::initializer_list<QColor> c) {
+    return *(c.begin() + a.Entero(int(c.size())));
+}
+
+Rasgos Decidir(const QString& nombre, int numero) {
+    Azar a(Fnv(nombre.toUtf8()) ^ (uint64_t(numero) * 0x2545F4914F6CDD1Dull));
+    Rasgos r;
+    const QString titulo = nombre.section(' ', 0, 0);
+    const QString dos = nombre.section(' ', 0, 1);
+    const Plantilla* p = nullptr;
+    for (const auto& t : kPlantillas) {
+        const QString clave = QString::fromUtf8(t.titulo);
+        if (clave == dos) { p = &t; break; }
+        if (clave == titulo && !p) p = &t;
+    }
+    if (p) {
+        r.especie = p->especie;
+        r.mujer = p->mujer < 0 ? a.Moneda(50) : p->mujer == 1;
+        r.sombrero = p->sombrero;
+        r.gafas = p->gafas;
+        r.extras = p->extras;
+    } else {
+        r.mujer = titulo.endsWith('a');
+        r.sombrero = a.Moneda(30) ? Sombrero::Gorra : Sombrero::Ninguno;
+    }
+
+    r.piel = Elige(a, {QColor(255, 224, 196), QColor(241, 194, 160), QColor(224, 170, 128),
+                       QColor(196, 134, 96), QColor(156, 100, 68), QColor(118, 76, 52),
+                       QColor(250, 208, 182), QColor(232, 188, 146)});
+    if (r.extras & kPielVerde) r.piel = QColor(170, 214, 140);
+    if (r.extras & kPielPalida) r.piel = QColor(236, 232, 240);
+    r.colorPelo = Elige(a, {QColor(40, 32, 30), QColor(92, 58, 36), QColor(142, 92, 52),
+                            QColor(168, 68, 40), QColor(236, 198, 104), QColor(222, 112, 40),
+                            QColor(60, 44, 80)});
+    if (r.extras & kViejo) r.colorPelo = Elige(a, {QColor(196, 196, 202), QColor(236, 236, 240)});
+    if (r.extras & kPeloLoco)
+        r.colorPelo = Elige(a, {QColor(90, 170, 240), QColor(240, 110, 170), QColor(250, 150, 40),
+                                QColor(160, 110, 230), QColor(245, 245, 250)});
+    r.colorOjos = Elige(a, {QColor(70, 44, 28), QColor(40, 110, 190), QColor(50, 140, 80),
+                            QColor(140, 100, 40), QColor(30, 30, 40)});
+    r.ropa = QColor::fromHsv(a.Entero(360), 120 + a.Entero(110), 150 + a.Entero(90));
+    r.sombreroColor = QColor::fromHsv(a.Entero(360), 140 + a.Entero(100), 110 + a.Entero(120));
+    r.acento = QColor::fromHsv(a.Entero(360), 200, 240);
+
+    if (r.mujer)
+        r.pelo = std::array{Pelo::Largo, Pelo::Mono, Pelo::Rizado, Pelo::Coletas, Pelo::Melena,
+                            Pelo::Cola, Pelo::Largo, Pelo::Melena}[a.Entero(8)];
+    else
+        r.pelo = std::array{Pelo::Corto, Pelo::Pinchos, Pelo::Rizado, Pelo::Calvo, Pelo::Corto,
+                            Pelo::Alborotado}[a.Entero(6)];
+    if (r.extras & kPeloLoco) r.pelo = r.mujer ? Pelo::Rizado : Pelo::Alborotado;
+    if ((r.extras & kViejo) && r.mujer) r.pelo = a.Moneda(60) ? Pelo::Mono : Pelo::Rulos;
+    if ((r.extras & kViejo) && !r.mujer && a.Moneda(50)) r.pelo = Pelo::Calvo;
+    if (r.extras & kNino) r.pelo = r.mujer ? Pelo::Coletas : Pelo::Pinchos;
+    if (titulo == QStringLiteral("Vecina")) r.pelo = Pelo::Rulos;
+    if (titulo == QStringLiteral("Bailarina")) r.pelo = Pelo::Mono;
+
+    if (r.extras & kBarba) r.barba = a.Moneda(50) || (r.extras & kViejo) ? Barba::Larga : Barba::Corta;
+    else if (r.extras & kBigote) r.barba = Barba::Bigote;
+    else if (!r.mujer && !(r.extras & kNino) && a.Moneda(20)) r.barba = Barba::Corta;
+
+    r.boca = std::array{Boca::Sonrisa, Boca::Abierta, Boca::Dientes, Boca::Pequena, Boca::Picara}[a.Entero(5)];
+    r.ojos = std::array{Ojos::Puntos, Ojos::Ovalo, Ojos::Felices, Ojos::Grandes}[a.Entero(4)];
+    if (r.gafas == Gafas::Ninguna && r.especie == Especie::Humano && a.Moneda(12)) r.gafas = Gafas::Redondas;
+    if (r.especie != Especie::Humano) r.ojos = Ojos::Grandes;
+    return r;
+}
+
+void Forma(QPainter& p, const QPainterPath& camino, const QColor& relleno, qreal grosor = 1.6) {
+    p.setPen(QPen(kTinta, grosor, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(relleno);
+    p.drawPath(camino);
+}
+void Elipse(QPainter& p, QPointF c, qreal rx, qreal ry, const QColor& relleno, qreal grosor = 1.6) {
+    QPainterPath camino;
+    camino.addEllipse(c, rx, ry);
+    Forma(p, camino, relleno, grosor);
+}
+void Mancha(QPainter& p, QPointF c, qreal rx, qreal ry, const QColor& relleno) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(relleno);
+    p.drawEllipse(c, rx, ry);
+}
+QPainterPath Poligono(std::initializer_list<QPointF> puntos) {
+    QPainterPath camino;
+    camino.addPolygon(QPolygonF(QList<QPointF>(puntos)));
+    camino.closeSubpath();
+    return camino;
+}
+void Linea(QPainter& p, QPointF a, QPointF b, qreal grosor = 1.6, QColor c = kTinta) {
+    p.setPen(QPen(c, grosor, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(a, b);
+}
+void Arco(QPainter& p, QRectF r, int desde, int cuanto, qreal grosor = 1.8, QColor c = kTinta) {
+    p.setPen(QPen(c, grosor, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(r, desde * 16, cuanto * 16);
+}
+void Estrella(QPainter& p, QPointF c, qreal r, const QColor& color) {
+    QPolygonF pol;
+    for (int i = 0; i < 10; ++i) {
+        const qreal ang = -M_PI / 2 + i * M_PI / 5, rad = i % 2 ? r * 0.45 : r;
+        pol << c + QPointF(std::cos(ang) * rad, std::sin(ang) * rad);
+    }
+    QPainterPath camino;
+    camino.addPolygon(pol);
+    camino.closeSubpath();
+    Forma(p, camino, color, 1.0);
+}
+
+void Fondo(QPainter& p, int pelicula) {
+    const int tono = (pelicula * 137 + 20) % 360;
+    const QColor base = QColor::fromHsv(tono, 95 + (pelicula % 3) * 25, 235);
+    const QColor claro = QColor::fromHsv(tono, 40, 252);
+    QRadialGradient g(QPointF(50, 40), 70);
+    g.setColorAt(0, claro);
+    g.setColorAt(1, base);
+    p.fillRect(QRectF(0, 0, 100, 100), g);
+    // A pattern per film on top of the hue, so 24 films stay apart.
+    QColor dibujo = QColor::fromHsv(tono, 60, 255, 120);
+    p.setPen(Qt::NoPen);
+    p.setBrush(dibujo);
+    switch (pelicula % 4) {
+    case 1:
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 6; ++x) p.drawEllipse(QPointF(8 + x * 17 + (y % 2) * 8, 8 + y * 17), 3, 3);
+        break;
+    case 2:
+        for (int i = -100; i < 100; i += 16) p.drawPolygon(QPolygonF({QPointF(i, 0), QPointF(i + 7, 0), QPointF(i + 107, 100), QPointF(i + 100, 100)}));
+        break;
+    case 3:
+        for (int i = 0; i < 12; i += 2) {
+            const qreal a0 = i * M_PI / 6, a1 = (i + 1) * M_PI / 6;
+            p.drawPolygon(QPolygonF({QPointF(50, 45), QPointF(50 + 90 * std::cos(a0), 45 + 90 * std::sin(a0)),
+                                     QPointF(50 + 90 * std::cos(a1), 45 + 90 * std::sin(a1))}));
+        }
+        break;
+    default:
+        for (int r = 60; r > 0; r -= 14) {
+            p.setBrush(Qt::NoBrush);
+            p.setPen(QPen(dibujo, 4));
+            p.drawEllipse(QPointF(50, 45), r, r);
+        }
+        break;
+    }
+}
+
+void Cuerpo(QPainter& p, const Rasgos& r, const QColor& color) {
+    QPainterPath camino;
+    camino.addEllipse(QPointF(50, 108), 38, 30);
+    Forma(p, camino, color);
+    if (r.especie == Especie::Humano) {
+        // Collar in the shirt's darker shade; a bow tie for the formal ones.
+        Forma(p, Poligono({{42, 79}, {50, 90}, {58, 79}}), color.lighter(130), 1.2);
+        if (r.extras & kPajarita) {
+            Forma(p, Poligono({{50, 85}, {41, 80}, {41, 90}}), QColor(200, 30, 50), 1.2);
+            Forma(p, Poligono({{50, 85}, {59, 80}, {59, 90}}), QColor(200, 30, 50), 1.2);
+            Elipse(p, {50, 85}, 2.2, 2.2, QColor(160, 20, 40), 1.0);
+        }
+    } else if (r.extras & kPajarita) {
+        Forma(p, Poligono({{50, 84}, {41, 79}, {41, 89}}), QColor(40, 60, 200), 1.2);
+        Forma(p, Poligono({{50, 84}, {59, 79}, {59, 89}}), QColor(40, 60, 200), 1.2);
+    }
+}
+
+void PeloDetras(QPainter& p, const Rasgos& r) {
+    const QColor c = r.colorPelo;
+    switch (r.pelo) {
+    case Pelo::Largo: {
+        QPainterPath camino;
+        camino.addRoundedRect(QRectF(25, 28, 50, 56), 20, 20);
+        Forma(p, camino, c);
+        break;
+    }
+    case Pelo::Melena: {
+        QPainterPath camino;
+        camino.addRoundedRect(QRectF(24, 27, 52, 44), 20, 18);
+        Forma(p, camino, c);
+        break;
+    }
+    case Pelo::Rizado:
+        for (int i = 0; i < 9; ++i) {
+            const qreal ang = M_PI * (0.95 + i * 1.1 / 8);
+            Elipse(p, QPointF(50 + 27 * std::cos(ang), 50 + 27 * std::sin(ang) + (i > 6 ? 0 : 0)), 9, 9, c);
+            Elipse(p, QPointF(50 - 27 * std::cos(ang), 50 + 27 * std::sin(ang)), 9, 9, c);
+        }
+        for (int i = 0; i < 4; ++i) Elipse(p, QPointF(25 + i * 0 + (i % 2) * 50, 60 + (i / 2) * 10), 8, 8, c);
+        break;
+    case Pelo::Cola:
+        Elipse(p, QPointF(76, 48), 8, 15, c);
+        break;
+    case Pelo::Coletas:
+        Elipse(p, QPointF(24, 44), 8, 11, c);
+        Elipse(p, QPointF(76, 44), 8, 11, c);
+        Elipse(p, QPointF(29, 36), 3, 3, r.acento, 1.0);
+        Elipse(p, QPointF(71, 36), 3, 3, r.acento, 1.0);
+        break;
+    case Pelo::Mono:
+        Elipse(p, QPointF(50, 23), 12, 10, c);
+        break;
+    case Pelo::Rulos:
+        for (int i = 0; i < 5; ++i) Elipse(p, QPointF(30 + i * 10, 29 + (i % 2 ? -3 : 1)), 6, 6, c);
+        break;
+    default:
+        break;
+    }
+}
+
+void PeloDelante(QPainter& p, const Rasgos& r, bool conSombrero) {
+    const QColor c = r.colorPelo;
+    if (r.pelo == Pelo::Calvo) {
+        if (!conSombrero) {
+            Elipse(p, QPointF(29, 48), 4, 8, c, 1.2);
+            Elipse(p, QPointF(71, 48), 4, 8, c, 1.2);
+        }
+        return;
+    }
+    QPainterPath camino;
+    switch (r.pelo) {
+    case Pelo::Pinchos:
+        camino.moveTo(28, 44);
+        for (int i = 0; i <= 6; ++i) {
+            camino.lineTo(30 + i * 7, 20 + (i % 2) * 4);
+            camino.lineTo(33.5 + i * 7, 36);
+        }
+        camino.lineTo(72, 44);
+        camino.quadTo(50, 34, 28, 44);
+        break;
+    case Pelo::Alborotado:
+        camino.moveTo(27, 46);
+        camino.cubicTo(18, 34, 26, 18, 36, 24);
+        camino.cubicTo(38, 12, 56, 12, 58, 22);
+        camino.cubicTo(70, 14, 82, 30, 73, 46);
+        camino.quadTo(62, 32, 50, 34);
+        camino.quadTo(38, 32, 27, 46);
+        break;
+    case Pelo::Rizado:
+        for (int i = 0; i < 6; ++i) {
+            QPainterPath bucle;
+            bucle.addEllipse(QPointF(31 + i * 7.6, 31 + (i % 2) * 2), 7, 7);
+            camino = camino.united(bucle);
+        }
+        break;
+    case Pelo::Corto:
+        camino.moveTo(28, 46);
+        camino.cubicTo(26, 22, 74, 20, 72, 46);
+        camino.quadTo(66, 34, 54, 36);
+        camino.quadTo(40, 30, 28, 46);
+        break;
+    default:  // long styles: a fringe with a parting
+        camino.moveTo(27, 50);
+        camino.cubicTo(24, 22, 76, 20, 73, 50);
+        camino.quadTo(66, 32, 52, 32);
+        camino.quadTo(44, 40, 27, 50);
+        break;
+    }
+    Forma(p, camino, c);
+}
+
+void Cara(QPainter& p, const Rasgos& r) {
+    // Ears, head, cheeks.
+    Elipse(p, {28, 54}, 4.5, 6, r.piel);
+    Elipse(p, {72, 54}, 4.5, 6, r.piel);
+    if (r.extras & kPendientes) {
+        Elipse(p, {27.5, 62}, 2.2, 2.2, QColor(250, 210, 60), 1.0);
+        Elipse(p, {72.5, 62}, 2.2, 2.2, QColor(250, 210, 60), 1.0);
+    }
+    QPainterPath cabeza;
+    if (r.mujer || (r.extras & kNino))
+        cabeza.addEllipse(QPointF(50, 52), 22, 25);
+    else
+        cabeza.addRoundedRect(QRectF(28, 27, 44, 51), 20, 22);
+    Forma(p, cabeza, r.piel);
+    Mancha(p, {37, 62}, 5, 3.2, QColor(255, 120, 120, 90));
+    Mancha(p, {63, 62}, 5, 3.2, QColor(255, 120, 120, 90));
+    if (r.extras & kPecas)
+        for (int i = 0; i < 3; ++i) {
+            Mancha(p, {35.0 + i * 2.5, 58.0 + (i % 2)}, 0.8, 0.8, QColor(150, 90, 60));
+            Mancha(p, {60.0 + i * 2.5, 58.0 + (i % 2)}, 0.8, 0.8, QColor(150, 90, 60));
+        }
+    if (r.extras & kViejo) {
+        Arco(p, QRectF(33, 58, 8, 5), 200, 100, 0.9);
+        Arco(p, QRectF(59, 58, 8, 5), 240, 100, 0.9);
+    }
+}
+
+void OjosYCejas(QPainter& p, const Rasgos& r, qreal y = 51, qreal sep = 9.5) {
+    const QPointF iz(50 - sep, y), de(50 + sep, y);
+    switch (r.ojos) {
+    case Ojos::Puntos:
+        Mancha(p, iz, 2.6, 3.0, kTinta);
+        Mancha(p, de, 2.6, 3.0, kTinta);
+        Mancha(p, iz + QPointF(0.8, -1), 0.9, 0.9, Qt::white);
+        Mancha(p, de + QPointF(0.8, -1), 0.9, 0.9, Qt::white);
+        break;
+    case Ojos::Felices:
+        Arco(p, QRectF(iz.x() - 4, iz.y() - 2, 8, 6), 20, 140, 2.0);
+        Arco(p, QRectF(de.x() - 4, de.y() - 2, 8, 6), 20, 140, 2.0);
+        break;
+    case Ojos::Ovalo:
+    case Ojos::Grandes: {
+        const qreal rx = r.ojos == Ojos::Grandes ? 5.2 : 4.0, ry = r.ojos == Ojos::Grandes ? 6.0 : 4.6;
+        for (QPointF c : {iz, de}) {
+            Elipse(p, c, rx, ry, Qt::white, 1.2);
+            Mancha(p, c + QPointF(0.6, 0.8), rx * 0.62, ry * 0.62, r.colorOjos);
+            Mancha(p, c + QPointF(0.6, 0.8), rx * 0.32, ry * 0.32, kTinta);
+            Mancha(p, c + QPointF(1.6, -0.8), rx * 0.2, rx * 0.2, Qt::white);
+        }
+        break;
+    }
+    }
+    if (r.especie == Especie::Humano) {
+        const QColor ceja = r.pelo == Pelo::Calvo && (r.extras & kViejo) ? QColor(150, 150, 150) : r.colorPelo.darker(130);
+        Arco(p, QRectF(iz.x() - 5, y - 10, 10, 6), 30, 120, 2.0, ceja);
+        Arco(p, QRectF(de.x() - 5, y - 10, 10, 6), 30, 120, 2.0, ceja);
+    }
+}
+
+void NarizYBoca(QPainter& p, const Rasgos& r) {
+    if (r.extras & kNarizRoja)
+        Elipse(p, {50, 59}, 4.5, 4.5, QColor(230, 40, 40), 1.2);
+    else
+        Arco(p, QRectF(46.5, 55, 7, 6), 200, 140, 1.6, r.piel.darker(160));
+    const QColor labio = (r.extras & kLabios) ? QColor(210, 40, 70) : kTinta;
+    switch (r.boca) {
+    case Boca::Sonrisa:
+        Arco(p, QRectF(41, 60, 18, 10), 200, 140, 2.0, labio);
+        break;
+    case Boca::Picara:
+        Arco(p, QRectF(43, 61, 16, 8), 190, 120, 2.0, labio);
+        Linea(p, {44.5, 65}, {43, 64}, 1.6, labio);
+        break;
+    case Boca::Pequena:
+        Elipse(p, {50, 67}, 3.2, 2.6, QColor(170, 50, 60), 1.4);
+        break;
+    case Boca::Abierta:
+    case Boca::Dientes: {
+        QPainterPath boca;
+        boca.moveTo(41, 64);
+        boca.quadTo(50, 66, 59, 64);
+        boca.quadTo(50, 77, 41, 64);
+        Forma(p, boca, QColor(160, 40, 50), 1.4);
+        if (r.boca == Boca::Dientes) {
+            QPainterPath dientes;
+            dientes.moveTo(43, 64.8);
+            dientes.quadTo(50, 66.5, 57, 64.8);
+            dientes.lineTo(56, 67.3);
+            dientes.quadTo(50, 68.5, 44, 67.3);
+            dientes.closeSubpath();
+            p.setPen(Qt::NoPen);
+            p.setBrush(Qt::white);
+            p.drawPath(dientes);
+        } else {
+            Mancha(p, {50, 69.5}, 4, 2, QColor(240, 120, 130));
+        }
+        break;
+    }
+    }
+    if (r.extras & kLabios && r.boca != Boca::Abierta && r.boca != Boca::Dientes)
+        Mancha(p, {50, 65.5}, 3, 1.2, QColor(210, 40, 70, 120));
+}
+
+void BarbaYBigote(QPainter& p, const Rasgos& r) {
+    const QColor c = r.colorPelo;
+    if (r.barba == Barba::Corta || r.barba == Barba::Larga) {
+        const qreal fondo = r.barba == Barba::Larga ? 92 : 82;
+        QPainterPath b;
+        b.moveTo(28, 52);
+        b.quadTo(30, fondo - 4, 50, fondo);
+        b.quadTo(70, fondo - 4, 72, 52);
+        b.quadTo(70, 66, 60, 66);
+        b.quadTo(50, 72, 40, 66);
+        b.quadTo(30, 66, 28, 52);
+        Forma(p, b, c);
+        // The mouth shows through the beard.
+        Arco(p, QRectF(44, 64, 12, 5), 200, 140, 1.8, QColor(120, 30, 40));
+    }
+    if (r.barba != Barba::Ninguna) {
+        QPainterPath m;
+        m.moveTo(50, 60.5);
+        m.cubicTo(44, 57, 38, 60, 36, 65);
+        m.quadTo(43, 63, 50, 64);
+        m.quadTo(57, 63, 64, 65);
+        m.cubicTo(62, 60, 56, 57, 50, 60.5);
+        Forma(p, m, c, 1.3);
+    }
+}
+
+void Lentes(QPainter& p, const Rasgos& r, qreal y = 51, qreal sep = 9.5) {
+    const QPointF iz(50 - sep, y), de(50 + sep, y);
+    const QPen montura(kTinta, 1.8);
+    switch (r.gafas) {
+    case Gafas::Ninguna:
+        return;
+    case Gafas::Redondas:
+        p.setPen(montura);
+        p.setBrush(QColor(255, 255, 255, 50));
+        p.drawEllipse(iz, 6.5, 6.5);
+        p.drawEllipse(de, 6.5, 6.5);
+        p.drawLine(iz + QPointF(6.5, 0), de - QPointF(6.5, 0));
+        break;
+    case Gafas::Cuadradas:
+        p.setPen(QPen(QColor(120, 40, 40), 2.0));
+        p.setBrush(QColor(255, 255, 255, 50));
+        p.drawRoundedRect(QRectF(iz.x() - 7, y - 5, 14, 10), 2, 2);
+        p.drawRoundedRect(QRectF(de.x() - 7, y - 5, 14, 10), 2, 2);
+        p.drawLine(iz + QPointF(7, 0), de - QPointF(7, 0));
+        break;
+    case Gafas::Sol: {
+        QPainterPath g;
+        g.addRoundedRect(QRectF(iz.x() - 8, y - 5, 16, 10), 4, 4);
+        g.addRoundedRect(QRectF(de.x() - 8, y - 5, 16, 10), 4, 4);
+        Forma(p, g, QColor(30, 30, 40), 1.2);
+        Linea(p, iz + QPointF(8, -1), de - QPointF(8, 1), 1.8);
+        Linea(p, iz + QPointF(-5, -2), iz + QPointF(-2, -3.5), 1.2, QColor(255, 255, 255, 170));
+        Linea(p, de + QPointF(-5, -2), de + QPointF(-2, -3.5), 1.2, QColor(255, 255, 255, 170));
+        break;
+    }
+    case Gafas::Monoculo:
+        p.setPen(QPen(QColor(200, 160, 40), 1.8));
+        p.setBrush(QColor(255, 255, 255, 60));
+        p.drawEllipse(de, 6.5, 6.5);
+        p.drawLine(de + QPointF(4, 5), QPointF(66, 80));
+        break;
+    case Gafas::Proteccion: {
+        QPainterPath g;
+        g.addEllipse(iz, 7.5, 7);
+        g.addEllipse(de, 7.5, 7);
+        Linea(p, QPointF(27, y), QPointF(73, y), 3.5, QColor(90, 60, 40));
+        Forma(p, g, QColor(140, 90, 40), 1.4);
+        Mancha(p, iz, 5, 4.6, QColor(150, 220, 240));
+        Mancha(p, de, 5, 4.6, QColor(150, 220, 240));
+        Mancha(p, iz + QPointF(-1.5, -1.5), 1.5, 1.5, Qt::white);
+        Mancha(p, de + QPointF(-1.5, -1.5), 1.5, 1.5, Qt::white);
+        break;
+    }
+    case Gafas::Parche:
+        Linea(p, QPointF(28, 40), QPointF(72, 58), 1.6);
+        Elipse(p, iz, 6, 5.5, QColor(30, 30, 30), 1.2);
+        break;
+    case Gafas::Antifaz: {
+        QPainterPath g;
+        g.moveTo(29, y - 2);
+        g.quadTo(50, y - 10, 71, y - 2);
+        g.quadTo(72, y + 7, 61, y + 6);
+        g.quadTo(50, y + 3, 39, y + 6);
+        g.quadTo(28, y + 7, 29, y - 2);
+        Forma(p, g, QColor(40, 30, 60), 1.2);
+        Mancha(p, iz + QPointF(0, 0.5), 3.2, 2.6, Qt::white);
+        Mancha(p, de + QPointF(0, 0.5), 3.2, 2.6, Qt::white);
+        Mancha(p, iz + QPointF(0.5, 0.8), 1.6, 1.6, kTinta);
+        Mancha(p, de + QPointF(0.5, 0.8), 1.6, 1.6, kTinta);
+        break;
+    }
+    }
+}
+
+void PonerSombrero(QPainter& p, const Rasgos& r) {
+    const QColor c = r.sombreroColor;
+    const QColor oro(245, 196, 48);
+    switch (r.sombrero) {
+    case Sombrero::Ninguno:
+    case Sombrero::Capucha:
+    case Sombrero::CascoEspacial:
+        break;
+    case Sombrero::Corona:
+        Forma(p, Poligono({{31, 34}, {29, 12}, {39, 22}, {50, 8}, {61, 22}, {71, 12}, {69, 34}}), oro);
+        Elipse(p, {50, 28}, 3, 3, QColor(220, 40, 60), 1.0);
+        Elipse(p, {38, 29}, 2.2, 2.2, QColor(60, 120, 230), 1.0);
+        Elipse(p, {62, 29}, 2.2, 2.2, QColor(60, 200, 120), 1.0);
+        break;
+    case Sombrero::Tiara:
+        Forma(p, Poligono({{34, 32}, {40, 24}, {45, 27}, {50, 17}, {55, 27}, {60, 24}, {66, 32}, {50, 29}}), QColor(230, 230, 245));
+        Elipse(p, {50, 25}, 2.6, 2.6, QColor(90, 200, 240), 1.0);
+        break;
+    case Sombrero::Chistera: {
+        QPainterPath h;
+        h.addRect(QRectF(34, 4, 32, 26));
+        Forma(p, h, QColor(45, 40, 55));
+        p.fillRect(QRectF(35, 22, 30, 5), c);
+        Elipse(p, {50, 31}, 28, 5, QColor(45, 40, 55));
+        break;
+    }
+    case Sombrero::Gorra: {
+        QPainterPath h;
+        h.moveTo(27, 36);
+        h.cubicTo(27, 14, 73, 14, 73, 36);
+        h.closeSubpath();
+        Forma(p, h, c);
+        QPainterPath v;
+        v.moveTo(46, 36);
+        v.quadTo(68, 30, 84, 39);
+        v.quadTo(66, 42, 46, 36);
+        Forma(p, v, c.darker(140));
+        Elipse(p, {50, 22}, 2, 2, c.darker(140), 1.0);
+        break;
+    }
+    case Sombrero::GorraMilitar: {
+        QPainterPath h;
+        h.moveTo(28, 36);
+        h.lineTo(22, 20);
+        h.quadTo(50, 12, 78, 20);
+        h.lineTo(72, 36);
+        h.closeSubpath();
+        Forma(p, h, c.darker(110));
+        p.fillRect(QRectF(28.5, 30, 43, 5), QColor(30, 30, 40));
+        Elipse(p, {50, 36}, 20, 3.5, QColor(30, 30, 40));
+        Estrella(p, {50, 24}, 5, oro);
+        break;
+    }
+    case Sombrero::GorraMarinero: {
+        QPainterPath h;
+        h.moveTo(29, 36);
+        h.lineTo(26, 22);
+        h.quadTo(50, 14, 74, 22);
+        h.lineTo(71, 36);
+        h.closeSubpath();
+        Forma(p, h, QColor(248, 248, 252));
+        p.fillRect(QRectF(29.5, 30, 41, 5), QColor(30, 50, 120));
+        Elipse(p, {50, 36}, 19, 3, QColor(20, 20, 30));
+        Elipse(p, {50, 27}, 3, 2.2, oro, 1.0);
+        break;
+    }
+    case Sombrero::Bicornio: {
+        QPainterPath h;
+        h.moveTo(16, 36);
+        h.quadTo(30, 30, 50, 8);
+        h.quadTo(70, 30, 84, 36);
+        h.quadTo(50, 26, 16, 36);
+        Forma(p, h, QColor(35, 35, 50));
+        Arco(p, QRectF(22, 26, 56, 14), 20, 140, 1.8, oro);
+        Elipse(p, {50, 24}, 3.5, 3.5, Qt::white, 1.0);
+        break;
+    }
+    case Sombrero::Bruja: {
+        Elipse(p, {50, 33}, 32, 6, QColor(50, 30, 70));
+        Forma(p, Poligono({{33, 33}, {58, 0}, {67, 33}}), QColor(50, 30, 70));
+        p.fillRect(QRectF(36, 27, 29, 5), r.acento);
+        if (r.extras & kEstrella) Estrella(p, {56, 16}, 4, oro);
+        break;
+    }
+    case Sombrero::Mago:
+        Forma(p, Poligono({{28, 34}, {50, 0}, {72, 34}}), QColor(50, 70, 170));
+        Estrella(p, {47, 20}, 4, oro);
+        Estrella(p, {58, 28}, 2.6, oro);
+        Elipse(p, {50, 34}, 25, 3.5, QColor(40, 55, 140));
+        break;
+    case Sombrero::Cocinero: {
+        QPainterPath h;
+        for (QPointF c2 : {QPointF(38, 18), QPointF(50, 12), QPointF(62, 18)}) {
+            QPainterPath b;
+            b.addEllipse(c2, 12, 10);
+            h = h.united(b);
+        }
+        QPainterPath banda;
+        banda.addRect(QRectF(32, 20, 36, 14));
+        h = h.united(banda);
+        Forma(p, h, Qt::white);
+        Linea(p, {32, 26}, {68, 26}, 0.8, QColor(200, 200, 210));
+        break;
+    }
+    case Sombrero::Yelmo: {
+        QPainterPath h;
+        h.moveTo(25, 50);
+        h.cubicTo(23, 12, 77, 12, 75, 50);
+        h.lineTo(70, 50);
+        h.quadTo(68, 34, 50, 34);
+        h.quadTo(32, 34, 30, 50);
+        h.closeSubpath();
+        Forma(p, h, QColor(190, 196, 210));
+        // Shine, rivets and a nose guard so it reads as metal, not grey hair.
+        Arco(p, QRectF(31, 20, 38, 30), 110, 50, 2.4, Qt::white);
+        for (QPointF q : {QPointF(28, 44), QPointF(72, 44), QPointF(38, 28), QPointF(62, 28)})
+            Mancha(p, q, 1.4, 1.4, QColor(110, 115, 130));
+        Forma(p, Poligono({{48, 33}, {52, 33}, {51.5, 52}, {48.5, 52}}), QColor(170, 176, 192), 1.0);
+        QPainterPath pluma;
+        pluma.moveTo(50, 18);
+        pluma.cubicTo(54, 4, 68, 2, 74, 10);
+        pluma.cubicTo(66, 8, 58, 12, 50, 18);
+        Forma(p, pluma, r.acento);
+        break;
+    }
+    case Sombrero::CascoObra: {
+        QPainterPath h;
+        h.moveTo(28, 34);
+        h.cubicTo(28, 12, 72, 12, 72, 34);
+        h.closeSubpath();
+        Forma(p, h, QColor(250, 200, 30));
+        Elipse(p, {50, 34}, 27, 3.5, QColor(240, 180, 20));
+        Linea(p, {50, 17}, {50, 31}, 2.4, QColor(230, 170, 10));
+        break;
+    }
+    case Sombrero::Chubasquero: {
+        QPainterPath h;
+        h.moveTo(18, 40);
+        h.quadTo(24, 30, 30, 30);
+        h.cubicTo(30, 12, 70, 12, 70, 30);
+        h.quadTo(78, 32, 84, 44);
+        h.quadTo(50, 30, 18, 40);
+        Forma(p, h, QColor(250, 210, 40));
+        break;
+    }
+    case Sombrero::Paja: {
+        Elipse(p, {50, 32}, 34, 7, QColor(230, 200, 120));
+        QPainterPath h;
+        h.moveTo(34, 32);
+        h.cubicTo(34, 14, 66, 14, 66, 32);
+        h.closeSubpath();
+        Forma(p, h, QColor(236, 208, 130));
+        p.fillRect(QRectF(34.5, 25, 31, 4), QColor(200, 50, 50));
+        break;
+    }
+    case Sombrero::Fedora: {
+        Elipse(p, {50, 32}, 30, 5.5, QColor(70, 70, 80));
+        QPainterPath h;
+        h.moveTo(34, 32);
+        h.lineTo(36, 16);
+        h.quadTo(43, 12, 50, 17);
+        h.quadTo(57, 12, 64, 16);
+        h.lineTo(66, 32);
+        h.closeSubpath();
+        Forma(p, h, QColor(80, 80, 92));
+        p.fillRect(QRectF(35, 25, 30, 4), QColor(30, 30, 35));
+        break;
+    }
+    case Sombrero::Cazador: {
+        QPainterPath h;
+        h.moveTo(27, 38);
+        h.cubicTo(27, 14, 73, 14, 73, 38);
+        h.closeSubpath();
+        Forma(p, h, QColor(160, 120, 70));
+        p.setPen(QPen(QColor(110, 70, 40), 1.0));
+        for (int x = 34; x < 70; x += 7) p.drawLine(QPointF(x, 20), QPointF(x, 37));
+        for (int y = 24; y < 38; y += 6) p.drawLine(QPointF(28, y), QPointF(72, y));
+        Forma(p, Poligono({{38, 37}, {62, 37}, {56, 42}, {44, 42}}), QColor(140, 100, 60), 1.2);
+        Elipse(p, {50, 16}, 2.5, 2.5, QColor(110, 70, 40), 1.0);
+        break;
+    }
+    case Sombrero::Panuelo:
+    case Sombrero::PanueloPirata: {
+        const QColor tela = r.sombrero == Sombrero::PanueloPirata ? QColor(210, 40, 40) : c;
+        QPainterPath h;
+        h.moveTo(26, 44);
+        h.cubicTo(24, 16, 76, 16, 74, 44);
+        h.quadTo(50, 32, 26, 44);
+        Forma(p, h, tela);
+        for (int i = 0; i < 5; ++i) Mancha(p, {34.0 + i * 8, 30.0 + (i % 2) * 5}, 1.8, 1.8, Qt::white);
+        Forma(p, Poligono({{72, 40}, {84, 46}, {80, 52}}), tela, 1.2);
+        Forma(p, Poligono({{72, 40}, {86, 38}, {84, 45}}), tela, 1.2);
+        break;
+    }
+    case Sombrero::Pamela: {
+        Elipse(p, {50, 30}, 36, 7, c.lighter(120));
+        QPainterPath h;
+        h.moveTo(34, 30);
+        h.cubicTo(34, 12, 66, 12, 66, 30);
+        h.closeSubpath();
+        Forma(p, h, c.lighter(120));
+        p.fillRect(QRectF(34.5, 24, 31, 4), c.darker(150));
+        Elipse(p, {66, 26}, 5, 5, QColor(250, 120, 160), 1.2);
+        Elipse(p, {66, 26}, 2, 2, QColor(250, 220, 80), 1.0);
+        break;
+    }
+    case Sombrero::Lana: {
+        QPainterPath h;
+        h.moveTo(27, 42);
+        h.cubicTo(26, 12, 74, 12, 73, 42);
+        h.closeSubpath();
+        Forma(p, h, QColor(60, 60, 70));
+        p.fillRect(QRectF(27.5, 34, 45, 7), QColor(90, 90, 105));
+        Elipse(p, {50, 14}, 5, 5, QColor(90, 90, 105));
+        break;
+    }
+    case Sombrero::Enfermera: {
+        Forma(p, Poligono({{34, 32}, {38, 18}, {62, 18}, {66, 32}}), Qt::white);
+        p.fillRect(QRectF(48, 20, 4, 10), QColor(220, 40, 40));
+        p.fillRect(QRectF(45, 23, 10, 4), QColor(220, 40, 40));
+        break;
+    }
+    case Sombrero::Cloche: {
+        QPainterPath h;
+        h.moveTo(24, 42);
+        h.cubicTo(22, 12, 78, 12, 76, 42);
+        h.quadTo(50, 34, 24, 42);
+        Forma(p, h, c);
+        p.fillRect(QRectF(27, 32, 46, 3.5), c.darker(150));
+        Elipse(p, {31, 33}, 4, 4, r.acento, 1.0);
+        break;
+    }
+    }
+}
+
+void Humano(QPainter& p, const Rasgos& r) {
+    if (r.sombrero == Sombrero::Capucha) {
+        QPainterPath h;
+        h.addEllipse(QPointF(50, 52), 32, 36);
+        Forma(p, h, QColor(150, 110, 200));
+    }
+    const bool sombreroTapa = r.sombrero == Sombrero::Panuelo || r.sombrero == Sombrero::PanueloPirata ||
+                              r.sombrero == Sombrero::Yelmo || r.sombrero == Sombrero::Capucha ||
+                              r.sombrero == Sombrero::Lana || r.sombrero == Sombrero::Cloche;
+    if (!sombreroTapa || r.pelo == Pelo::Largo) PeloDetras(p, r);
+    Cuerpo(p, r, r.ropa);
+    // Neck.
+    p.setPen(Qt::NoPen);
+    p.setBrush(r.piel.darker(108));
+    p.drawRect(QRectF(44, 70, 12, 10));
+    Cara(p, r);
+    OjosYCejas(p, r);
+    NarizYBoca(p, r);
+    BarbaYBigote(p, r);
+    Lentes(p, r);
+    if (r.sombrero == Sombrero::Capucha) {
+        Arco(p, QRectF(24, 20, 52, 64), 0, 180, 3.0, QColor(110, 80, 160));
+    } else if (!sombreroTapa) {
+        PeloDelante(p, r, r.sombrero != Sombrero::Ninguno);
+    }
+    if (r.extras & kFlor) {
+        Elipse(p, {34, 32}, 5.5, 5.5, QColor(250, 120, 170), 1.2);
+        Elipse(p, {34, 32}, 2.2, 2.2, QColor(250, 220, 70), 1.0);
+    }
+    if ((r.extras & kEstrella) && r.sombrero == Sombrero::Ninguno) Estrella(p, {66, 31}, 6, QColor(250, 150, 110));
+    if (r.extras & kEspejo) {
+        Linea(p, {28, 36}, {72, 36}, 2.0, QColor(60, 60, 70));
+        Elipse(p, {50, 33}, 7, 6, QColor(210, 220, 235), 1.4);
+        Mancha(p, {50, 33}, 2.5, 2.2, QColor(60, 60, 70));
+    }
+    PonerSombrero(p, r);
+    if (r.sombrero == Sombrero::CascoEspacial) {
+        p.setPen(QPen(QColor(230, 240, 255), 3));
+        p.setBrush(QColor(190, 225, 255, 80));
+        p.drawEllipse(QPointF(50, 50), 33, 33);
+        p.setPen(QPen(QColor(255, 255, 255, 200), 3, Qt::SolidLine, Qt::RoundCap));
+        p.drawArc(QRectF(24, 24, 52, 52), 100 * 16, 50 * 16);
+        Elipse(p, {50, 84}, 26, 5, QColor(235, 235, 240));
+    }
+}
+
+// Animals and the rest share a head with big friendly eyes.
+void Animal(QPainter& p, const Rasgos& r) {
+    QColor c, claro, orejaIn(250, 170, 180);
+    switch (r.especie) {
+    case Especie::Gato: c = QColor(240, 150, 60); claro = QColor(255, 240, 220); break;
+    case Especie::Mapache: c = QColor(150, 150, 160); claro = QColor(245, 245, 245); break;
+    case Especie::Vaca: c = QColor(250, 250, 250); claro = QColor(250, 190, 200); break;
+    case Especie::Buho: c = QColor(150, 100, 60); claro = QColor(235, 210, 170); break;
+    case Especie::Lechuza: c = QColor(215, 190, 150); claro = QColor(255, 250, 240); break;
+    case Especie::Raton: c = QColor(180, 180, 195); claro = QColor(245, 240, 245); break;
+    case Especie::Dragon: c = QColor(90, 180, 90); claro = QColor(220, 240, 160); break;
+    case Especie::Pulpo: c = QColor(200, 110, 200); claro = QColor(240, 190, 240); break;
+    case Especie::Cerdo: c = QColor(250, 180, 190); claro = QColor(255, 150, 170); break;
+    case Especie::Oso: c = QColor(150, 95, 55); claro = QColor(225, 185, 140); break;
+    case Especie::Lobo: c = QColor(130, 145, 175); claro = QColor(230, 235, 245); break;
+    case Especie::Foca: c = QColor(140, 160, 175); claro = QColor(215, 225, 232); break;
+    case Especie::Zorro: c = QColor(240, 120, 40); claro = QColor(255, 250, 245); break;
+    case Especie::Gallina: c = QColor(255, 255, 250); claro = QColor(255, 255, 255); break;
+    case Especie::Loro: c = QColor(60, 190, 90); claro = QColor(250, 220, 60); break;
+    case Especie::Robot: c = QColor(175, 190, 205); claro = QColor(120, 230, 255); break;
+    case Especie::Alien: c = QColor(150, 230, 110); claro = QColor(200, 250, 170); break;
+    default: c = QColor(250, 250, 255); claro = Qt::white; break;
+    }
+    const Especie e = r.especie;
+
+    // Body.
+    if (e == Especie::Fantasma) {
+        QPainterPath f;
+        f.moveTo(22, 100);
+        f.lineTo(22, 50);
+        f.cubicTo(22, 14, 78, 14, 78, 50);
+        f.lineTo(78, 100);
+        Forma(p, f, c);
+        Mancha(p, {50, 48}, 2, 2, Qt::transparent);
+        Elipse(p, {40, 48}, 5, 7, kTinta);
+        Elipse(p, {60, 48}, 5, 7, kTinta);
+        Mancha(p, {41.5, 45}, 1.6, 1.6, Qt::white);
+        Mancha(p, {61.5, 45}, 1.6, 1.6, Qt::white);
+        Elipse(p, {50, 64}, 5, 6, QColor(90, 60, 90), 1.4);
+        Mancha(p, {34, 58}, 4, 2.5, QColor(255, 150, 170, 110));
+        Mancha(p, {66, 58}, 4, 2.5, QColor(255, 150, 170, 110));
+        return;
+    }
+    if (e == Especie::Pulpo) {
+        for (int i = 0; i < 6; ++i) {
+            const qreal x = 24 + i * 10.4;
+            QPainterPath t;
+            t.moveTo(x - 5, 68);
+            t.cubicTo(x - 7, 86, x + 6, 90, x + (i % 2 ? 8 : -8), 98);
+            t.lineTo(x + (i % 2 ? 4 : -3), 100);
+            t.cubicTo(x + 8, 88, x + 6, 80, x + 5, 68);
+            Forma(p, t, c);
+        }
+    } else {
+        Cuerpo(p, r, e == Especie::Robot ? QColor(140, 155, 175) : c.darker(112));
+        if (e != Especie::Robot) Mancha(p, {50, 100}, 16, 16, claro);
+    }
+
+    // Ears behind the head.
+    auto punta = [&](QPointF base, qreal dx) {
+        Forma(p, Poligono({base + QPointF(-9, 6), base + QPointF(dx, -16), base + QPointF(9, 2)}), c);
+        Forma(p, Poligono({base + QPointF(-4, 4), base + QPointF(dx * 0.8, -9), base + QPointF(4, 2)}), orejaIn, 0.8);
+    };
+    switch (e) {
+    case Especie::Gato: case Especie::Zorro: case Especie::Lobo:
+        punta({34, 32}, -3);
+        punta({66, 32}, 3);
+        break;
+    case Especie::Oso: case Especie::Mapache:
+        Elipse(p, {31, 31}, 8, 8, c);
+        Elipse(p, {69, 31}, 8, 8, c);
+        Mancha(p, {31, 31}, 4, 4, c.darker(130));
+        Mancha(p, {69, 31}, 4, 4, c.darker(130));
+        break;
+    case Especie::Raton:
+        Elipse(p, {27, 30}, 13, 13, c);
+        Elipse(p, {73, 30}, 13, 13, c);
+        Mancha(p, {27, 30}, 8, 8, orejaIn);
+        Mancha(p, {73, 30}, 8, 8, orejaIn);
+        break;
+    case Especie::Vaca:
+        Forma(p, Poligono({{34, 30}, {30, 16}, {38, 26}}), QColor(240, 220, 170), 1.2);
+        Forma(p, Poligono({{66, 30}, {70, 16}, {62, 26}}), QColor(240, 220, 170), 1.2);
+        Elipse(p, {22, 42}, 9, 5, c);
+        Elipse(p, {78, 42}, 9, 5, c);
+        break;
+    case Especie::Cerdo:
+        Forma(p, Poligono({{30, 38}, {28, 22}, {42, 30}}), c);
+        Forma(p, Poligono({{70, 38}, {72, 22}, {58, 30}}), c);
+        break;
+    case Especie::Buho:
+        Forma(p, Poligono({{30, 36}, {28, 20}, {40, 30}}), c);
+        Forma(p, Poligono({{70, 36}, {72, 20}, {60, 30}}), c);
+        break;
+    case Especie::Dragon:
+        Forma(p, Poligono({{36, 32}, {30, 12}, {44, 28}}), QColor(250, 230, 150));
+        Forma(p, Poligono({{64, 32}, {70, 12}, {56, 28}}), QColor(250, 230, 150));
+        break;
+    case Especie::Alien:
+        Linea(p, {42, 32}, {34, 14}, 1.8);
+        Linea(p, {58, 32}, {66, 14}, 1.8);
+        Elipse(p, {34, 13}, 4, 4, QColor(250, 120, 200), 1.2);
+        Elipse(p, {66, 13}, 4, 4, QColor(250, 120, 200), 1.2);
+        break;
+    case Especie::Robot:
+        Linea(p, {50, 28}, {50, 14}, 2.0);
+        Elipse(p, {50, 12}, 4, 4, QColor(250, 80, 80), 1.2);
+        break;
+    case Especie::Gallina:
+        for (QPointF q : {QPointF(43, 28), QPointF(50, 24), QPointF(57, 28)}) Elipse(p, q, 5, 6, QColor(230, 40, 40), 1.2);
+        break;
+    default:
+        break;
+    }
+
+    // Head.
+    QPainterPath cabeza;
+    switch (e) {
+    case Especie::Robot: cabeza.addRoundedRect(QRectF(27, 28, 46, 44), 8, 8); break;
+    case Especie::Alien: cabeza.addEllipse(QPointF(50, 50), 22, 24); break;
+    case Especie::Pulpo: cabeza.addEllipse(QPointF(50, 46), 27, 28); break;
+    case Especie::Foca: cabeza.addEllipse(QPointF(50, 54), 26, 22); break;
+    case Especie::Lechuza: {
+        cabeza.moveTo(50, 36);
+        cabeza.cubicTo(62, 22, 80, 34, 74, 54);
+        cabeza.cubicTo(68, 72, 54, 76, 50, 78);
+        cabeza.cubicTo(46, 76, 32, 72, 26, 54);
+        cabeza.cubicTo(20, 34, 38, 22, 50, 36);
+        break;
+    }
+    default: cabeza.addEllipse(QPointF(50, 52), 25, 23); break;
+    }
+    Forma(p, cabeza, c);
+
+    // Markings on the face.
+    switch (e) {
+    case Especie::Mapache: {
+        QPainterPath m;
+        m.moveTo(26, 50);
+        m.quadTo(50, 38, 74, 50);
+        m.quadTo(70, 60, 58, 56);
+        m.quadTo(50, 54, 42, 56);
+        m.quadTo(30, 60, 26, 50);
+        Forma(p, m, QColor(60, 60, 70), 1.0);
+        break;
+    }
+    case Especie::Vaca:
+        Mancha(p, {36, 38}, 7, 5, QColor(40, 40, 40));
+        Mancha(p, {66, 44}, 5, 7, QColor(40, 40, 40));
+        break;
+    case Especie::Zorro: {
+        QPainterPath m;
+        m.moveTo(26, 52);
+        m.quadTo(38, 56, 50, 64);
+        m.quadTo(62, 56, 74, 52);
+        m.quadTo(72, 70, 50, 75);
+        m.quadTo(28, 70, 26, 52);
+        p.setPen(Qt::NoPen);
+        p.setBrush(claro);
+        p.drawPath(m);
+        break;
+    }
+    case Especie::Buho:
+    case Especie::Lechuza:
+        Mancha(p, {40, 50}, 10, 10, claro);
+        Mancha(p, {60, 50}, 10, 10, claro);
+        break;
+    case Especie::Loro:
+        Mancha(p, {35, 60}, 5, 4, QColor(240, 80, 50));
+        Mancha(p, {65, 60}, 5, 4, QColor(240, 80, 50));
+        break;
+    default:
+        break;
+    }
+
+    if (e == Especie::Robot) {
+        QPainterPath ojos;
+        ojos.addRoundedRect(QRectF(34, 40, 12, 9), 2, 2);
+        ojos.addRoundedRect(QRectF(54, 40, 12, 9), 2, 2);
+        Forma(p, ojos, claro, 1.4);
+        Mancha(p, {40, 44.5}, 2.5, 2.5, QColor(30, 60, 90));
+        Mancha(p, {60, 44.5}, 2.5, 2.5, QColor(30, 60, 90));
+        QPainterPath boca;
+        boca.addRoundedRect(QRectF(38, 56, 24, 8), 2, 2);
+        Forma(p, boca, QColor(70, 80, 95), 1.2);
+        p.setPen(QPen(QColor(200, 210, 220), 1.0));
+        for (int x = 42; x < 60; x += 4) p.drawLine(QPointF(x, 57), QPointF(x, 63));
+        Mancha(p, {31, 32}, 1.6, 1.6, QColor(100, 110, 125));
+        Mancha(p, {69, 32}, 1.6, 1.6, QColor(100, 110, 125));
+        Mancha(p, {31, 68}, 1.6, 1.6, QColor(100, 110, 125));
+        Mancha(p, {69, 68}, 1.6, 1.6, QColor(100, 110, 125));
+        Mancha(p, {33, 58}, 3.5, 2.2, QColor(255, 140, 160, 120));
+        Mancha(p, {67, 58}, 3.5, 2.2, QColor(255, 140, 160, 120));
+        return;
+    }
+    if (e == Especie::Alien) {
+        QPainterPath o;
+        o.addEllipse(QPointF(40, 48), 7, 9);
+        o.addEllipse(QPointF(60, 48), 7, 9);
+        Forma(p, o, QColor(30, 30, 50), 1.2);
+        Mancha(p, {42, 45}, 2.2, 2.8, Qt::white);
+        Mancha(p, {62, 45}, 2.2, 2.8, Qt::white);
+        Arco(p, QRectF(43, 58, 14, 8), 200, 140, 2.0);
+        Mancha(p, {34, 60}, 3.5, 2.2, QColor(255, 140, 160, 120));
+        Mancha(p, {66, 60}, 3.5, 2.2, QColor(255, 140, 160, 120));
+        return;
+    }
+
+    const qreal yOjos = e == Especie::Pulpo ? 44 : 48;
+    OjosYCejas(p, r, yOjos, e == Especie::Buho || e == Especie::Lechuza ? 10 : 10);
+    Lentes(p, r, yOjos, 10);
+
+    // Muzzle, nose, beak.
+    switch (e) {
+    case Especie::Gato: case Especie::Raton: case Especie::Mapache: case Especie::Oso:
+    case Especie::Lobo: case Especie::Foca: case Especie::Zorro: {
+        const qreal ancho = e == Especie::Lobo ? 12 : 10;
+        Mancha(p, {50, 63}, ancho, 8, e == Especie::Zorro || e == Especie::Gato ? claro : claro);
+        Elipse(p, {50, 58.5}, e == Especie::Raton || e == Especie::Gato ? 2.6 : 4, 2.8,
+               e == Especie::Raton || e == Especie::Gato ? QColor(240, 120, 140) : QColor(40, 35, 40), 1.0);
+        Linea(p, {50, 61}, {50, 64}, 1.2);
+        Arco(p, QRectF(43, 61, 7, 6), 200, 140, 1.4);
+        Arco(p, QRectF(50, 61, 7, 6), 200, 140, 1.4);
+        if (e == Especie::Gato || e == Especie::Raton || e == Especie::Foca || e == Especie::Mapache) {
+            p.setPen(QPen(kTinta, 0.9));
+            for (int s : {-1, 1}) {
+                p.drawLine(QPointF(50 + s * 9, 61), QPointF(50 + s * 22, 58));
+                p.drawLine(QPointF(50 + s * 9, 63), QPointF(50 + s * 22, 64));
+            }
+        }
+        break;
+    }
+    case Especie::Vaca:
+        Elipse(p, {50, 65}, 15, 9, claro);
+        Mancha(p, {44, 65}, 2, 2.5, QColor(150, 70, 90));
+        Mancha(p, {56, 65}, 2, 2.5, QColor(150, 70, 90));
+        Arco(p, QRectF(44, 66, 12, 5), 200, 140, 1.4);
+        break;
+    case Especie::Cerdo:
+        Elipse(p, {50, 62}, 9, 6.5, claro);
+        Mancha(p, {46.5, 62}, 1.8, 2.5, QColor(170, 70, 90));
+        Mancha(p, {53.5, 62}, 1.8, 2.5, QColor(170, 70, 90));
+        Arco(p, QRectF(44, 67, 12, 5), 200, 140, 1.6);
+        break;
+    case Especie::Buho: case Especie::Lechuza:
+        Forma(p, Poligono({{46, 57}, {54, 57}, {50, 65}}), QColor(245, 170, 40), 1.2);
+        break;
+    case Especie::Gallina:
+        Forma(p, Poligono({{44, 56}, {56, 56}, {50, 64}}), QColor(250, 190, 40), 1.2);
+        Elipse(p, {50, 68}, 3, 4.5, QColor(230, 40, 40), 1.0);
+        break;
+    case Especie::Loro: {
+        QPainterPath b;
+        b.moveTo(43, 56);
+        b.cubicTo(46, 50, 60, 52, 58, 62);
+        b.quadTo(56, 70, 50, 71);
+        b.quadTo(54, 64, 43, 60);
+        b.closeSubpath();
+        Forma(p, b, QColor(250, 200, 60), 1.2);
+        break;
+    }
+    case Especie::Dragon:
+        Elipse(p, {50, 64}, 13, 8, claro);
+        Mancha(p, {45, 62}, 1.6, 1.6, kTinta);
+        Mancha(p, {55, 62}, 1.6, 1.6, kTinta);
+        Arco(p, QRectF(42, 62, 16, 8), 200, 140, 1.8);
+        Forma(p, Poligono({{46, 69}, {48, 73}, {50, 69}}), Qt::white, 0.8);
+        break;
+    case Especie::Pulpo:
+        Arco(p, QRectF(42, 54, 16, 9), 200, 140, 2.0);
+        Mancha(p, {34, 56}, 4, 2.5, QColor(255, 140, 170, 130));
+        Mancha(p, {66, 56}, 4, 2.5, QColor(255, 140, 170, 130));
+        for (QPointF q : {QPointF(36, 30), QPointF(60, 26), QPointF(68, 38)}) Mancha(p, q, 2.5, 2.5, claro);
+        break;
+    default:
+        break;
+    }
+    if (r.extras & kFlor) {
+        Elipse(p, {34, 32}, 5.5, 5.5, QColor(250, 120, 170), 1.2);
+        Elipse(p, {34, 32}, 2.2, 2.2, QColor(250, 220, 70), 1.0);
+    }
+    if (r.sombrero == Sombrero::PanueloPirata) {
+        QPainterPath h;
+        h.moveTo(28, 42);
+        h.cubicTo(26, 18, 74, 18, 72, 42);
+        h.quadTo(50, 34, 28, 42);
+        Forma(p, h, QColor(210, 40, 40));
+        for (int i = 0; i < 4; ++i) Mancha(p, {37.0 + i * 8.5, 32.0 + (i % 2) * 4}, 1.6, 1.6, Qt::white);
+    }
+}
+
+}  // namespace
+
+QImage Retrato(const QString& nombre, int numero, int pelicula, int lado) {
+    const Rasgos r = Decidir(nombre, numero);
+    QImage img(lado, lado, QImage::Format_RGB32);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(lado / 100.0, lado / 100.0);
+    Fondo(p, pelicula);
+    if (r.especie == Especie::Humano)
+        Humano(p, r);
+    else
+        Animal(p, r);
+    p.end();
+    return img;
+}
+
+QImage Decorativa(int lado) {
+    QImage img(lado, lado, QImage::Format_RGB32);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(lado / 100.0, lado / 100.0);
+    QLinearGradient g(0, 0, 0, 100);
+    g.setColorAt(0, QColor(255, 236, 190));
+    g.setColorAt(1, QColor(250, 196, 120));
+    p.fillRect(QRectF(0, 0, 100, 100), g);
+    // Film reel behind, microphone in front.
+    Elipse(p, {40, 44}, 32, 32, QColor(70, 70, 86), 2.5);
+    for (int i = 0; i < 6; ++i) {
+        const qreal a = i * M_PI / 3;
+        Mancha(p, {40 + 19 * std::cos(a), 44 + 19 * std::sin(a)}, 7, 7, QColor(250, 220, 160));
+    }
+    Elipse(p, {40, 44}, 5, 5, QColor(200, 200, 210), 1.5);
+    QPainterPath cinta;
+    cinta.moveTo(40, 76);
+    cinta.quadTo(60, 96, 98, 84);
+    p.setPen(QPen(QColor(70, 70, 86), 7));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(cinta);
+    Linea(p, {72, 56}, {72, 86}, 4, QColor(60, 60, 70));
+    Arco(p, QRectF(56, 34, 32, 34), 200, 140, 4, QColor(60, 60, 70));
+    Linea(p, {60, 90}, {84, 90}, 5, QColor(60, 60, 70));
+    QPainterPath mic;
+    mic.addRoundedRect(QRectF(62, 14, 20, 38), 10, 10);
+    Forma(p, mic, QColor(220, 60, 60), 2.5);
+    p.setPen(QPen(QColor(150, 30, 40), 1.5));
+    for (int y = 22; y < 46; y += 6) p.drawLine(QPointF(64, y), QPointF(80, y));
+    p.end();
+    return img;
+}
+
+QImage Icono(int lado) {
+    QImage img(lado, lado, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal u = lado / 16.0;  // one pixel of the 16-pixel design
+    // Rounded square in a warm orange; the mic is a bold dark capsule on a stand.
+    QPainterPath fondo;
+    fondo.addRoundedRect(QRectF(0.5 * u, 0.5 * u, 15 * u, 15 * u), 3.5 * u, 3.5 * u);
+    p.setPen(QPen(QColor(120, 40, 20), std::max(1.0, 0.6 * u)));
+    QLinearGradient g(0, 0, 0, lado);
+    g.setColorAt(0, QColor(255, 170, 60));
+    g.setColorAt(1, QColor(230, 90, 30));
+    p.setBrush(g);
+    p.drawPath(fondo);
+    const QColor negro(30, 24, 34);
+    QPainterPath capsula;
+    capsula.addRoundedRect(QRectF(5 * u, 2 * u, 6 * u, 8 * u), 3 * u, 3 * u);
+    p.setPen(Qt::NoPen);
+    p.setBrush(negro);
+    p.drawPath(capsula);
+    // The blackbird's eye and beak give the mic its name.
+    p.setBrush(QColor(255, 200, 40));
+    p.drawPolygon(QPolygonF({QPointF(10.5 * u, 4.5 * u), QPointF(14 * u, 5.6 * u), QPointF(10.5 * u, 6.8 * u)}));
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(8.6 * u, 4.6 * u), 1.1 * u, 1.1 * u);
+    p.setPen(QPen(negro, 1.4 * u, Qt::SolidLine, Qt::FlatCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(3.5 * u, 4 * u, 9 * u, 8.5 * u), 180 * 16, 180 * 16);
+    p.drawLine(QPointF(8 * u, 12.3 * u), QPointF(8 * u, 14 * u));
+    p.drawLine(QPointF(5.5 * u, 14 * u), QPointF(10.5 * u, 14 * u));
+    p.end();
+    return img;
+}
+
+}  // namespace mirlavoz::dibujar
