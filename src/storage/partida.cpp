@@ -3,6 +3,10 @@
 #include <QFile>
 #include <QSaveFile>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 #include <array>
 #include <string>
 
@@ -33,6 +37,15 @@ bool fbolListaValida(std::string_view lista, int entradas) {
             return false;
     }
     return true;
+}
+
+// Some file systems report a full disk only when the data reaches it.
+bool fbolEnDisco(QSaveFile& archivo) {
+#ifdef Q_OS_UNIX
+    return ::fsync(archivo.handle()) == 0;
+#else
+    return archivo.flush();
+#endif
 }
 }  // namespace
 
@@ -83,9 +96,13 @@ bool PartidaGuardada::GuardarPartida(const Juego& juego) {
     bool ok = false;
     if (!ruta.isEmpty()) {
         // Through a temporary file and a rename: the file on disk is always
-        // the whole old game or the whole new one.
+        // the whole old game or the whole new one. Unbuffered, because a
+        // buffered write that fails on a full disk only fails in commit()'s
+        // flush, and Qt 6.4 renames the short file over the good one anyway.
+        const QByteArray datos = fbytPartida(juego);
         QSaveFile archivo(ruta);
-        ok = archivo.open(QIODevice::WriteOnly) && archivo.write(fbytPartida(juego)) >= 0 && archivo.commit();
+        ok = archivo.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && archivo.write(datos) == datos.size() &&
+             fbolEnDisco(archivo) && archivo.commit();
     }
     if (ok)
         mbolFalloAvisado = false;

@@ -3,14 +3,17 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "carpeta.h"
 #include "estado.h"
+#include "guardar_sin_fin.h"
 #include "juego.h"
 #include "partida.h"
 #include "preguntas_guion.h"
@@ -63,6 +66,8 @@ private slots:
     void reiniciar_data();
     void reiniciar();
     void muerteAMitadDeGuardar();
+    void averias_data();
+    void averias();
 
 private:
     std::unique_ptr<QTemporaryDir> mCache;
@@ -276,8 +281,9 @@ void TstPartida::reiniciar() {
     QCOMPARE(mirlavoz::test::Estado(juego), respuesta ? QString() : QString("2=057.000.000"));
 }
 
-// Killed at random points of a loop of saves, the file on disk always
-// restores to one of the two states the loop writes.
+// Killed at random points of a loop of saves, the file on disk always holds
+// the last save that finished or the one under way, never an older one and
+// never a mixture.
 void TstPartida::muerteAMitadDeGuardar() {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_CACHE_HOME", mCache->path());
@@ -293,17 +299,136 @@ void TstPartida::muerteAMitadDeGuardar() {
             salida += hijo.readAllStandardOutput();
         hijo.kill();  // SIGKILL, most likely in the middle of the next save
         QVERIFY(hijo.waitForFinished());
+        salida += hijo.readAllStandardOutput();
+        const QList<QByteArray> numeros = salida.trimmed().split('\n');
+        const long ultimo = numeros.last().toLong();
+        QVERIFY(ultimo >= guardados);
 
         PreguntasGuion preguntas;
         PartidaGuardada partida(preguntas);
         Juego juego;
         QVERIFY2(partida.fbolNuevaPartida(juego), qPrintable(QString("vez %1").arg(vez)));
         const QString estado = mirlavoz::test::Estado(juego);
-        QVERIFY2(estado.isEmpty() || estado == "2=057.000.000", qPrintable(estado));
+        QVERIFY2(estado == EstadoDelGuardado(ultimo) || estado == EstadoDelGuardado(ultimo + 1),
+                 qPrintable(QString("vez %1: guardado %2 terminado, el archivo trae %3").arg(vez).arg(ultimo).arg(estado)));
         QVERIFY(preguntas.mensajes.empty());
     }
     // Nothing but the saved game is left behind.
-    QCOMPARE(QDir(carpetaEsperada()).entryList(QDir::Files).size(), qsizetype(1));
+    QCOMPARE(QDir(carpetaEsperada()).entryList(QDir::Files | QDir::Hidden).size(), qsizetype(1));
+}
+
+void TstPartida::averias_data() {
+    QTest::addColumn<QString>("preparar");  // what the folder holds before, for another user
+    QTest::addColumn<QStringList>("ordenes");
+    QTest::addColumn<QStringList>("salida");
+    QTest::addColumn<QString>("enDisco");  // what the file restores to afterwards; "-" none, "*" not seen
+
+    const QString a = "2=057.000.000";
+    const QString noGuardada = "aviso a No se ha podido guardar la partida.";
+    QTest::newRow("disco lleno (tmpfs)")
+        << "" << QStringList{"tmpfs=16384", "guardar=" + a, "llenar", "guardar=2=000.058.000", "guardar=2=000.000.059",
+                             "cargar", "vaciar", "guardar=2=060.000.000", "cargar"}
+        << QStringList{"montado 1", "guardar 1", "lleno", "guardar 0", "guardar 0", "cargar 1 " + a, "vaciado 1",
+                       "guardar 1", "cargar 1 2=060.000.000", noGuardada}
+        << "*";
+    QTest::newRow("limite de tamano a mitad del archivo")
+        << "" << QStringList{"guardar=" + a, "limite=300", "guardar=2=000.058.000", "guardar=2=000.000.059", "cargar"}
+        << QStringList{"guardar 1", "limite 1", "guardar 0", "guardar 0", "cargar 1 " + a, noGuardada} << a;
+    QTest::newRow("limite de tamano cero")
+        << "" << QStringList{"guardar=" + a, "limite=0", "guardar=2=000.058.000", "cargar"}
+        << QStringList{"guardar 1", "limite 1", "guardar 0", "cargar 1 " + a, noGuardada} << a;
+    QTest::newRow("sistema de archivos de solo lectura")
+        << "" << QStringList{"guardar=" + a, "solo-lectura", "guardar=2=000.058.000", "guardar=2=000.000.059", "cargar"}
+        << QStringList{"guardar 1", "montado 1", "guardar 0", "guardar 0", "cargar 1 " + a, noGuardada} << a;
+    // The folder is the player's own: its mode is put back to 0700.
+    QTest::newRow("otro usuario, carpeta de solo lectura")
+        << "carpeta-0500" << QStringList{"cargar", "guardar=2=000.058.000", "cargar"}
+        << QStringList{"cargar 1 " + a, "guardar 1", "cargar 1 2=000.058.000"} << "2=000.058.000";
+    QTest::newRow("otro usuario, partida de solo lectura")
+        << "archivo-0400" << QStringList{"cargar", "guardar=2=000.058.000", "guardar=2=000.000.059", "cargar"}
+        << QStringList{"cargar 1 " + a, "guardar 0", "guardar 0", "cargar 1 " + a, noGuardada} << a;
+    QTest::newRow("otro usuario, base sin permiso de escritura")
+        << "base-ajena" << QStringList{"guardar=2=000.058.000", "cargar"}
+        << QStringList{"guardar 0", "cargar 0", noGuardada} << "-";
+    QTest::newRow("otro usuario, carpeta de otro dueno")
+        << "carpeta-ajena" << QStringList{"cargar", "guardar=2=000.058.000", "guardar=2=000.000.059"}
+        << QStringList{"cargar 0", "guardar 0", "guardar 0", noGuardada} << a;
+    QTest::newRow("otro usuario, partida ilegible")
+        << "archivo-ilegible" << QStringList{"cargar", "guardar=2=000.058.000", "cargar"}
+        << QStringList{"cargar 0", "guardar 1", "cargar 1 2=000.058.000",
+                       "aviso a Se ha producido algún problema con la partida guardada."}
+        << "2=000.058.000";
+}
+
+// Disks fill up, file systems turn read-only, folders and files end up with
+// the wrong owner or mode. The game never crashes, says "No se ha podido
+// guardar la partida." once, and the game saved before stays on disk whole.
+void TstPartida::averias() {
+    QFETCH(QString, preparar);
+    QFETCH(QStringList, ordenes);
+    QFETCH(QStringList, salida);
+    QFETCH(QString, enDisco);
+
+    const QString base = mCache->path() + "/base";
+    const QString carpeta = base + "/Mirlavoz";
+    const QString archivo = carpeta + "/Mirlavoz_Doblaje_1.ini";
+    QVERIFY(QDir().mkpath(base));
+    QStringList programa{PARTIDA_EN_APUROS};
+    if (!preparar.isEmpty()) {
+        // As root, modes do not stop a write: the writer runs as nobody.
+        const QString setpriv = QStandardPaths::findExecutable("setpriv");
+        if (::geteuid() != 0 || setpriv.isEmpty())
+            QSKIP("hace falta ser root y tener setpriv para escribir como otro usuario");
+        programa = QStringList{setpriv, "--reuid=65534", "--regid=65534", "--clear-groups", "--"} + programa;
+        QVERIFY(::chmod(QFile::encodeName(mCache->path()).constData(), 0755) == 0);
+        const auto ajustar = [](const QString& ruta, uid_t dueno, mode_t modo) {
+            const QByteArray r = QFile::encodeName(ruta);
+            return ::chown(r.constData(), dueno, dueno) == 0 && ::chmod(r.constData(), modo) == 0;
+        };
+        const uid_t nadie = 65534;
+        QVERIFY(ajustar(base, preparar == "base-ajena" ? 0 : nadie, 0755));
+        if (preparar != "base-ajena") {
+            QVERIFY(QDir().mkpath(carpeta));
+            Juego juego;
+            mirlavoz::test::PonerEstado(juego, "2=057.000.000");
+            Escribir(archivo, fbytPartida(juego));
+            const bool carpetaSuya = preparar != "carpeta-ajena";
+            const bool archivoSuyo = carpetaSuya && preparar != "archivo-ilegible";
+            QVERIFY(ajustar(archivo, archivoSuyo ? nadie : 0, preparar == "archivo-0400" ? 0400 : 0600));
+            QVERIFY(ajustar(carpeta, carpetaSuya ? nadie : 0, preparar == "carpeta-0500" ? 0500 : 0700));
+        }
+    }
+
+    QProcess hijo;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CACHE_HOME", base);
+    hijo.setProcessEnvironment(env);
+    const QString ejecutable = programa.takeFirst();
+    hijo.start(ejecutable, programa + ordenes);
+    QVERIFY(hijo.waitForFinished(30000));
+    const QByteArray errores = hijo.readAllStandardError();
+    QCOMPARE(hijo.exitStatus(), QProcess::NormalExit);  // no crash
+    QVERIFY2(hijo.exitCode() == 0, errores.constData());
+    QStringList lineas;
+    for (const QByteArray& l : hijo.readAllStandardOutput().split('\n'))
+        if (!l.trimmed().isEmpty())
+            lineas << QString::fromUtf8(l.trimmed());
+    if (lineas.value(0) == "montado 0")
+        QSKIP("aquí no se puede montar (hace falta CAP_SYS_ADMIN); los límites de tamaño cubren el disco lleno");
+    QCOMPARE(lineas, salida);
+
+    if (enDisco == "*")
+        return;
+    QCOMPARE(QFile::exists(archivo), enDisco != "-");
+    if (enDisco != "-") {
+        QFile f(archivo);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        Juego juego;
+        QVERIFY(fbolLeerPartida(f.readAll(), juego));
+        QCOMPARE(mirlavoz::test::Estado(juego), enDisco);
+        // A failed save leaves no temporary file behind.
+        QCOMPARE(QDir(carpeta).entryList(QDir::Files | QDir::Hidden).size(), qsizetype(1));
+    }
 }
 
 QTEST_GUILESS_MAIN(TstPartida)
