@@ -60,7 +60,8 @@ private slots:
     void bytesTrasUnaJugada();
     void leer_data();
     void leer();
-    void cargaDanadaEmpiezaDeCero();
+    void cargarDelDisco_data();
+    void cargarDelDisco();
     void cargaRestauraYBanderaCuenta();
     void falloAlGuardarSeAvisaUnaVez();
     void reiniciar_data();
@@ -124,6 +125,9 @@ void TstPartida::carpetaInsegura() {
     QFETCH(QString, caso);
     const QString ajena = mCache->path() + "/ajena";
     QVERIFY(QDir().mkpath(ajena));
+    // A saved game where the link points: never read, never overwritten.
+    const QByteArray suya = ConLinea(ArchivoNuevo(), 3, "000.057.000");
+    Escribir(ajena + "/Mirlavoz_Doblaje_1.ini", suya);
     if (caso == "enlace")
         QVERIFY(QFile::link(ajena, mCache->path() + "/Mirlavoz"));
     else if (caso == "archivo")
@@ -139,8 +143,12 @@ void TstPartida::carpetaInsegura() {
     PartidaGuardada partida(preguntas);
     Juego juego;
     QVERIFY(!partida.GuardarPartida(juego));
-    QVERIFY(QDir(ajena).isEmpty());
     QVERIFY(!partida.fbolCargarPartida(juego));
+    QCOMPARE(mirlavoz::test::Estado(juego), QString());
+    QCOMPARE(QDir(ajena).entryList(QDir::Files | QDir::Hidden), QStringList{"Mirlavoz_Doblaje_1.ini"});
+    QFile f(ajena + "/Mirlavoz_Doblaje_1.ini");
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), suya);
     QCOMPARE(preguntas.mensajes.size(), size_t(1));
     QCOMPARE(preguntas.mensajes[0].texto, std::string("No se ha podido guardar la partida."));
 }
@@ -170,26 +178,49 @@ void TstPartida::leer_data() {
     QTest::addColumn<QByteArray>("datos");
     QTest::addColumn<bool>("valido");
     QTest::addColumn<QString>("estado");
+    QTest::addColumn<int>("completos");  // restored "S" flags
 
     const QByteArray nuevo = ArchivoNuevo();
     const QByteArray jugado = ConLinea(nuevo, 3, "000.057.000");
-    QTest::newRow("bueno") << jugado << true << "2=000.057.000";
-    QTest::newRow("ultima linea sin CRLF") << ConLinea(jugado, 80, "S").chopped(2) << true << "2=000.057.000";
-    QTest::newRow("sobra la 81, ignorada") << jugado + "basura\r\n" << true << "2=000.057.000";
-    QTest::newRow("solo CR") << QByteArray(jugado).replace("\r\n", "\r") << true << "2=000.057.000";
-    QTest::newRow("79 lineas") << jugado.chopped(2) << false << "";
-    QTest::newRow("vacio") << QByteArray() << false << "";
-    QTest::newRow("solo LF") << QByteArray(jugado).replace("\r\n", "\n") << false << "";
-    QTest::newRow("una entrada de menos") << ConLinea(nuevo, 3, "000.057") << false << "";
-    QTest::newRow("una entrada de mas") << ConLinea(nuevo, 3, "000.057.000.000") << false << "";
-    QTest::newRow("seis entradas") << ConLinea(nuevo, 9, "000.000.000.000.000.000") << false << "";
-    QTest::newRow("cuatro cifras") << ConLinea(nuevo, 3, "000.0057.00") << false << "";
-    QTest::newRow("mayor que 102") << ConLinea(nuevo, 3, "000.103.000") << false << "";
-    QTest::newRow("letras") << ConLinea(nuevo, 3, "000.05a.000") << false << "";
-    QTest::newRow("signo") << ConLinea(nuevo, 3, "000.-57.000") << false << "";
-    QTest::newRow("otro separador") << ConLinea(nuevo, 3, "000,057,000") << false << "";
-    QTest::newRow("lista vacia") << ConLinea(nuevo, 79, "") << false << "";
-    QTest::newRow("102 vale") << ConLinea(nuevo, 79, "000.000.102") << true << "40=000.000.102";
+    QByteArray todasS = jugado;
+    for (int linea = 2; linea <= 80; linea += 2)
+        todasS = ConLinea(todasS, linea, "S");
+    QTest::newRow("bueno") << jugado << true << "2=000.057.000" << 0;
+    QTest::newRow("ultima linea sin CRLF") << ConLinea(jugado, 80, "S").chopped(2) << true << "2=000.057.000" << 1;
+    QTest::newRow("sobra la 81, ignorada") << jugado + "basura\r\n" << true << "2=000.057.000" << 0;
+    QTest::newRow("solo CR") << QByteArray(jugado).replace("\r\n", "\r") << true << "2=000.057.000" << 0;
+    QTest::newRow("79 lineas") << jugado.chopped(2) << false << "" << 0;
+    QTest::newRow("vacio") << QByteArray() << false << "" << 0;
+    QTest::newRow("solo LF") << QByteArray(jugado).replace("\r\n", "\n") << false << "" << 0;
+    QTest::newRow("una entrada de menos") << ConLinea(nuevo, 3, "000.057") << false << "" << 0;
+    QTest::newRow("una entrada de mas") << ConLinea(nuevo, 3, "000.057.000.000") << false << "" << 0;
+    QTest::newRow("seis entradas") << ConLinea(nuevo, 9, "000.000.000.000.000.000") << false << "" << 0;
+    QTest::newRow("cuatro cifras") << ConLinea(nuevo, 3, "000.0057.00") << false << "" << 0;
+    QTest::newRow("mayor que 102") << ConLinea(nuevo, 3, "000.103.000") << false << "" << 0;
+    QTest::newRow("letras") << ConLinea(nuevo, 3, "000.05a.000") << false << "" << 0;
+    QTest::newRow("signo") << ConLinea(nuevo, 3, "000.-57.000") << false << "" << 0;
+    QTest::newRow("otro separador") << ConLinea(nuevo, 3, "000,057,000") << false << "" << 0;
+    QTest::newRow("lista vacia") << ConLinea(nuevo, 79, "") << false << "" << 0;
+    QTest::newRow("102 vale") << ConLinea(nuevo, 79, "000.000.102") << true << "40=000.000.102" << 0;
+    // Damage of the kinds the fuzzer dwells on.
+    QTest::newRow("NUL en una lista") << ConLinea(nuevo, 3, QByteArray("000.\0" "57.000", 11)) << false << "" << 0;
+    QTest::newRow("byte alto en una lista") << ConLinea(nuevo, 3, "000.0\xE9.000") << false << "" << 0;
+    QTest::newRow("espacio al final") << ConLinea(nuevo, 3, "000.057.000 ") << false << "" << 0;
+    QTest::newRow("espacio delante") << ConLinea(nuevo, 3, " 000.057.000") << false << "" << 0;
+    QTest::newRow("punto al final") << ConLinea(nuevo, 3, "000.057.000.") << false << "" << 0;
+    QTest::newRow("punto doble") << ConLinea(nuevo, 3, "000..57.000") << false << "" << 0;
+    QTest::newRow("LF dentro de una lista") << ConLinea(nuevo, 3, "000.0\n7.000") << false << "" << 0;
+    QTest::newRow("LF de mas delante de una lista") << QByteArray(jugado).replace(19, 0, "\n") << false << "" << 0;
+    QTest::newRow("CR doble") << QByteArray(jugado).replace(15, 0, "\r") << false << "" << 0;
+    QTest::newRow("linea enorme") << ConLinea(nuevo, 3, QByteArray(100000, '0')) << false << "" << 0;
+    QTest::newRow("basura enorme tras la 80") << jugado + QByteArray(100000, '\r') << true << "2=000.057.000" << 0;
+    QTest::newRow("todas las banderas S") << todasS << true << "2=000.057.000" << 40;
+    QTest::newRow("bandera en minuscula") << ConLinea(jugado, 4, "s") << true << "2=000.057.000" << 0;
+    QTest::newRow("bandera con espacio") << ConLinea(jugado, 4, "S ") << true << "2=000.057.000" << 0;
+    QTest::newRow("bandera con NUL") << ConLinea(jugado, 4, QByteArray("S\0", 2)) << true << "2=000.057.000" << 0;
+    QTest::newRow("bandera con LF") << QByteArray(jugado).replace(17, 0, "S\n") << true << "2=000.057.000" << 0;
+    // Shape is all that is checked: a character twice is taken as it stands.
+    QTest::newRow("personaje repetido") << ConLinea(nuevo, 1, "057.057.000.000") << true << "1=057.057.000.000" << 0;
 }
 
 // Either the whole file is taken, or the game is left exactly as it was.
@@ -197,27 +228,59 @@ void TstPartida::leer() {
     QFETCH(QByteArray, datos);
     QFETCH(bool, valido);
     QFETCH(QString, estado);
+    QFETCH(int, completos);
     Juego juego;
     juego.PonerAsignados(7, "000.012");  // whatever the game held before
+    juego.PonerCompletado(9, "S");
+    const QByteArray antes = fbytPartida(juego);
     QCOMPARE(fbolLeerPartida(datos, juego), valido);
-    QCOMPARE(mirlavoz::test::Estado(juego), valido ? estado : QString("7=000.012"));
+    if (!valido) {
+        QCOMPARE(fbytPartida(juego), antes);
+        return;
+    }
+    QCOMPARE(mirlavoz::test::Estado(juego), estado);
+    QCOMPARE(juego.fintCompletados(), completos);
 }
 
-// A damaged file is reported, deleted, and the good lines before the damage
-// are not kept: the game starts from fresh slot lists.
-void TstPartida::cargaDanadaEmpiezaDeCero() {
+void TstPartida::cargarDelDisco_data() {
+    QTest::addColumn<QByteArray>("datos");  // empty: a folder stands in the file's place
+    QTest::addColumn<QString>("estado");    // "-": damaged, reported and thrown away
+
     QByteArray datos = ConLinea(ArchivoNuevo(), 1, "057.000.000.000");
-    datos = ConLinea(datos, 41, "000.0");
+    QTest::newRow("linea 41 rota") << ConLinea(datos, 41, "000.0") << "-";
+    QTest::newRow("79 lineas") << ArchivoNuevo().chopped(2) << "-";
+    QTest::newRow("solo LF") << QByteArray(datos).replace("\r\n", "\n") << "-";
+    QTest::newRow("NUL por todas partes") << QByteArray(600, '\0') << "-";
+    QTest::newRow("una carpeta en su lugar") << QByteArray() << "-";
+    // Only the first 64 KB are read: a long first line is cut and fails.
+    QTest::newRow("primera linea de 1 MB") << ConLinea(datos, 1, QByteArray(1 << 20, '0')) << "-";
+    QTest::newRow("buena con 1 MB detras") << datos + QByteArray(1 << 20, 'x') << "1=057.000.000.000";
+}
+
+// A damaged file is reported once, deleted, and the good lines before the
+// damage are not kept: the game starts from fresh slot lists.
+void TstPartida::cargarDelDisco() {
+    QFETCH(QByteArray, datos);
+    QFETCH(QString, estado);
     QVERIFY(!fstrCarpeta().isEmpty());
-    Escribir(fstrArchivoPartida(), datos);
+    if (datos.isEmpty())
+        QVERIFY(QDir().mkpath(fstrArchivoPartida()));
+    else
+        Escribir(fstrArchivoPartida(), datos);
 
     PreguntasGuion preguntas;
     PartidaGuardada partida(preguntas);
     Juego juego;
     juego.PonerAsignados(3, "000.000.000.010");
-    QVERIFY(!partida.fbolNuevaPartida(juego));
-    QCOMPARE(mirlavoz::test::Estado(juego), QString());
-    QVERIFY(!QFile::exists(fstrArchivoPartida()));
+    const bool danada = estado == "-";
+    QCOMPARE(partida.fbolNuevaPartida(juego), !danada);
+    QCOMPARE(mirlavoz::test::Estado(juego), danada ? QString() : estado);
+    if (!danada) {
+        QVERIFY(preguntas.mensajes.empty());
+        return;
+    }
+    // A folder cannot be deleted as a file; it is reported at each start.
+    QCOMPARE(QFile::exists(fstrArchivoPartida()), datos.isEmpty());
     QCOMPARE(preguntas.mensajes.size(), size_t(1));
     QCOMPARE(preguntas.mensajes[0].tipo, 'a');
     QCOMPARE(preguntas.mensajes[0].texto, std::string("Se ha producido algún problema con la partida guardada."));
