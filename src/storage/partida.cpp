@@ -1,6 +1,8 @@
 #include "partida.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #ifdef Q_OS_UNIX
@@ -46,6 +48,15 @@ bool fbolEnDisco(QSaveFile& archivo) {
 #else
     return archivo.flush();
 #endif
+}
+
+// A save killed between QSaveFile's link to a named temporary file and its
+// rename leaves "<file>.XXXXXX" behind; nothing else uses those names.
+void BorrarRestos(const QString& ruta) {
+    const QFileInfo info(ruta);
+    QDir carpeta = info.dir();
+    for (const QString& resto : carpeta.entryList({info.fileName() + ".??????"}, QDir::Files | QDir::Hidden | QDir::System))
+        carpeta.remove(resto);
 }
 }  // namespace
 
@@ -115,10 +126,15 @@ bool PartidaGuardada::GuardarPartida(const Juego& juego) {
 
 bool PartidaGuardada::fbolCargarPartida(Juego& juego) {
     const QString ruta = fstrArchivoPartida();
-    if (ruta.isEmpty() || !QFile::exists(ruta))
+    if (ruta.isEmpty())
         return false;
+    BorrarRestos(ruta);
+    if (!QFile::exists(ruta))
+        return false;
+    // Only a regular file: opening a FIFO left in its place would hang the start.
     QFile archivo(ruta);
-    if (archivo.open(QIODevice::ReadOnly) && fbolLeerPartida(archivo.read(kMaxBytes), juego))
+    if (QFileInfo(ruta).isFile() && archivo.open(QIODevice::ReadOnly) &&
+        fbolLeerPartida(archivo.read(kMaxBytes), juego))
         return true;
     archivo.close();
     mPreguntas.advertir(kMensajePartidaDanada);

@@ -2,6 +2,7 @@
 // crash safety.
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QRandomGenerator>
@@ -67,6 +68,7 @@ private slots:
     void reiniciar_data();
     void reiniciar();
     void muerteAMitadDeGuardar();
+    void restosDeUnGuardadoInterrumpido();
     void averias_data();
     void averias();
 
@@ -243,30 +245,40 @@ void TstPartida::leer() {
 }
 
 void TstPartida::cargarDelDisco_data() {
-    QTest::addColumn<QByteArray>("datos");  // empty: a folder stands in the file's place
+    QTest::addColumn<QString>("forma");     // what stands at the file's path
+    QTest::addColumn<QByteArray>("datos");  // the file's bytes
     QTest::addColumn<QString>("estado");    // "-": damaged, reported and thrown away
 
     QByteArray datos = ConLinea(ArchivoNuevo(), 1, "057.000.000.000");
-    QTest::newRow("linea 41 rota") << ConLinea(datos, 41, "000.0") << "-";
-    QTest::newRow("79 lineas") << ArchivoNuevo().chopped(2) << "-";
-    QTest::newRow("solo LF") << QByteArray(datos).replace("\r\n", "\n") << "-";
-    QTest::newRow("NUL por todas partes") << QByteArray(600, '\0') << "-";
-    QTest::newRow("una carpeta en su lugar") << QByteArray() << "-";
+    QTest::newRow("linea 41 rota") << "archivo" << ConLinea(datos, 41, "000.0") << "-";
+    QTest::newRow("79 lineas") << "archivo" << ArchivoNuevo().chopped(2) << "-";
+    QTest::newRow("solo LF") << "archivo" << QByteArray(datos).replace("\r\n", "\n") << "-";
+    QTest::newRow("NUL por todas partes") << "archivo" << QByteArray(600, '\0') << "-";
     // Only the first 64 KB are read: a long first line is cut and fails.
-    QTest::newRow("primera linea de 1 MB") << ConLinea(datos, 1, QByteArray(1 << 20, '0')) << "-";
-    QTest::newRow("buena con 1 MB detras") << datos + QByteArray(1 << 20, 'x') << "1=057.000.000.000";
+    QTest::newRow("primera linea de 1 MB") << "archivo" << ConLinea(datos, 1, QByteArray(1 << 20, '0')) << "-";
+    QTest::newRow("buena con 1 MB detras") << "archivo" << datos + QByteArray(1 << 20, 'x') << "1=057.000.000.000";
+    QTest::newRow("una carpeta en su lugar") << "carpeta" << QByteArray() << "-";
+    QTest::newRow("una FIFO en su lugar") << "fifo" << QByteArray() << "-";
+    QTest::newRow("enlace a una FIFO") << "enlace-fifo" << QByteArray() << "-";
 }
 
 // A damaged file is reported once, deleted, and the good lines before the
 // damage are not kept: the game starts from fresh slot lists.
 void TstPartida::cargarDelDisco() {
+    QFETCH(QString, forma);
     QFETCH(QByteArray, datos);
     QFETCH(QString, estado);
     QVERIFY(!fstrCarpeta().isEmpty());
-    if (datos.isEmpty())
-        QVERIFY(QDir().mkpath(fstrArchivoPartida()));
-    else
+    const QByteArray ruta = QFile::encodeName(fstrArchivoPartida());
+    const QByteArray fifo = QFile::encodeName(mCache->path() + "/fifo");
+    if (forma == "archivo")
         Escribir(fstrArchivoPartida(), datos);
+    else if (forma == "carpeta")
+        QVERIFY(QDir().mkpath(fstrArchivoPartida()));
+    else if (forma == "fifo")
+        QCOMPARE(::mkfifo(ruta.constData(), 0600), 0);
+    else
+        QVERIFY(::mkfifo(fifo.constData(), 0600) == 0 && ::symlink(fifo.constData(), ruta.constData()) == 0);
 
     PreguntasGuion preguntas;
     PartidaGuardada partida(preguntas);
@@ -280,13 +292,13 @@ void TstPartida::cargarDelDisco() {
         return;
     }
     // A folder cannot be deleted as a file; it is reported at each start.
-    QCOMPARE(QFile::exists(fstrArchivoPartida()), datos.isEmpty());
+    QCOMPARE(QFileInfo::exists(fstrArchivoPartida()) || QFileInfo(fstrArchivoPartida()).isSymLink(),
+             forma == "carpeta");
     QCOMPARE(preguntas.mensajes.size(), size_t(1));
     QCOMPARE(preguntas.mensajes[0].tipo, 'a');
     QCOMPARE(preguntas.mensajes[0].texto, std::string("Se ha producido algún problema con la partida guardada."));
 }
 
-// A restored "S" counts at once, and is corrected when that dubber is shown.
 void TstPartida::cargaRestauraYBanderaCuenta() {
     fstrCarpeta();
     Escribir(fstrArchivoPartida(), ConLinea(ConLinea(ArchivoNuevo(), 3, "000.057.000"), 4, "S"));
@@ -376,8 +388,27 @@ void TstPartida::muerteAMitadDeGuardar() {
                  qPrintable(QString("vez %1: guardado %2 terminado, el archivo trae %3").arg(vez).arg(ultimo).arg(estado)));
         QVERIFY(preguntas.mensajes.empty());
     }
-    // Nothing but the saved game is left behind.
+    // Nothing but the saved game is left behind once a game has started.
     QCOMPARE(QDir(carpetaEsperada()).entryList(QDir::Files | QDir::Hidden).size(), qsizetype(1));
+}
+
+// A save killed between its link and its rename leaves a named temporary
+// file; the next start clears it and touches nothing else in the folder.
+void TstPartida::restosDeUnGuardadoInterrumpido() {
+    fstrCarpeta();
+    const QByteArray jugado = ConLinea(ArchivoNuevo(), 3, "000.057.000");
+    Escribir(fstrArchivoPartida(), jugado);
+    Escribir(fstrArchivoPartida() + ".Xq3bZ9", ArchivoNuevo());
+    Escribir(carpetaEsperada() + "Mirlavoz_Doblaje_1_07.wav", "RIFF");
+    Escribir(fstrArchivoPartida() + ".bak", "del jugador");
+    PreguntasGuion preguntas;
+    PartidaGuardada partida(preguntas);
+    Juego juego;
+    QVERIFY(partida.fbolNuevaPartida(juego));
+    QCOMPARE(mirlavoz::test::Estado(juego), QString("2=000.057.000"));
+    QCOMPARE(QDir(carpetaEsperada()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             QStringList({"Mirlavoz_Doblaje_1.ini", "Mirlavoz_Doblaje_1.ini.bak", "Mirlavoz_Doblaje_1_07.wav"}));
+    QVERIFY(preguntas.mensajes.empty());
 }
 
 void TstPartida::averias_data() {
@@ -476,7 +507,7 @@ void TstPartida::averias() {
     for (const QByteArray& l : hijo.readAllStandardOutput().split('\n'))
         if (!l.trimmed().isEmpty())
             lineas << QString::fromUtf8(l.trimmed());
-    if (lineas.value(0) == "montado 0")
+    if (lineas.contains("montado 0"))
         QSKIP("aquí no se puede montar (hace falta CAP_SYS_ADMIN); los límites de tamaño cubren el disco lleno");
     QCOMPARE(lineas, salida);
 
