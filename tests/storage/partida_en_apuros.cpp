@@ -59,6 +59,7 @@ void Llenar() {
 int main(int argc, char** argv) {
     test::PreguntasGuion preguntas;
     PartidaGuardada partida(preguntas);
+    bool enTmpfs = false;
     for (int a = 1; a < argc; ++a) {
         const QByteArray orden = argv[a];
         const QByteArray valor = orden.mid(orden.indexOf('=') + 1);
@@ -70,11 +71,16 @@ int main(int argc, char** argv) {
             Juego juego;
             const bool ok = partida.fbolNuevaPartida(juego);
             std::printf("cargar %d %s\n", ok, qPrintable(test::Estado(juego)));
-        } else if (orden.startsWith("tmpfs=")) {
-            std::printf("montado %d\n", MontarTmpfs(valor));
-        } else if (orden == "solo-lectura") {
-            std::printf("montado %d\n", MontarSoloLectura());
+        } else if (orden.startsWith("tmpfs=") || orden == "solo-lectura") {
+            const bool ok = orden == "solo-lectura" ? MontarSoloLectura() : (enTmpfs = MontarTmpfs(valor));
+            std::printf("montado %d\n", ok);
+            if (!ok)
+                return 3;  // the steps after it would run on the real disk
         } else if (orden == "llenar") {
+            if (!enTmpfs) {
+                std::fprintf(stderr, "llenar solo en un tmpfs propio\n");
+                return 2;
+            }
             Llenar();
             std::printf("lleno\n");
         } else if (orden == "vaciar") {

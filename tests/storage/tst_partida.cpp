@@ -501,14 +501,14 @@ void TstPartida::averias() {
     hijo.start(ejecutable, programa + ordenes);
     QVERIFY(hijo.waitForFinished(30000));
     const QByteArray errores = hijo.readAllStandardError();
-    QCOMPARE(hijo.exitStatus(), QProcess::NormalExit);  // no crash
-    QVERIFY2(hijo.exitCode() == 0, errores.constData());
     QStringList lineas;
     for (const QByteArray& l : hijo.readAllStandardOutput().split('\n'))
         if (!l.trimmed().isEmpty())
             lineas << QString::fromUtf8(l.trimmed());
     if (lineas.contains("montado 0"))
-        QSKIP("aquí no se puede montar (hace falta CAP_SYS_ADMIN); los límites de tamaño cubren el disco lleno");
+        QSKIP("aquí no se puede montar un sistema de archivos (hace falta CAP_SYS_ADMIN)");
+    QCOMPARE(hijo.exitStatus(), QProcess::NormalExit);  // no crash
+    QVERIFY2(hijo.exitCode() == 0, errores.constData());
     QCOMPARE(lineas, salida);
 
     if (enDisco == "*")
