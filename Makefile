@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: all setup configure build run test install package bench content clean
+.PHONY: all setup configure build run test test-asan fuzz install package bench content clean
 
 all: build
 
@@ -45,5 +45,28 @@ content: setup
 	sh tools/voces.sh assets/clips
 	python3 tools/escuchar.py assets/clips
 
+# The whole test suite under AddressSanitizer and UBSan.
+ASAN_BUILD ?= build-asan
+SAN_ENV = QT_QPA_PLATFORM=offscreen \
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0
+
+test-asan: setup
+	cmake -S . -B $(ASAN_BUILD) -DMIRLAVOZ_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	$(SAN_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+# The saved-game reader under libFuzzer (clang), for FUZZ_SECONDS seconds.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+
+fuzz:
+	@sh tools/setup-debian tools/fuzz-packages
+	cmake -S . -B $(FUZZ_BUILD) -DMIRLAVOZ_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_partida semillas_partida
+	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+		sh tools/run-fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD) $(BUILD)-content
+	rm -rf $(BUILD) $(BUILD)-content $(ASAN_BUILD) $(FUZZ_BUILD)

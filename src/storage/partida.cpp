@@ -1,7 +1,13 @@
 #include "partida.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 #include <array>
 #include <string>
@@ -33,6 +39,24 @@ bool fbolListaValida(std::string_view lista, int entradas) {
             return false;
     }
     return true;
+}
+
+// Some file systems report a full disk only when the data reaches it.
+bool fbolEnDisco(QSaveFile& archivo) {
+#ifdef Q_OS_UNIX
+    return ::fsync(archivo.handle()) == 0;
+#else
+    return archivo.flush();
+#endif
+}
+
+// A save killed between QSaveFile's link to a named temporary file and its
+// rename leaves "<file>.XXXXXX" behind; nothing else uses those names.
+void BorrarRestos(const QString& ruta) {
+    const QFileInfo info(ruta);
+    QDir carpeta = info.dir();
+    for (const QString& resto : carpeta.entryList({info.fileName() + ".??????"}, QDir::Files | QDir::Hidden | QDir::System))
+        carpeta.remove(resto);
 }
 }  // namespace
 
@@ -83,9 +107,13 @@ bool PartidaGuardada::GuardarPartida(const Juego& juego) {
     bool ok = false;
     if (!ruta.isEmpty()) {
         // Through a temporary file and a rename: the file on disk is always
-        // the whole old game or the whole new one.
+        // the whole old game or the whole new one. Unbuffered, because a
+        // buffered write that fails on a full disk only fails in commit()'s
+        // flush, and Qt 6.4 renames the short file over the good one anyway.
+        const QByteArray datos = fbytPartida(juego);
         QSaveFile archivo(ruta);
-        ok = archivo.open(QIODevice::WriteOnly) && archivo.write(fbytPartida(juego)) >= 0 && archivo.commit();
+        ok = archivo.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && archivo.write(datos) == datos.size() &&
+             fbolEnDisco(archivo) && archivo.commit();
     }
     if (ok)
         mbolFalloAvisado = false;
@@ -98,10 +126,15 @@ bool PartidaGuardada::GuardarPartida(const Juego& juego) {
 
 bool PartidaGuardada::fbolCargarPartida(Juego& juego) {
     const QString ruta = fstrArchivoPartida();
-    if (ruta.isEmpty() || !QFile::exists(ruta))
+    if (ruta.isEmpty())
         return false;
+    BorrarRestos(ruta);
+    if (!QFile::exists(ruta))
+        return false;
+    // Only a regular file: opening a FIFO left in its place would hang the start.
     QFile archivo(ruta);
-    if (archivo.open(QIODevice::ReadOnly) && fbolLeerPartida(archivo.read(kMaxBytes), juego))
+    if (QFileInfo(ruta).isFile() && archivo.open(QIODevice::ReadOnly) &&
+        fbolLeerPartida(archivo.read(kMaxBytes), juego))
         return true;
     archivo.close();
     mPreguntas.advertir(kMensajePartidaDanada);

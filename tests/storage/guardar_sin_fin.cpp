@@ -1,8 +1,10 @@
-// Saves the game over and over, alternating between two states, and prints
-// the number of each finished save so that the test knows when to kill it.
+// Saves the game over and over, each time a different state, and prints the
+// number of each finished save so that the test knows when to kill it.
 
 #include <cstdio>
 
+#include "estado.h"
+#include "guardar_sin_fin.h"
 #include "juego.h"
 #include "partida.h"
 #include "preguntas_guion.h"
@@ -13,8 +15,7 @@ int main() {
     PartidaGuardada partida(preguntas);
     Juego juego;
     for (long n = 1;; ++n) {
-        // Odd saves hold 057 in dubber 2's first slot, even saves leave it empty.
-        juego.PonerAsignados(2, n % 2 ? "057.000.000" : "000.000.000");
+        test::PonerEstado(juego, EstadoDelGuardado(n));
         if (!partida.GuardarPartida(juego))
             return 1;
         std::printf("%ld\n", n);

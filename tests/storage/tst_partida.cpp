@@ -2,15 +2,19 @@
 // crash safety.
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "carpeta.h"
 #include "estado.h"
+#include "guardar_sin_fin.h"
 #include "juego.h"
 #include "partida.h"
 #include "preguntas_guion.h"
@@ -57,12 +61,16 @@ private slots:
     void bytesTrasUnaJugada();
     void leer_data();
     void leer();
-    void cargaDanadaEmpiezaDeCero();
+    void cargarDelDisco_data();
+    void cargarDelDisco();
     void cargaRestauraYBanderaCuenta();
     void falloAlGuardarSeAvisaUnaVez();
     void reiniciar_data();
     void reiniciar();
     void muerteAMitadDeGuardar();
+    void restosDeUnGuardadoInterrumpido();
+    void averias_data();
+    void averias();
 
 private:
     std::unique_ptr<QTemporaryDir> mCache;
@@ -119,6 +127,9 @@ void TstPartida::carpetaInsegura() {
     QFETCH(QString, caso);
     const QString ajena = mCache->path() + "/ajena";
     QVERIFY(QDir().mkpath(ajena));
+    // A saved game where the link points: never read, never overwritten.
+    const QByteArray suya = ConLinea(ArchivoNuevo(), 3, "000.057.000");
+    Escribir(ajena + "/Mirlavoz_Doblaje_1.ini", suya);
     if (caso == "enlace")
         QVERIFY(QFile::link(ajena, mCache->path() + "/Mirlavoz"));
     else if (caso == "archivo")
@@ -134,8 +145,12 @@ void TstPartida::carpetaInsegura() {
     PartidaGuardada partida(preguntas);
     Juego juego;
     QVERIFY(!partida.GuardarPartida(juego));
-    QVERIFY(QDir(ajena).isEmpty());
     QVERIFY(!partida.fbolCargarPartida(juego));
+    QCOMPARE(mirlavoz::test::Estado(juego), QString());
+    QCOMPARE(QDir(ajena).entryList(QDir::Files | QDir::Hidden), QStringList{"Mirlavoz_Doblaje_1.ini"});
+    QFile f(ajena + "/Mirlavoz_Doblaje_1.ini");
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), suya);
     QCOMPARE(preguntas.mensajes.size(), size_t(1));
     QCOMPARE(preguntas.mensajes[0].texto, std::string("No se ha podido guardar la partida."));
 }
@@ -165,26 +180,49 @@ void TstPartida::leer_data() {
     QTest::addColumn<QByteArray>("datos");
     QTest::addColumn<bool>("valido");
     QTest::addColumn<QString>("estado");
+    QTest::addColumn<int>("completos");  // restored "S" flags
 
     const QByteArray nuevo = ArchivoNuevo();
     const QByteArray jugado = ConLinea(nuevo, 3, "000.057.000");
-    QTest::newRow("bueno") << jugado << true << "2=000.057.000";
-    QTest::newRow("ultima linea sin CRLF") << ConLinea(jugado, 80, "S").chopped(2) << true << "2=000.057.000";
-    QTest::newRow("sobra la 81, ignorada") << jugado + "basura\r\n" << true << "2=000.057.000";
-    QTest::newRow("solo CR") << QByteArray(jugado).replace("\r\n", "\r") << true << "2=000.057.000";
-    QTest::newRow("79 lineas") << jugado.chopped(2) << false << "";
-    QTest::newRow("vacio") << QByteArray() << false << "";
-    QTest::newRow("solo LF") << QByteArray(jugado).replace("\r\n", "\n") << false << "";
-    QTest::newRow("una entrada de menos") << ConLinea(nuevo, 3, "000.057") << false << "";
-    QTest::newRow("una entrada de mas") << ConLinea(nuevo, 3, "000.057.000.000") << false << "";
-    QTest::newRow("seis entradas") << ConLinea(nuevo, 9, "000.000.000.000.000.000") << false << "";
-    QTest::newRow("cuatro cifras") << ConLinea(nuevo, 3, "000.0057.00") << false << "";
-    QTest::newRow("mayor que 102") << ConLinea(nuevo, 3, "000.103.000") << false << "";
-    QTest::newRow("letras") << ConLinea(nuevo, 3, "000.05a.000") << false << "";
-    QTest::newRow("signo") << ConLinea(nuevo, 3, "000.-57.000") << false << "";
-    QTest::newRow("otro separador") << ConLinea(nuevo, 3, "000,057,000") << false << "";
-    QTest::newRow("lista vacia") << ConLinea(nuevo, 79, "") << false << "";
-    QTest::newRow("102 vale") << ConLinea(nuevo, 79, "000.000.102") << true << "40=000.000.102";
+    QByteArray todasS = jugado;
+    for (int linea = 2; linea <= 80; linea += 2)
+        todasS = ConLinea(todasS, linea, "S");
+    QTest::newRow("bueno") << jugado << true << "2=000.057.000" << 0;
+    QTest::newRow("ultima linea sin CRLF") << ConLinea(jugado, 80, "S").chopped(2) << true << "2=000.057.000" << 1;
+    QTest::newRow("sobra la 81, ignorada") << jugado + "basura\r\n" << true << "2=000.057.000" << 0;
+    QTest::newRow("solo CR") << QByteArray(jugado).replace("\r\n", "\r") << true << "2=000.057.000" << 0;
+    QTest::newRow("79 lineas") << jugado.chopped(2) << false << "" << 0;
+    QTest::newRow("vacio") << QByteArray() << false << "" << 0;
+    QTest::newRow("solo LF") << QByteArray(jugado).replace("\r\n", "\n") << false << "" << 0;
+    QTest::newRow("una entrada de menos") << ConLinea(nuevo, 3, "000.057") << false << "" << 0;
+    QTest::newRow("una entrada de mas") << ConLinea(nuevo, 3, "000.057.000.000") << false << "" << 0;
+    QTest::newRow("seis entradas") << ConLinea(nuevo, 9, "000.000.000.000.000.000") << false << "" << 0;
+    QTest::newRow("cuatro cifras") << ConLinea(nuevo, 3, "000.0057.00") << false << "" << 0;
+    QTest::newRow("mayor que 102") << ConLinea(nuevo, 3, "000.103.000") << false << "" << 0;
+    QTest::newRow("letras") << ConLinea(nuevo, 3, "000.05a.000") << false << "" << 0;
+    QTest::newRow("signo") << ConLinea(nuevo, 3, "000.-57.000") << false << "" << 0;
+    QTest::newRow("otro separador") << ConLinea(nuevo, 3, "000,057,000") << false << "" << 0;
+    QTest::newRow("lista vacia") << ConLinea(nuevo, 79, "") << false << "" << 0;
+    QTest::newRow("102 vale") << ConLinea(nuevo, 79, "000.000.102") << true << "40=000.000.102" << 0;
+    // Damage of the kinds the fuzzer dwells on.
+    QTest::newRow("NUL en una lista") << ConLinea(nuevo, 3, QByteArray("000.\0" "57.000", 11)) << false << "" << 0;
+    QTest::newRow("byte alto en una lista") << ConLinea(nuevo, 3, "000.0\xE9.000") << false << "" << 0;
+    QTest::newRow("espacio al final") << ConLinea(nuevo, 3, "000.057.000 ") << false << "" << 0;
+    QTest::newRow("espacio delante") << ConLinea(nuevo, 3, " 000.057.000") << false << "" << 0;
+    QTest::newRow("punto al final") << ConLinea(nuevo, 3, "000.057.000.") << false << "" << 0;
+    QTest::newRow("punto doble") << ConLinea(nuevo, 3, "000..57.000") << false << "" << 0;
+    QTest::newRow("LF dentro de una lista") << ConLinea(nuevo, 3, "000.0\n7.000") << false << "" << 0;
+    QTest::newRow("LF de mas delante de una lista") << QByteArray(jugado).replace(19, 0, "\n") << false << "" << 0;
+    QTest::newRow("CR doble") << QByteArray(jugado).replace(15, 0, "\r") << false << "" << 0;
+    QTest::newRow("linea enorme") << ConLinea(nuevo, 3, QByteArray(100000, '0')) << false << "" << 0;
+    QTest::newRow("basura enorme tras la 80") << jugado + QByteArray(100000, '\r') << true << "2=000.057.000" << 0;
+    QTest::newRow("todas las banderas S") << todasS << true << "2=000.057.000" << 40;
+    QTest::newRow("bandera en minuscula") << ConLinea(jugado, 4, "s") << true << "2=000.057.000" << 0;
+    QTest::newRow("bandera con espacio") << ConLinea(jugado, 4, "S ") << true << "2=000.057.000" << 0;
+    QTest::newRow("bandera con NUL") << ConLinea(jugado, 4, QByteArray("S\0", 2)) << true << "2=000.057.000" << 0;
+    QTest::newRow("bandera con LF") << QByteArray(jugado).replace(17, 0, "S\n") << true << "2=000.057.000" << 0;
+    // Shape is all that is checked: a character twice is taken as it stands.
+    QTest::newRow("personaje repetido") << ConLinea(nuevo, 1, "057.057.000.000") << true << "1=057.057.000.000" << 0;
 }
 
 // Either the whole file is taken, or the game is left exactly as it was.
@@ -192,33 +230,75 @@ void TstPartida::leer() {
     QFETCH(QByteArray, datos);
     QFETCH(bool, valido);
     QFETCH(QString, estado);
+    QFETCH(int, completos);
     Juego juego;
     juego.PonerAsignados(7, "000.012");  // whatever the game held before
+    juego.PonerCompletado(9, "S");
+    const QByteArray antes = fbytPartida(juego);
     QCOMPARE(fbolLeerPartida(datos, juego), valido);
-    QCOMPARE(mirlavoz::test::Estado(juego), valido ? estado : QString("7=000.012"));
+    if (!valido) {
+        QCOMPARE(fbytPartida(juego), antes);
+        return;
+    }
+    QCOMPARE(mirlavoz::test::Estado(juego), estado);
+    QCOMPARE(juego.fintCompletados(), completos);
 }
 
-// A damaged file is reported, deleted, and the good lines before the damage
-// are not kept: the game starts from fresh slot lists.
-void TstPartida::cargaDanadaEmpiezaDeCero() {
+void TstPartida::cargarDelDisco_data() {
+    QTest::addColumn<QString>("forma");     // what stands at the file's path
+    QTest::addColumn<QByteArray>("datos");  // the file's bytes
+    QTest::addColumn<QString>("estado");    // "-": damaged, reported and thrown away
+
     QByteArray datos = ConLinea(ArchivoNuevo(), 1, "057.000.000.000");
-    datos = ConLinea(datos, 41, "000.0");
+    QTest::newRow("linea 41 rota") << "archivo" << ConLinea(datos, 41, "000.0") << "-";
+    QTest::newRow("79 lineas") << "archivo" << ArchivoNuevo().chopped(2) << "-";
+    QTest::newRow("solo LF") << "archivo" << QByteArray(datos).replace("\r\n", "\n") << "-";
+    QTest::newRow("NUL por todas partes") << "archivo" << QByteArray(600, '\0') << "-";
+    // Only the first 64 KB are read: a long first line is cut and fails.
+    QTest::newRow("primera linea de 1 MB") << "archivo" << ConLinea(datos, 1, QByteArray(1 << 20, '0')) << "-";
+    QTest::newRow("buena con 1 MB detras") << "archivo" << datos + QByteArray(1 << 20, 'x') << "1=057.000.000.000";
+    QTest::newRow("una carpeta en su lugar") << "carpeta" << QByteArray() << "-";
+    QTest::newRow("una FIFO en su lugar") << "fifo" << QByteArray() << "-";
+    QTest::newRow("enlace a una FIFO") << "enlace-fifo" << QByteArray() << "-";
+}
+
+// A damaged file is reported once, deleted, and the good lines before the
+// damage are not kept: the game starts from fresh slot lists.
+void TstPartida::cargarDelDisco() {
+    QFETCH(QString, forma);
+    QFETCH(QByteArray, datos);
+    QFETCH(QString, estado);
     QVERIFY(!fstrCarpeta().isEmpty());
-    Escribir(fstrArchivoPartida(), datos);
+    const QByteArray ruta = QFile::encodeName(fstrArchivoPartida());
+    const QByteArray fifo = QFile::encodeName(mCache->path() + "/fifo");
+    if (forma == "archivo")
+        Escribir(fstrArchivoPartida(), datos);
+    else if (forma == "carpeta")
+        QVERIFY(QDir().mkpath(fstrArchivoPartida()));
+    else if (forma == "fifo")
+        QCOMPARE(::mkfifo(ruta.constData(), 0600), 0);
+    else
+        QVERIFY(::mkfifo(fifo.constData(), 0600) == 0 && ::symlink(fifo.constData(), ruta.constData()) == 0);
 
     PreguntasGuion preguntas;
     PartidaGuardada partida(preguntas);
     Juego juego;
     juego.PonerAsignados(3, "000.000.000.010");
-    QVERIFY(!partida.fbolNuevaPartida(juego));
-    QCOMPARE(mirlavoz::test::Estado(juego), QString());
-    QVERIFY(!QFile::exists(fstrArchivoPartida()));
+    const bool danada = estado == "-";
+    QCOMPARE(partida.fbolNuevaPartida(juego), !danada);
+    QCOMPARE(mirlavoz::test::Estado(juego), danada ? QString() : estado);
+    if (!danada) {
+        QVERIFY(preguntas.mensajes.empty());
+        return;
+    }
+    // A folder cannot be deleted as a file; it is reported at each start.
+    QCOMPARE(QFileInfo::exists(fstrArchivoPartida()) || QFileInfo(fstrArchivoPartida()).isSymLink(),
+             forma == "carpeta");
     QCOMPARE(preguntas.mensajes.size(), size_t(1));
     QCOMPARE(preguntas.mensajes[0].tipo, 'a');
     QCOMPARE(preguntas.mensajes[0].texto, std::string("Se ha producido algún problema con la partida guardada."));
 }
 
-// A restored "S" counts at once, and is corrected when that dubber is shown.
 void TstPartida::cargaRestauraYBanderaCuenta() {
     fstrCarpeta();
     Escribir(fstrArchivoPartida(), ConLinea(ConLinea(ArchivoNuevo(), 3, "000.057.000"), 4, "S"));
@@ -276,8 +356,9 @@ void TstPartida::reiniciar() {
     QCOMPARE(mirlavoz::test::Estado(juego), respuesta ? QString() : QString("2=057.000.000"));
 }
 
-// Killed at random points of a loop of saves, the file on disk always
-// restores to one of the two states the loop writes.
+// Killed at random points of a loop of saves, the file on disk always holds
+// the last save that finished or the one under way, never an older one and
+// never a mixture.
 void TstPartida::muerteAMitadDeGuardar() {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_CACHE_HOME", mCache->path());
@@ -293,17 +374,155 @@ void TstPartida::muerteAMitadDeGuardar() {
             salida += hijo.readAllStandardOutput();
         hijo.kill();  // SIGKILL, most likely in the middle of the next save
         QVERIFY(hijo.waitForFinished());
+        salida += hijo.readAllStandardOutput();
+        const QList<QByteArray> numeros = salida.trimmed().split('\n');
+        const long ultimo = numeros.last().toLong();
+        QVERIFY(ultimo >= guardados);
 
         PreguntasGuion preguntas;
         PartidaGuardada partida(preguntas);
         Juego juego;
         QVERIFY2(partida.fbolNuevaPartida(juego), qPrintable(QString("vez %1").arg(vez)));
         const QString estado = mirlavoz::test::Estado(juego);
-        QVERIFY2(estado.isEmpty() || estado == "2=057.000.000", qPrintable(estado));
+        QVERIFY2(estado == EstadoDelGuardado(ultimo) || estado == EstadoDelGuardado(ultimo + 1),
+                 qPrintable(QString("vez %1: guardado %2 terminado, el archivo trae %3").arg(vez).arg(ultimo).arg(estado)));
         QVERIFY(preguntas.mensajes.empty());
     }
-    // Nothing but the saved game is left behind.
-    QCOMPARE(QDir(carpetaEsperada()).entryList(QDir::Files).size(), qsizetype(1));
+    // Nothing but the saved game is left behind once a game has started.
+    QCOMPARE(QDir(carpetaEsperada()).entryList(QDir::Files | QDir::Hidden).size(), qsizetype(1));
+}
+
+// A save killed between its link and its rename leaves a named temporary
+// file; the next start clears it and touches nothing else in the folder.
+void TstPartida::restosDeUnGuardadoInterrumpido() {
+    fstrCarpeta();
+    const QByteArray jugado = ConLinea(ArchivoNuevo(), 3, "000.057.000");
+    Escribir(fstrArchivoPartida(), jugado);
+    Escribir(fstrArchivoPartida() + ".Xq3bZ9", ArchivoNuevo());
+    Escribir(carpetaEsperada() + "Mirlavoz_Doblaje_1_07.wav", "RIFF");
+    Escribir(fstrArchivoPartida() + ".bak", "del jugador");
+    PreguntasGuion preguntas;
+    PartidaGuardada partida(preguntas);
+    Juego juego;
+    QVERIFY(partida.fbolNuevaPartida(juego));
+    QCOMPARE(mirlavoz::test::Estado(juego), QString("2=000.057.000"));
+    QCOMPARE(QDir(carpetaEsperada()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             QStringList({"Mirlavoz_Doblaje_1.ini", "Mirlavoz_Doblaje_1.ini.bak", "Mirlavoz_Doblaje_1_07.wav"}));
+    QVERIFY(preguntas.mensajes.empty());
+}
+
+void TstPartida::averias_data() {
+    QTest::addColumn<QString>("preparar");  // what the folder holds before, for another user
+    QTest::addColumn<QStringList>("ordenes");
+    QTest::addColumn<QStringList>("salida");
+    QTest::addColumn<QString>("enDisco");  // what the file restores to afterwards; "-" none, "*" not seen
+
+    const QString a = "2=057.000.000";
+    const QString noGuardada = "aviso a No se ha podido guardar la partida.";
+    QTest::newRow("disco lleno (tmpfs)")
+        << "" << QStringList{"tmpfs=16384", "guardar=" + a, "llenar", "guardar=2=000.058.000", "guardar=2=000.000.059",
+                             "cargar", "vaciar", "guardar=2=060.000.000", "cargar"}
+        << QStringList{"montado 1", "guardar 1", "lleno", "guardar 0", "guardar 0", "cargar 1 " + a, "vaciado 1",
+                       "guardar 1", "cargar 1 2=060.000.000", noGuardada}
+        << "*";
+    QTest::newRow("limite de tamano a mitad del archivo")
+        << "" << QStringList{"guardar=" + a, "limite=300", "guardar=2=000.058.000", "guardar=2=000.000.059", "cargar"}
+        << QStringList{"guardar 1", "limite 1", "guardar 0", "guardar 0", "cargar 1 " + a, noGuardada} << a;
+    QTest::newRow("limite de tamano cero")
+        << "" << QStringList{"guardar=" + a, "limite=0", "guardar=2=000.058.000", "cargar"}
+        << QStringList{"guardar 1", "limite 1", "guardar 0", "cargar 1 " + a, noGuardada} << a;
+    QTest::newRow("sistema de archivos de solo lectura")
+        << "" << QStringList{"guardar=" + a, "solo-lectura", "guardar=2=000.058.000", "guardar=2=000.000.059", "cargar"}
+        << QStringList{"guardar 1", "montado 1", "guardar 0", "guardar 0", "cargar 1 " + a, noGuardada} << a;
+    // The folder is the player's own: its mode is put back to 0700.
+    QTest::newRow("otro usuario, carpeta de solo lectura")
+        << "carpeta-0500" << QStringList{"cargar", "guardar=2=000.058.000", "cargar"}
+        << QStringList{"cargar 1 " + a, "guardar 1", "cargar 1 2=000.058.000"} << "2=000.058.000";
+    QTest::newRow("otro usuario, partida de solo lectura")
+        << "archivo-0400" << QStringList{"cargar", "guardar=2=000.058.000", "guardar=2=000.000.059", "cargar"}
+        << QStringList{"cargar 1 " + a, "guardar 0", "guardar 0", "cargar 1 " + a, noGuardada} << a;
+    QTest::newRow("otro usuario, base sin permiso de escritura")
+        << "base-ajena" << QStringList{"guardar=2=000.058.000", "cargar"}
+        << QStringList{"guardar 0", "cargar 0", noGuardada} << "-";
+    QTest::newRow("otro usuario, carpeta de otro dueno")
+        << "carpeta-ajena" << QStringList{"cargar", "guardar=2=000.058.000", "guardar=2=000.000.059"}
+        << QStringList{"cargar 0", "guardar 0", "guardar 0", noGuardada} << a;
+    QTest::newRow("otro usuario, partida ilegible")
+        << "archivo-ilegible" << QStringList{"cargar", "guardar=2=000.058.000", "cargar"}
+        << QStringList{"cargar 0", "guardar 1", "cargar 1 2=000.058.000",
+                       "aviso a Se ha producido algún problema con la partida guardada."}
+        << "2=000.058.000";
+}
+
+// Disks fill up, file systems turn read-only, folders and files end up with
+// the wrong owner or mode. The game never crashes, says "No se ha podido
+// guardar la partida." once, and the game saved before stays on disk whole.
+void TstPartida::averias() {
+    QFETCH(QString, preparar);
+    QFETCH(QStringList, ordenes);
+    QFETCH(QStringList, salida);
+    QFETCH(QString, enDisco);
+
+    const QString base = mCache->path() + "/base";
+    const QString carpeta = base + "/Mirlavoz";
+    const QString archivo = carpeta + "/Mirlavoz_Doblaje_1.ini";
+    QVERIFY(QDir().mkpath(base));
+    QStringList programa{PARTIDA_EN_APUROS};
+    if (!preparar.isEmpty()) {
+        // As root, modes do not stop a write: the writer runs as nobody.
+        const QString setpriv = QStandardPaths::findExecutable("setpriv");
+        if (::geteuid() != 0 || setpriv.isEmpty())
+            QSKIP("hace falta ser root y tener setpriv para escribir como otro usuario");
+        programa = QStringList{setpriv, "--reuid=65534", "--regid=65534", "--clear-groups", "--"} + programa;
+        QVERIFY(::chmod(QFile::encodeName(mCache->path()).constData(), 0755) == 0);
+        const auto ajustar = [](const QString& ruta, uid_t dueno, mode_t modo) {
+            const QByteArray r = QFile::encodeName(ruta);
+            return ::chown(r.constData(), dueno, dueno) == 0 && ::chmod(r.constData(), modo) == 0;
+        };
+        const uid_t nadie = 65534;
+        QVERIFY(ajustar(base, preparar == "base-ajena" ? 0 : nadie, 0755));
+        if (preparar != "base-ajena") {
+            QVERIFY(QDir().mkpath(carpeta));
+            Juego juego;
+            mirlavoz::test::PonerEstado(juego, "2=057.000.000");
+            Escribir(archivo, fbytPartida(juego));
+            const bool carpetaSuya = preparar != "carpeta-ajena";
+            const bool archivoSuyo = carpetaSuya && preparar != "archivo-ilegible";
+            QVERIFY(ajustar(archivo, archivoSuyo ? nadie : 0, preparar == "archivo-0400" ? 0400 : 0600));
+            QVERIFY(ajustar(carpeta, carpetaSuya ? nadie : 0, preparar == "carpeta-0500" ? 0500 : 0700));
+        }
+    }
+
+    QProcess hijo;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CACHE_HOME", base);
+    hijo.setProcessEnvironment(env);
+    const QString ejecutable = programa.takeFirst();
+    hijo.start(ejecutable, programa + ordenes);
+    QVERIFY(hijo.waitForFinished(30000));
+    const QByteArray errores = hijo.readAllStandardError();
+    QStringList lineas;
+    for (const QByteArray& l : hijo.readAllStandardOutput().split('\n'))
+        if (!l.trimmed().isEmpty())
+            lineas << QString::fromUtf8(l.trimmed());
+    if (lineas.contains("montado 0"))
+        QSKIP("aquí no se puede montar un sistema de archivos (hace falta CAP_SYS_ADMIN)");
+    QCOMPARE(hijo.exitStatus(), QProcess::NormalExit);  // no crash
+    QVERIFY2(hijo.exitCode() == 0, errores.constData());
+    QCOMPARE(lineas, salida);
+
+    if (enDisco == "*")
+        return;
+    QCOMPARE(QFile::exists(archivo), enDisco != "-");
+    if (enDisco != "-") {
+        QFile f(archivo);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        Juego juego;
+        QVERIFY(fbolLeerPartida(f.readAll(), juego));
+        QCOMPARE(mirlavoz::test::Estado(juego), enDisco);
+        // A failed save leaves no temporary file behind.
+        QCOMPARE(QDir(carpeta).entryList(QDir::Files | QDir::Hidden).size(), qsizetype(1));
+    }
 }
 
 QTEST_GUILESS_MAIN(TstPartida)

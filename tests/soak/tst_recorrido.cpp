@@ -1,0 +1,191 @@
+// A long random game through the moves and the real saved game. After every
+// move the state must still be one the game can stand on, and the file on
+// disk must bring it back exactly. Replay a failure with MIRLAVOZ_SEMILLA.
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <map>
+#include <random>
+
+#include "estado.h"
+#include "juego.h"
+#include "jugadas.h"
+#include "numberlist.h"
+#include "partida.h"
+#include "preguntas_guion.h"
+
+using namespace mirlavoz;
+
+namespace {
+constexpr int kJugadas = 5000;
+constexpr unsigned kSemilla = 20241221;
+
+// The player: Yes or No at random; every message is kept for the checks.
+class PreguntasAlAzar : public Preguntas {
+public:
+    explicit PreguntasAlAzar(std::mt19937& azar) : mAzar(azar) {}
+    void informar(const std::string&) override { ++informaciones; }
+    void advertir(const std::string& texto) override { advertencias.push_back(texto); }
+    bool preguntar(const std::string&, bool) override {
+        ++preguntas;
+        return mAzar() % 2;
+    }
+    int informaciones = 0;
+    int preguntas = 0;
+    std::vector<std::string> advertencias;
+
+private:
+    std::mt19937& mAzar;
+};
+
+long RssKb() {
+    QFile f("/proc/self/status");
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& linea : f.readAll().split('\n'))
+        if (linea.startsWith("VmRSS:"))
+            return linea.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+std::vector<std::string> Ordenada(const std::string& lista) {
+    std::vector<std::string> v = PartirLista(lista);
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+// Empty when the game is sound; else what is wrong.
+QString Fallo(const Juego& juego) {
+    std::map<int, int> veces;
+    int completos = 0;
+    for (int d = 1; d <= kNumDobladores; ++d) {
+        const std::string& lista = juego.Asignados(d);
+        const int n = juego.fintRespuestas(d);
+        if (lista.size() != size_t(4 * n - 1) || fintEntradas(lista) != n)
+            return QString("doblador %1 con forma ajena: %2").arg(d).arg(lista.c_str());
+        for (const std::string& e : PartirLista(lista)) {
+            if (e.size() != 3 || fstrTresCifras(fintValor(e)) != e || fintValor(e) > kNumPersonajes)
+                return QString("entrada mala en el doblador %1: %2").arg(d).arg(lista.c_str());
+            if (fintValor(e) && ++veces[fintValor(e)] > 1)
+                return QString("el personaje %1 está dos veces").arg(e.c_str());
+        }
+        const bool resuelto = Ordenada(lista) == Ordenada(juego.Solucion(d));
+        completos += resuelto;
+        // Moves keep every flag true, not only the shown dubber's.
+        if (juego.fbolDobladorCompleto(d) != resuelto)
+            return QString("bandera del doblador %1 desfasada").arg(d);
+    }
+    Juego comprobado = juego;
+    for (int d = 1; d <= kNumDobladores; ++d)
+        comprobado.ComprobarCompletado(d);
+    if (comprobado.fintCompletados() != completos)
+        return QString("%1 completos, la prueba cuenta %2").arg(completos).arg(comprobado.fintCompletados());
+    const int porcentaje = int(completos * 100.0 / kNumDobladores + 0.5);
+    if (juego.fintPorcentaje() != porcentaje)
+        return QString("porcentaje %1, esperado %2").arg(juego.fintPorcentaje()).arg(porcentaje);
+    return {};
+}
+
+// What a fresh start would restore from the file on disk.
+QString FalloAlCargar(const Juego& juego) {
+    test::PreguntasGuion sinPreguntas;
+    PartidaGuardada partida(sinPreguntas);
+    Juego cargado;
+    const bool hay = QFile::exists(fstrArchivoPartida());
+    if (partida.fbolNuevaPartida(cargado) != hay || !sinPreguntas.mensajes.empty())
+        return "la partida guardada no se carga";
+    for (int d = 1; d <= kNumDobladores; ++d)
+        if (cargado.Asignados(d) != juego.Asignados(d) || cargado.Completado(d) != juego.Completado(d))
+            return QString("el archivo trae otro doblador %1: %2 en vez de %3")
+                .arg(d)
+                .arg(cargado.Asignados(d).c_str(), juego.Asignados(d).c_str());
+    return {};
+}
+}  // namespace
+
+class TstRecorrido : public QObject {
+    Q_OBJECT
+
+private slots:
+    void partidaLargaAlAzar();
+};
+
+void TstRecorrido::partidaLargaAlAzar() {
+    QTemporaryDir cache;
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
+    const unsigned semilla = qEnvironmentVariableIsSet("MIRLAVOZ_SEMILLA")
+                                 ? qEnvironmentVariable("MIRLAVOZ_SEMILLA").toUInt()
+                                 : kSemilla;
+    qInfo("semilla %u (MIRLAVOZ_SEMILLA=%u la repite)", semilla, semilla);
+    std::mt19937 azar(semilla);
+    PreguntasAlAzar preguntas(azar);
+    PartidaGuardada partida(preguntas);
+    Juego juego;
+    QVERIFY(!partida.fbolNuevaPartida(juego));
+    MostrarDoblador(juego, 1, false);
+
+    std::map<QString, int> cuenta;
+    long rssInicio = 0;
+    for (int jugada = 1; jugada <= kJugadas; ++jugada) {
+        if (jugada == 100)
+            rssInicio = RssKb();  // once the allocator has settled
+        const int d = juego.DobladorActual();
+        const unsigned tirada = azar() % 100;
+        if (tirada < 50) {
+            // Half the time one of this dubber's own characters, so that
+            // dubbers get completed; now and then a number off the grid.
+            int k = int(azar() % kNumPersonajes) + 1;
+            if (azar() % 2) {
+                const std::vector<std::string> suyos = PartirLista(juego.Solucion(d));
+                k = fintValor(suyos[azar() % suyos.size()]);
+            }
+            int i = int(azar() % unsigned(juego.fintRespuestas(d)));
+            if (azar() % 50 == 0)
+                (azar() % 2 ? k : i) = azar() % 2 ? kNumPersonajes + 1 : -1;
+            if (k >= 1 && k <= kNumPersonajes && juego.fbolCompletado(k)) {
+                ++cuenta["arrastre negado (doblador completo)"];  // the grid does not let it go
+            } else if (Soltar(juego, i, k, preguntas)) {
+                ++cuenta["colocación"];
+                if (MostrarDoblador(juego, d, true) != Sintonia::Ninguna)
+                    ++cuenta["sintonía de doblador completo"];
+                partida.GuardarPartida(juego);
+            } else {
+                ++cuenta["colocación sin cambios"];
+            }
+        } else if (tirada < 70) {
+            const int i = int(azar() % unsigned(juego.fintRespuestas(d)));
+            if (Quitar(juego, i, preguntas)) {
+                ++cuenta["retirada"];
+                MostrarDoblador(juego, d, false);
+                partida.GuardarPartida(juego);
+            } else {
+                ++cuenta["retirada sin cambios"];
+            }
+        } else if (tirada < 99) {
+            ++cuenta["navegación"];
+            MostrarDoblador(juego, fintVecino(d, azar() % 2 ? 1 : -1), false);
+        } else {
+            ++cuenta["reinicio"];
+            if (partida.Reiniciar(juego))
+                MostrarDoblador(juego, 1, false);
+        }
+        QString fallo = Fallo(juego);
+        if (fallo.isEmpty())
+            fallo = FalloAlCargar(juego);
+        QVERIFY2(fallo.isEmpty(), qPrintable(QString("semilla %1, jugada %2: %3").arg(semilla).arg(jugada).arg(fallo)));
+        if (!preguntas.advertencias.empty())
+            QFAIL(qPrintable(QString("jugada %1: %2").arg(jugada).arg(preguntas.advertencias.front().c_str())));
+        cuenta["máximo de completos a la vez"] = std::max(cuenta["máximo de completos a la vez"], juego.fintCompletados());
+    }
+    const long rssFin = RssKb();
+    for (const auto& [que, veces] : cuenta)
+        qInfo("%s: %d", qPrintable(que), veces);
+    qInfo("preguntas %d, informaciones %d", preguntas.preguntas, preguntas.informaciones);
+    qInfo("RSS tras 100 jugadas %ld kB, tras %d jugadas %ld kB", rssInicio, kJugadas, rssFin);
+}
+
+QTEST_GUILESS_MAIN(TstRecorrido)
+#include "tst_recorrido.moc"
