@@ -60,7 +60,9 @@ QPixmap Decorativa() { return Cargar(QStringLiteral(":/mirlavoz/decor/decorativa
 
 QIcon Icono() {
     QIcon icono;
-    for (int lado : {16, 24, 32, 48, 256})
+    // QIcon decodes each file as it is added; the window needs no more than
+    // 48 pixels, and the desktop takes the large sizes from the launcher.
+    for (int lado : {16, 24, 32, 48})
         icono.addFile(QStringLiteral(":/mirlavoz/icon/%1.png").arg(lado), QSize(lado, lado));
     return icono;
 }

@@ -20,10 +20,11 @@ constexpr qint64 kReintentoRapidoMs = 50;
 
 class DispositivoSdl {
 public:
+    // The device is opened at the first play, not at start-up: the game's
+    // window should not wait for the sound server.
     DispositivoSdl() {
         // Qt owns the process's signals.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        Abrir();
     }
 
     ~DispositivoSdl() { Cerrar(); }
@@ -135,7 +136,7 @@ private:
     SDL_AudioDeviceID mDispositivo = 0;
     SDL_AudioSpec mFormato{};
     bool mIniciado = false;
-    bool mReintentable = false;
+    bool mReintentable = true;  // until an open has failed slowly
     bool mAvisado = false;
 };
 

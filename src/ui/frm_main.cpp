@@ -185,7 +185,7 @@ frmMain::frmMain(Sonido& sonido, QWidget* padre)
 
     OcultarMarcas();
     // The first photo goes into slot 0 until the first dubber is drawn.
-    imgRespuesta[0]->setPixmap(recursos::Foto(1, 2.0));
+    imgRespuesta[0]->setPixmap(recursos::Foto(1));
 }
 
 void frmMain::OcultarMarcas() {
@@ -208,8 +208,13 @@ void frmMain::ConfigurarScroll() {
     VScroll1->setPageStep(1);
     VScroll1->setEnabled(VScroll1->maximum() != VScroll1->minimum());
     // Max then Min: the second assignment is always a change, so the grid is
-    // drawn from its first row even when the bar already stood there.
-    VScroll1->setValue(VScroll1->maximum());
+    // drawn from its first row even when the bar already stood there. The
+    // first one is silent; drawing the last rows only to replace them would
+    // double the start-up's photo decoding.
+    {
+        const QSignalBlocker callado(VScroll1);
+        VScroll1->setValue(VScroll1->maximum());
+    }
     VScroll1->setValue(VScroll1->minimum());
 }
 
