@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "arranque.h"
 #include "arrastre.h"
 #include "controles.h"
 #include "frm_main.h"
@@ -76,13 +77,14 @@ int Hijo(int argc, char** argv, bool juego) {
         w.show();
         return app.exec();
     }
-    recursos::Inicializar();
+    // As the program starts, with a fresh work folder each time, so that the
+    // instructions open over it as on a first run.
+    PrepararAplicacion(app);
     auto reproductor = CrearReproductorSdl();
     Sonido sonido(*reproductor, &recursos::Sonido);
     frmMain w(sonido);
-    w.fbolNuevaPartida();
     w.installEventFilter(&alPintar);
-    w.show();
+    Arrancar(w);
     return app.exec();
 }
 
@@ -101,6 +103,10 @@ void Arranques(const QString& yo) {
     for (int vez = 0; vez < 12; ++vez) {
         for (int m = 0; m < 2; ++m) {
             QProcess hijo;
+            QTemporaryDir cache;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("XDG_CACHE_HOME", cache.path());
+            hijo.setProcessEnvironment(env);
             QElapsedTimer reloj;
             reloj.start();
             hijo.start(yo, {modos[m]});

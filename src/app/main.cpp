@@ -1,12 +1,9 @@
-// Start-up: fonts and translations, the game window and its first game, and
-// the instructions over it when no saved game was restored.
+// The program: the application object, the sound service and the game window.
 
 #include <QApplication>
-#include <QFont>
-#include <QScreen>
 
+#include "arranque.h"
 #include "frm_main.h"
-#include "preguntas_ventana.h"
 #include "recursos.h"
 #include "reproductor.h"
 #include "sonido.h"
@@ -15,25 +12,11 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Mirlavoz Doblaje"));
     QApplication::setDesktopFileName(QStringLiteral(MIRLAVOZ_ID));
-
-    // The game names Windows fonts; these are their look-alikes on Debian.
-    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans"));
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
-    QFont fuente(QStringLiteral("MS Sans Serif"));
-    fuente.setPointSizeF(8.25);
-    QApplication::setFont(fuente);
-    mirlavoz::InstalarTraducciones(app);
-    mirlavoz::recursos::Inicializar();
+    mirlavoz::PrepararAplicacion(app);
 
     auto reproductor = mirlavoz::CrearReproductorSdl();
     mirlavoz::Sonido sonido(*reproductor, &mirlavoz::recursos::Sonido);
     mirlavoz::frmMain ventana(sonido);
-    const bool restaurada = ventana.fbolNuevaPartida();
-    ventana.adjustSize();
-    ventana.move(ventana.screen()->availableGeometry().center() - ventana.rect().center());
-    ventana.show();
-    if (!restaurada)
-        QMetaObject::invokeMethod(&ventana, &mirlavoz::frmMain::AbrirAyuda, Qt::QueuedConnection);
+    mirlavoz::Arrancar(ventana);
     return app.exec();
 }
