@@ -58,12 +58,7 @@ CasillaRespuesta::CasillaRespuesta(int indice, QWidget* padre) : QLabel(padre), 
     setLineWidth(1);
 }
 
-void CasillaRespuesta::dragEnterEvent(QDragEnterEvent* e) {
-    if (fintPersonajeArrastrado(e->mimeData()))
-        e->acceptProposedAction();
-    else
-        e->ignore();
-}
+void CasillaRespuesta::dragEnterEvent(QDragEnterEvent* e) { dragMoveEvent(e); }
 
 void CasillaRespuesta::dragMoveEvent(QDragMoveEvent* e) {
     if (fintPersonajeArrastrado(e->mimeData()))
