@@ -1,6 +1,7 @@
 #include "carpeta.h"
 
 #include <QDir>
+#include <QFileDevice>
 #include <QStandardPaths>
 
 #ifdef Q_OS_UNIX
@@ -55,6 +56,14 @@ QString fstrCarpeta() {
         return {};
 #endif
     return fstrBarra(carpeta, false);
+}
+
+bool fbolAlDisco(QFileDevice& archivo) {
+#ifdef Q_OS_UNIX
+    return ::fsync(archivo.handle()) == 0;
+#else
+    return archivo.flush();
+#endif
 }
 
 }  // namespace mirlavoz

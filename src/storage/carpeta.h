@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QFileDevice;
+
 namespace mirlavoz {
 
 // Appends "/" unless the path ends in one; with pbolQuitarBarra, drops a
@@ -14,5 +16,9 @@ QString fstrBarra(const QString& pstrPath, bool pbolQuitarBarra);
 // computed afresh on every call. Empty when there is no safe folder: it could
 // not be made, or it is not a real directory of this user's.
 QString fstrCarpeta();
+
+// Forces what was written to a file in the work folder onto the disk. Some
+// file systems report a full disk only then.
+bool fbolAlDisco(QFileDevice& archivo);
 
 }  // namespace mirlavoz

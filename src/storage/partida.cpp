@@ -5,10 +5,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
-
 #include <array>
 #include <string>
 
@@ -39,15 +35,6 @@ bool fbolListaValida(std::string_view lista, int entradas) {
             return false;
     }
     return true;
-}
-
-// Some file systems report a full disk only when the data reaches it.
-bool fbolEnDisco(QSaveFile& archivo) {
-#ifdef Q_OS_UNIX
-    return ::fsync(archivo.handle()) == 0;
-#else
-    return archivo.flush();
-#endif
 }
 
 // A save killed between QSaveFile's link to a named temporary file and its
@@ -113,7 +100,7 @@ bool PartidaGuardada::GuardarPartida(const Juego& juego) {
         const QByteArray datos = fbytPartida(juego);
         QSaveFile archivo(ruta);
         ok = archivo.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && archivo.write(datos) == datos.size() &&
-             fbolEnDisco(archivo) && archivo.commit();
+             fbolAlDisco(archivo) && archivo.commit();
     }
     if (ok)
         mbolFalloAvisado = false;
