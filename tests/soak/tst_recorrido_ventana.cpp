@@ -481,7 +481,11 @@ void TstRecorridoVentana::partidaLargaPorLaVentana() {
             const CajaEsperada e = Esperada(m.tipo);
             if (vista.texto != Nombre(m.texto) || vista.icono != e.icono || vista.botones != e.botones ||
                 vista.porDefecto != e.porDefecto || vista.titulo != "Mirlavoz")
-                fallo = "caja equivocada: " + vista.texto + " en vez de " + Nombre(m.texto);
+                fallo = QString("caja equivocada: '%1' (icono %2, botones %3, por defecto %4, título %5) en vez de "
+                                "'%6' (icono %7, botones %8, por defecto %9)")
+                            .arg(vista.texto).arg(int(vista.icono)).arg(int(vista.botones)).arg(int(vista.porDefecto))
+                            .arg(vista.titulo, Nombre(m.texto)).arg(int(e.icono)).arg(int(e.botones))
+                            .arg(int(e.porDefecto));
         }
         if (!contestador.respuestas.isEmpty())
             fallo = "faltan cajas";
