@@ -61,7 +61,7 @@ test-asan: setup
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-fuzz:
+fuzz: setup
 	@sh tools/setup-debian tools/fuzz-packages
 	cmake -S . -B $(FUZZ_BUILD) -DMIRLAVOZ_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_partida semillas_partida

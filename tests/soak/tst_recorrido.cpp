@@ -6,18 +6,20 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <algorithm>
 #include <map>
 #include <random>
 
-#include "estado.h"
 #include "juego.h"
+#include "juego_sano.h"
 #include "jugadas.h"
 #include "numberlist.h"
 #include "partida.h"
 #include "preguntas_guion.h"
 
 using namespace mirlavoz;
+using mirlavoz::test::Fallo;
+using mirlavoz::test::FalloAlCargar;
+using mirlavoz::test::RssKb;
 
 namespace {
 constexpr int kJugadas = 5000;
@@ -41,69 +43,6 @@ private:
     std::mt19937& mAzar;
 };
 
-long RssKb() {
-    QFile f("/proc/self/status");
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& linea : f.readAll().split('\n'))
-        if (linea.startsWith("VmRSS:"))
-            return linea.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
-std::vector<std::string> Ordenada(const std::string& lista) {
-    std::vector<std::string> v = PartirLista(lista);
-    std::sort(v.begin(), v.end());
-    return v;
-}
-
-// Empty when the game is sound; else what is wrong.
-QString Fallo(const Juego& juego) {
-    std::map<int, int> veces;
-    int completos = 0;
-    for (int d = 1; d <= kNumDobladores; ++d) {
-        const std::string& lista = juego.Asignados(d);
-        const int n = juego.fintRespuestas(d);
-        if (lista.size() != size_t(4 * n - 1) || fintEntradas(lista) != n)
-            return QString("doblador %1 con forma ajena: %2").arg(d).arg(lista.c_str());
-        for (const std::string& e : PartirLista(lista)) {
-            if (e.size() != 3 || fstrTresCifras(fintValor(e)) != e || fintValor(e) > kNumPersonajes)
-                return QString("entrada mala en el doblador %1: %2").arg(d).arg(lista.c_str());
-            if (fintValor(e) && ++veces[fintValor(e)] > 1)
-                return QString("el personaje %1 está dos veces").arg(e.c_str());
-        }
-        const bool resuelto = Ordenada(lista) == Ordenada(juego.Solucion(d));
-        completos += resuelto;
-        // Moves keep every flag true, not only the shown dubber's.
-        if (juego.fbolDobladorCompleto(d) != resuelto)
-            return QString("bandera del doblador %1 desfasada").arg(d);
-    }
-    Juego comprobado = juego;
-    for (int d = 1; d <= kNumDobladores; ++d)
-        comprobado.ComprobarCompletado(d);
-    if (comprobado.fintCompletados() != completos)
-        return QString("%1 completos, la prueba cuenta %2").arg(completos).arg(comprobado.fintCompletados());
-    const int porcentaje = int(completos * 100.0 / kNumDobladores + 0.5);
-    if (juego.fintPorcentaje() != porcentaje)
-        return QString("porcentaje %1, esperado %2").arg(juego.fintPorcentaje()).arg(porcentaje);
-    return {};
-}
-
-// What a fresh start would restore from the file on disk.
-QString FalloAlCargar(const Juego& juego) {
-    test::PreguntasGuion sinPreguntas;
-    PartidaGuardada partida(sinPreguntas);
-    Juego cargado;
-    const bool hay = QFile::exists(fstrArchivoPartida());
-    if (partida.fbolNuevaPartida(cargado) != hay || !sinPreguntas.mensajes.empty())
-        return "la partida guardada no se carga";
-    for (int d = 1; d <= kNumDobladores; ++d)
-        if (cargado.Asignados(d) != juego.Asignados(d) || cargado.Completado(d) != juego.Completado(d))
-            return QString("el archivo trae otro doblador %1: %2 en vez de %3")
-                .arg(d)
-                .arg(cargado.Asignados(d).c_str(), juego.Asignados(d).c_str());
-    return {};
-}
 }  // namespace
 
 class TstRecorrido : public QObject {

@@ -399,6 +399,10 @@ void TstVentana::soltarAjenoSeIgnora_data() {
     QTest::newRow("nuestro tipo, enorme") << kMimePersonaje << QByteArray("99999999999999999999");
     QTest::newRow("nuestro tipo, letras") << kMimePersonaje << QByteArray("5a");
     QTest::newRow("nuestro tipo, vacio") << kMimePersonaje << QByteArray();
+    // Forms a plain number conversion would take.
+    QTest::newRow("nuestro tipo, con signo") << kMimePersonaje << QByteArray("+5");
+    QTest::newRow("nuestro tipo, con espacio") << kMimePersonaje << QByteArray(" 57");
+    QTest::newRow("nuestro tipo, con salto") << kMimePersonaje << QByteArray("5\n");
 }
 
 void TstVentana::soltarAjenoSeIgnora() {
@@ -408,6 +412,28 @@ void TstVentana::soltarAjenoSeIgnora() {
     auto* mime = new QMimeData;
     mime->setData(tipo, datos);
     QVERIFY(!Soltar(v.imgRespuesta[0], mime));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(v.juego().Asignados(1), std::string("000.000.000.000"));
+    QVERIFY(!QFile::exists(fstrArchivoPartida()));
+
+    // A rejected entry never reaches the move and the drop, so check those on
+    // their own: another program's data is fetched afresh each time it is
+    // read, and may no longer be a character when it lands.
+    QMimeData bueno;
+    bueno.setData(kMimePersonaje, "57");
+    QMimeData malo;
+    malo.setData(tipo, datos);
+    CasillaRespuesta* casilla = v.imgRespuesta[0];
+    const QPoint p = casilla->rect().center();
+    QDragEnterEvent entrar(p, Qt::MoveAction, &bueno, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(casilla, &entrar);
+    QVERIFY(entrar.isAccepted());
+    QDragMoveEvent mover(p, Qt::MoveAction, &malo, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(casilla, &mover);
+    QVERIFY(!mover.isAccepted());
+    QDropEvent soltar(QPointF(p), Qt::MoveAction, &malo, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(casilla, &soltar);
+    QVERIFY(!soltar.isAccepted());
     QCoreApplication::sendPostedEvents();
     QCOMPARE(v.juego().Asignados(1), std::string("000.000.000.000"));
     QVERIFY(!QFile::exists(fstrArchivoPartida()));
