@@ -117,6 +117,27 @@ std::pair<qsizetype, qsizetype> Bordes(const Clip& c) {
     return {a, b};
 }
 
+// A point at least 40% into the clip's sound, in ms from its first sound
+// sample, with sound in every 10 ms for 60 ms before and 140 ms after it:
+// a stop there cuts sound, not a pause between words.
+double PuntoDeParada(const Clip& c, qsizetype primera, qsizetype ultima) {
+    const qsizetype bloque = c.frecuencia / 100;
+    auto sonoro = [&](qsizetype k) {
+        for (qsizetype j = k; j < std::min(k + bloque, c.muestras.size()); ++j)
+            if (Sonora(c.muestras[j]))
+                return true;
+        return false;
+    };
+    for (qsizetype p = primera + (ultima - primera) * 4 / 10; p + 14 * bloque <= ultima; p += bloque) {
+        bool todo = true;
+        for (qsizetype k = p - 6 * bloque; k < p + 14 * bloque && todo; k += bloque)
+            todo = sonoro(k);
+        if (todo)
+            return (p - primera) * 1000.0 / c.frecuencia;
+    }
+    return std::max(100.0, 0.4 * (ultima - primera) * 1000.0 / c.frecuencia);
+}
+
 // Where the clip lies on the recording: the (fractional) monitor index of its
 // sample 0, as the stretch [desde, hasta) of the clip fits best, trying
 // offsets from base + menos to base + mas monitor samples.
@@ -338,7 +359,7 @@ int main(int argc, char** argv) {
             // Stopped a little way in.
             desde = pulse.Cuantas();
             sonido.ReproducirSonido(n);
-            const double adentro = std::max(100.0, 0.4 * (Duracion(wav) - inicioMudo - finMudo));
+            const double adentro = PuntoDeParada(wav, primeraSonora, ultimaSonora);
             pulse.EsperarA([&] { return pulse.PrimeraSonora(desde) >= 0; }, 5000);
             const qint64 c = pulse.PrimeraSonora(desde);
             pulse.EsperarA([&] { return pulse.Ahora() > pulse.Momento(c) + adentro; }, 5000);
