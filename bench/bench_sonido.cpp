@@ -1,16 +1,20 @@
 // How quickly a press is heard, a clip's end is noticed and a stop silences,
 // through a private PulseAudio daemon whose null sink's monitor is recorded.
 //
-//   bench_sonido [clip7.wav [clip41.wav]] [--veces N]
+//   bench_sonido [clip7.wav [clip41.wav [more.wav ...]]] [--veces N] [--grabar DIR]
 //
 // Without files it plays stand-ins of the same formats (a 3 s voice-like
-// line at 8000 Hz, a 0.65 s jingle at 11025 Hz). Prints figures only;
-// a negative "idle" figure means the service went idle before the last
-// sample was heard.
+// line at 8000 Hz, a 0.65 s jingle at 11025 Hz). A file named like the
+// built-in clips (107.wav, 141.wav) plays as that clip; other files take
+// clips 7, 41, then 1, 2, ... Prints figures only; a negative "idle" figure
+// means the service went idle before the last sample was heard. With
+// --grabar, the monitor's recording of each clip's first full play is
+// written to DIR/clipN.wav (16-bit mono), to listen to or compare.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -63,26 +67,158 @@ QByteArray Sintonia() {
     return test::Wav8(m, f);
 }
 
-// Leading and trailing silence of an 8-bit mono WAV, in ms, with the same
-// threshold as the recording (500 of 32768 is about 2 of 128).
-std::pair<double, double> Bordes(const QByteArray& wav) {
-    const qsizetype d = wav.indexOf("data");
-    if (d < 0 || wav.mid(34, 2) != QByteArray("\x08\x00", 2))
-        return {0, 0};
-    const int frecuencia = qFromLittleEndian<quint32>(wav.constData() + 24);
-    const QByteArray m = wav.mid(d + 8);
-    qsizetype a = 0, b = m.size() - 1;
-    while (a < m.size() && std::abs(int(quint8(m[a])) - 128) <= 2)
-        ++a;
-    while (b > a && std::abs(int(quint8(m[b])) - 128) <= 2)
-        --b;
-    return {a * 1000.0 / frecuencia, (m.size() - 1 - b) * 1000.0 / frecuencia};
+// The samples of an 8-bit mono PCM WAV, found through its chunks: a file
+// with an odd data length ends in a pad byte (0x00, which would read as a
+// full-scale sample), and other chunks may follow the data.
+struct Clip {
+    int frecuencia = 0;
+    QByteArray muestras;
+};
+
+Clip Analizar(const QByteArray& wav) {
+    Clip c;
+    bool pcm8 = false;
+    qsizetype p = 12;
+    while (wav.startsWith("RIFF") && p + 8 <= wav.size()) {
+        const QByteArray id = wav.mid(p, 4);
+        const quint32 largo = qFromLittleEndian<quint32>(wav.constData() + p + 4);
+        const qsizetype cuerpo = p + 8;
+        if (id == "fmt " && largo >= 16 && cuerpo + 16 <= wav.size()) {
+            pcm8 = qFromLittleEndian<quint16>(wav.constData() + cuerpo) == 1 &&
+                   qFromLittleEndian<quint16>(wav.constData() + cuerpo + 2) == 1 &&
+                   qFromLittleEndian<quint16>(wav.constData() + cuerpo + 14) == 8;
+            c.frecuencia = int(qFromLittleEndian<quint32>(wav.constData() + cuerpo + 4));
+        } else if (id == "data") {
+            c.muestras = wav.mid(cuerpo, std::min<qsizetype>(largo, wav.size() - cuerpo));
+            break;
+        }
+        p = cuerpo + qsizetype(largo) + (largo & 1);
+    }
+    if (!pcm8 || c.frecuencia <= 0)
+        return {};
+    return c;
 }
 
-double Duracion(const QByteArray& wav) {
-    const qsizetype d = wav.indexOf("data");
-    const int porSegundo = qFromLittleEndian<quint32>(wav.constData() + 28);
-    return d < 0 || porSegundo <= 0 ? 0 : (wav.size() - d - 8) * 1000.0 / porSegundo;
+// A clip sample as the device gets it (SDL's U8 -> S16 scale).
+int Nivel(char muestra) { return (int(quint8(muestra)) - 128) * 32767 / 128; }
+bool Sonora(char muestra) { return std::abs(Nivel(muestra)) > PulsePrivado::kUmbral; }
+
+double Duracion(const Clip& c) { return c.frecuencia <= 0 ? 0 : c.muestras.size() * 1000.0 / c.frecuencia; }
+
+// First and last sound sample of a clip, by the recording's own threshold,
+// so that what the file calls silence is what the monitor calls silence.
+std::pair<qsizetype, qsizetype> Bordes(const Clip& c) {
+    const QByteArray& m = c.muestras;
+    qsizetype a = 0, b = m.size() - 1;
+    while (a < m.size() && !Sonora(m[a]))
+        ++a;
+    while (b > a && !Sonora(m[b]))
+        --b;
+    return {a, b};
+}
+
+// A point at least 40% into the clip's sound, in ms from its first sound
+// sample, with sound in every 10 ms for 60 ms before and 140 ms after it:
+// a stop there cuts sound, not a pause between words.
+double PuntoDeParada(const Clip& c, qsizetype primera, qsizetype ultima) {
+    const qsizetype bloque = c.frecuencia / 100;
+    auto sonoro = [&](qsizetype k) {
+        for (qsizetype j = k; j < std::min(k + bloque, c.muestras.size()); ++j)
+            if (Sonora(c.muestras[j]))
+                return true;
+        return false;
+    };
+    for (qsizetype p = primera + (ultima - primera) * 4 / 10; p + 14 * bloque <= ultima; p += bloque) {
+        bool todo = true;
+        for (qsizetype k = p - 6 * bloque; k < p + 14 * bloque && todo; k += bloque)
+            todo = sonoro(k);
+        if (todo)
+            return (p - primera) * 1000.0 / c.frecuencia;
+    }
+    return std::max(100.0, 0.4 * (ultima - primera) * 1000.0 / c.frecuencia);
+}
+
+// Where the clip lies on the recording: the (fractional) monitor index of its
+// sample 0, as the stretch [desde, hasta) of the clip fits best, trying
+// offsets from base + menos to base + mas monitor samples.
+double Origen(const PulsePrivado& pulse, const Clip& c, qsizetype desde, qsizetype hasta, double base, int menos,
+              int mas) {
+    const double paso = double(PulsePrivado::kFrecuencia) / c.frecuencia;
+    const auto& g = pulse.Muestras();
+    double mejor = base, minimo = 1e300;
+    for (int d = menos; d <= mas; ++d) {
+        const double o = base + d;
+        double suma = 0;
+        for (qsizetype k = std::max<qsizetype>(desde, 0); k < std::min(hasta, c.muestras.size()) && suma < minimo;
+             ++k) {
+            const qint64 i = std::lround(o + k * paso);
+            const double e = (i >= 0 && i < pulse.Cuantas() ? g[size_t(i)] : 0) - Nivel(c.muestras[k]);
+            suma += e * e;
+        }
+        if (suma < minimo) {
+            minimo = suma;
+            mejor = o;
+        }
+    }
+    return mejor;
+}
+
+// The clip's last 150 ms against the recording's at the same place, and the
+// 150 ms after the clip's end, which must be silence.
+struct Cola {
+    double picoClip = 0, picoGrabado = 0, rmsClip = 0, residuo = 0, picoDespues = 0;
+};
+
+Cola CompararCola(const PulsePrivado& pulse, double origen, const Clip& c) {
+    const double paso = double(PulsePrivado::kFrecuencia) / c.frecuencia;
+    const auto& g = pulse.Muestras();
+    auto grabado = [&](double i) {
+        const qint64 j = std::lround(i);
+        return j >= 0 && j < pulse.Cuantas() ? int(g[size_t(j)]) : 0;
+    };
+    Cola r;
+    const qsizetype n = c.muestras.size();
+    const qsizetype desde = std::max<qsizetype>(0, n - c.frecuencia * 15 / 100);
+    double e = 0, d = 0;
+    for (qsizetype k = desde; k < n; ++k) {
+        const int v = Nivel(c.muestras[k]), w = grabado(origen + k * paso);
+        r.picoClip = std::max(r.picoClip, double(std::abs(v)));
+        r.picoGrabado = std::max(r.picoGrabado, double(std::abs(w)));
+        e += double(v) * v;
+        d += double(w - v) * (w - v);
+    }
+    r.rmsClip = std::sqrt(e / std::max<qsizetype>(1, n - desde));
+    r.residuo = std::sqrt(d / std::max<qsizetype>(1, n - desde));
+    const double fin = origen + n * paso;
+    for (qint64 i = 0; i < PulsePrivado::MuestrasEn(150); ++i)
+        r.picoDespues = std::max(r.picoDespues, double(std::abs(grabado(fin + i))));
+    return r;
+}
+
+// The recording from sample desde on, as a 16-bit mono WAV.
+void Guardar(const QString& ruta, const PulsePrivado& pulse, qint64 desde) {
+    const auto& g = pulse.Muestras();
+    QByteArray m;
+    for (qint64 i = std::max<qint64>(0, desde); i < pulse.Cuantas(); ++i) {
+        char c[2];
+        qToLittleEndian(g[size_t(i)], c);
+        m.append(c, 2);
+    }
+    QByteArray b("RIFF");
+    test::Anadir32(b, quint32(36 + m.size()));
+    b += "WAVEfmt ";
+    test::Anadir32(b, 16);
+    test::Anadir16(b, 1);
+    test::Anadir16(b, 1);
+    test::Anadir32(b, PulsePrivado::kFrecuencia);
+    test::Anadir32(b, 2 * PulsePrivado::kFrecuencia);
+    test::Anadir16(b, 2);
+    test::Anadir16(b, 16);
+    b += "data";
+    test::Anadir32(b, quint32(m.size()));
+    QFile f(ruta);
+    if (!f.open(QIODevice::WriteOnly) || f.write(b + m) != b.size() + m.size())
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(ruta));
 }
 
 struct Serie {
@@ -110,10 +246,15 @@ int main(int argc, char** argv) {
     std::map<int, QByteArray> clips{{7, LineaDeVoz()}, {41, Sintonia()}};
     int veces = 20;
     int posicional = 0;
+    QString grabar;
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == "--veces" && i + 1 < args.size()) {
             veces = std::max(1, args[++i].toInt());
+            continue;
+        }
+        if (args[i] == "--grabar" && i + 1 < args.size()) {
+            grabar = args[++i];
             continue;
         }
         QFile f(args[i]);
@@ -121,7 +262,17 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "cannot read %s\n", qPrintable(args[i]));
             return 2;
         }
-        clips[posicional++ == 0 ? 7 : 41] = f.readAll();
+        // Clip ids as the game has them: resource number 101..142 = clip id + 100.
+        bool numero = false;
+        int n = QFileInfo(args[i]).completeBaseName().toInt(&numero) - 100;
+        if (!numero || n < 1 || n > 42) {
+            n = posicional == 0 ? 7 : posicional == 1 ? 41 : posicional - 1;
+            while (posicional > 1 && clips.count(n) && n < 42)
+                ++n;
+        }
+        if (posicional++ == 0)
+            clips.clear();
+        clips[n] = f.readAll();
     }
 
     QTemporaryDir cache;
@@ -142,11 +293,20 @@ int main(int argc, char** argv) {
     std::printf("  opening the device (construction)             %7.1f ms\n", abrir);
 
     bool primera = true;
-    for (const auto& [n, wav] : clips) {
-        const auto [inicioMudo, finMudo] = Bordes(wav);
-        std::printf("\nclip %d: %.0f ms (%.0f ms silent at the start, %.0f at the end), %d presses each\n", n,
-                    Duracion(wav), inicioMudo, finMudo, veces);
-        Serie latencia, latenciaLlegada, llamada, fin, finLlegada, parada, paradaLlegada;
+    for (const auto& [n, archivo] : clips) {
+        const Clip wav = Analizar(archivo);
+        if (wav.muestras.isEmpty()) {
+            std::fprintf(stderr, "clip %d is not an 8-bit mono PCM WAV\n", n);
+            return 2;
+        }
+        const auto [primeraSonora, ultimaSonora] = Bordes(wav);
+        const double inicioMudo = primeraSonora * 1000.0 / wav.frecuencia;
+        const double finMudo = (wav.muestras.size() - 1 - ultimaSonora) * 1000.0 / wav.frecuencia;
+        std::printf("\nclip %d: %d samples at %d Hz, %.1f ms (%.1f ms silent at the start, %.1f at the end), "
+                    "%d presses each\n",
+                    n, int(wav.muestras.size()), wav.frecuencia, Duracion(wav), inicioMudo, finMudo, veces);
+        Serie latencia, latenciaLlegada, llamada, fin, finLlegada, finClip, cortes, parada, paradaLlegada;
+        Cola peor;
         double primeraLatencia = NAN, primeraLlegada = NAN;
         for (int i = 0; i < veces; ++i) {
             // Played to its end.
@@ -177,11 +337,29 @@ int main(int argc, char** argv) {
             primera = false;
             fin += reposo - (pulse.Momento(b) + finMudo);
             finLlegada += reposo - (pulse.Llegada(b) + finMudo);
+            // The clip placed on the recording by its first and its last 300 ms
+            // of sound: a dropout while it plays puts the end later than the
+            // start says, and the idle figure against the clip's own end needs
+            // no threshold, so a tail queued past the clip would show there.
+            const double paso = double(PulsePrivado::kFrecuencia) / wav.frecuencia;
+            const qsizetype tramo = wav.frecuencia * 3 / 10;
+            const double origen = Origen(pulse, wav, primeraSonora, primeraSonora + tramo,
+                                         double(a) - primeraSonora * paso, -96, 96);
+            const double origenFin = Origen(pulse, wav, ultimaSonora + 1 - tramo, ultimaSonora + 1, origen, -96,
+                                            PulsePrivado::MuestrasEn(100));
+            cortes += PulsePrivado::Ms(std::lround(origenFin - origen));
+            finClip += reposo - pulse.Momento(std::lround(origenFin + wav.muestras.size() * paso));
+            const Cola cola = CompararCola(pulse, origenFin, wav);
+            if (i == 0 && !grabar.isEmpty())
+                Guardar(grabar + QString("/clip%1.wav").arg(n), pulse, desde);
+            if (cola.residuo >= peor.residuo)
+                peor = cola;
+            peor.picoDespues = std::max(peor.picoDespues, cola.picoDespues);
 
             // Stopped a little way in.
             desde = pulse.Cuantas();
             sonido.ReproducirSonido(n);
-            const double adentro = std::max(100.0, 0.4 * (Duracion(wav) - inicioMudo - finMudo));
+            const double adentro = PuntoDeParada(wav, primeraSonora, ultimaSonora);
             pulse.EsperarA([&] { return pulse.PrimeraSonora(desde) >= 0; }, 5000);
             const qint64 c = pulse.PrimeraSonora(desde);
             pulse.EsperarA([&] { return pulse.Ahora() > pulse.Momento(c) + adentro; }, 5000);
@@ -202,9 +380,17 @@ int main(int argc, char** argv) {
         Imprimir("  same, by arrival at the recorder", latenciaLlegada);
         Imprimir("last sample on the monitor -> idle reported", fin);
         Imprimir("  same, by arrival at the recorder", finLlegada);
+        Imprimir("end of the clip on the monitor -> idle", finClip);
+        Imprimir("silence inserted while playing (dropouts)", cortes);
         Imprimir("stop request -> silence on the monitor", parada);
         Imprimir("  same, by arrival at the recorder", paradaLlegada);
         Imprimir("time inside ReproducirSonido", llamada);
+        // Levels in 16-bit units; the sound threshold is kUmbral.
+        std::printf("  %-44s clip peak %5.0f rms %5.0f, recorded peak %5.0f, difference rms %5.0f\n",
+                    "last 150 ms, recording vs clip (worst press)", peor.picoClip, peor.rmsClip, peor.picoGrabado,
+                    peor.residuo);
+        std::printf("  %-44s peak %5.0f (threshold %d)\n", "150 ms after the clip's end (loudest)", peor.picoDespues,
+                    PulsePrivado::kUmbral);
     }
     reproductor.reset();
 
@@ -217,7 +403,7 @@ int main(int argc, char** argv) {
     Serie sin;
     for (int i = 0; i < veces; ++i) {
         t = pulse.Ahora();
-        mudo.ReproducirSonido(7);
+        mudo.ReproducirSonido(clips.begin()->first);
         sin += pulse.Ahora() - t;
     }
     std::printf("\nwithout a sound server\n  %-44s %7.1f ms\n", "failed open (construction)", abrirSin);

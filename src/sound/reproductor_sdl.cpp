@@ -68,7 +68,10 @@ private:
             deseado.freq = 48000;
             deseado.format = AUDIO_S16SYS;
             deseado.channels = 1;
-            deseado.samples = 256;  // small, so a stop is heard at once
+            // SDL asks PulseAudio for one buffer of latency: at 256 samples
+            // (5 ms) the stream ran dry several times a clip, each gap a
+            // click; 512 keeps a stop within about 15 ms.
+            deseado.samples = 512;
             mDispositivo = SDL_OpenAudioDevice(nullptr, 0, &deseado, &mFormato,
                                                SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
             if (mDispositivo != 0)

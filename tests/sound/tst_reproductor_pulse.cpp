@@ -17,9 +17,14 @@ using mirlavoz::test::PulsePrivado;
 namespace {
 constexpr int kCorto = 7;  // 1 s at 440 Hz
 constexpr int kLargo = 8;  // 3 s at 660 Hz
+constexpr int kImpar = 9;  // set by the test that plays it
 constexpr int kTimeout = 15000;
 
+QByteArray gImpar;
+
 QByteArray Bytes(int clip) {
+    if (clip == kImpar)
+        return gImpar;
     if (clip == kCorto)
         return test::Tono(1.0, 440);
     if (clip == kLargo)
@@ -49,6 +54,8 @@ private slots:
     void init();
     void cleanup();
     void pulsacionSuenaLoQueDuraElClip();
+    void clipDeLargoImparSuenaHastaSuFinYNadaMas_data();
+    void clipDeLargoImparSuenaHastaSuFinYNadaMas();
     void segundaPulsacionParaYTerceraEmpiezaDeNuevo();
     void pulsarTrasElFinVuelveASonar();
     void navegarParaYNadaQuedaEnCola();
@@ -106,6 +113,46 @@ void TstReproductorPulse::pulsacionSuenaLoQueDuraElClip() {
     const auto tramos = mPulse->Tramos(inicio);
     QCOMPARE(tramos.size(), size_t(1));
     QVERIFY2(std::abs(Duracion(tramos[0]) - 1000) < 60, qPrintable(QString::number(Duracion(tramos[0]))));
+    QVERIFY2(std::abs(Tono(*mPulse, tramos[0]) - 440) < 20, qPrintable(QString::number(Tono(*mPulse, tramos[0]))));
+}
+
+// Clips of odd length, stored as the built-in ones are (a tone, then 120 ms
+// of silence, then the pad byte): the tone is heard for its length, the
+// silence plays out, and nothing after the data chunk reaches the sink. The
+// pad byte and a chunk of loud bytes after it would sound as a click after
+// the silence, a second stretch.
+void TstReproductorPulse::clipDeLargoImparSuenaHastaSuFinYNadaMas_data() {
+    QTest::addColumn<int>("frecuencia");
+    QTest::addColumn<int>("tono");      // samples of sound
+    QTest::addColumn<int>("silencio");  // samples of silence after it; the sum is odd
+    QTest::addColumn<bool>("otroTrozo");
+    QTest::newRow("8000 Hz, pad byte") << 8000 << 8001 << 960 << false;
+    QTest::newRow("8000 Hz, pad byte and a LIST chunk") << 8000 << 8001 << 960 << true;
+    QTest::newRow("11025 Hz, pad byte") << 11025 << 7717 << 1324 << false;
+    QTest::newRow("11025 Hz, pad byte and a LIST chunk") << 11025 << 7717 << 1324 << true;
+}
+
+void TstReproductorPulse::clipDeLargoImparSuenaHastaSuFinYNadaMas() {
+    QFETCH(int, frecuencia);
+    QFETCH(int, tono);
+    QFETCH(int, silencio);
+    QFETCH(bool, otroTrozo);
+    QVERIFY((tono + silencio) % 2 == 1);
+    QByteArray m(tono + silencio, char(128));
+    for (int i = 0; i < tono; ++i)
+        m[i] = char(quint8(128 + std::lround(100 * std::cos(2 * M_PI * 440 * i / frecuencia))));
+    gImpar = test::Wav8ConRelleno(m, frecuencia, otroTrozo ? QByteArray(301, char(0xff)) : QByteArray());
+    const double msTono = tono * 1000.0 / frecuencia;
+    const double msClip = m.size() * 1000.0 / frecuencia;
+
+    const qint64 inicio = mPulse->Cuantas();
+    mSonido->ReproducirSonido(kImpar);
+    QVERIFY(mReproductor->Sonando());
+    QTRY_VERIFY_WITH_TIMEOUT(mPulse->PrimeraSonora(inicio) >= 0, kTimeout);
+    GrabarHastaElFin(mPulse->PrimeraSonora(inicio), msClip);
+    const auto tramos = mPulse->Tramos(inicio);
+    QCOMPARE(tramos.size(), size_t(1));
+    QVERIFY2(std::abs(Duracion(tramos[0]) - msTono) < 60, qPrintable(QString::number(Duracion(tramos[0]))));
     QVERIFY2(std::abs(Tono(*mPulse, tramos[0]) - 440) < 20, qPrintable(QString::number(Tono(*mPulse, tramos[0]))));
 }
 

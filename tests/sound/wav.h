@@ -38,6 +38,24 @@ inline QByteArray Wav8(const QByteArray& muestras, int frecuencia) {
     return b + muestras;
 }
 
+// As the sample clips are stored: an odd data length gets its pad byte, and
+// another chunk may follow the data (neither is sound). masTarde, when
+// given, is that chunk's body.
+inline QByteArray Wav8ConRelleno(const QByteArray& muestras, int frecuencia, const QByteArray& masTarde = {}) {
+    QByteArray b = Wav8(muestras, frecuencia);
+    if (muestras.size() % 2)
+        b += char(0);
+    if (!masTarde.isEmpty()) {
+        b += "LIST";
+        Anadir32(b, quint32(masTarde.size()));
+        b += masTarde;
+        if (masTarde.size() % 2)
+            b += char(0);
+    }
+    qToLittleEndian(quint32(b.size() - 8), b.data() + 4);
+    return b;
+}
+
 // A sine tone of the given length that starts and ends sounding (no ramps),
 // so its length on the monitor is its length in the file.
 inline QByteArray Tono(double segundos, double hz, int frecuencia = 8000, int amplitud = 100) {
