@@ -32,6 +32,7 @@
 #include "preguntas_guion.h"
 #include "recursos.h"
 #include "reproductor_falso.h"
+#include "wav.h"
 #include "sonido.h"
 
 using namespace mirlavoz;
@@ -89,19 +90,6 @@ public:
 private:
     QTimer mReloj;
 };
-
-QByteArray WavCorto() {
-    QByteArray datos(800, char(0x80));
-    QByteArray w = "RIFF";
-    auto le32 = [&](quint32 v) { for (int i = 0; i < 4; ++i) w += char((v >> (8 * i)) & 0xFF); };
-    auto le16 = [&](quint16 v) { w += char(v & 0xFF); w += char(v >> 8); };
-    le32(36 + quint32(datos.size()));
-    w += "WAVEfmt ";
-    le32(16); le16(1); le16(1); le32(8000); le32(8000); le16(1); le16(8);
-    w += "data";
-    le32(quint32(datos.size()));
-    return w + datos;
-}
 
 // Sends a drag carrying `datos` over `destino` and drops it, as a drag from
 // the grid would arrive; the queued part of the drop then runs, boxes and all.
@@ -245,7 +233,7 @@ void TstRecorridoVentana::partidaLargaPorLaVentana() {
     auto moneda = [&] { return bool(azar() % 2); };
 
     test::ReproductorFalso reproductor;
-    Sonido sonido(reproductor, [](int) { return WavCorto(); });
+    Sonido sonido(reproductor, [](int) { return test::Wav8(QByteArray(800, char(0x80)), 8000); });
     Contestador contestador;
     frmMain v(sonido);
     QVERIFY(!v.fbolNuevaPartida());

@@ -23,6 +23,7 @@
 #include "partida.h"
 #include "recursos.h"
 #include "reproductor_falso.h"
+#include "wav.h"
 #include "sonido.h"
 
 using namespace mirlavoz;
@@ -60,19 +61,6 @@ private:
     QList<QMessageBox::StandardButton> mRespuestas;
     QTimer mReloj;
 };
-
-QByteArray WavCorto() {
-    QByteArray datos(800, char(0x80));
-    QByteArray w = "RIFF";
-    auto le32 = [&](quint32 v) { for (int i = 0; i < 4; ++i) w += char((v >> (8 * i)) & 0xFF); };
-    auto le16 = [&](quint16 v) { w += char(v & 0xFF); w += char(v >> 8); };
-    le32(36 + quint32(datos.size()));
-    w += "WAVEfmt ";
-    le32(16); le16(1); le16(1); le32(8000); le32(8000); le16(1); le16(8);
-    w += "data";
-    le32(quint32(datos.size()));
-    return w + datos;
-}
 
 // Sends a drag carrying `datos` over `destino` and drops it; returns whether
 // the drop was accepted.
@@ -169,7 +157,7 @@ void TstVentana::init() {
     mCache = std::make_unique<QTemporaryDir>();
     qputenv("XDG_CACHE_HOME", QFile::encodeName(mCache->path()));
     mReproductor = std::make_unique<test::ReproductorFalso>();
-    mSonido = std::make_unique<Sonido>(*mReproductor, [](int) { return WavCorto(); });
+    mSonido = std::make_unique<Sonido>(*mReproductor, [](int) { return test::Wav8(QByteArray(800, char(0x80)), 8000); });
 }
 
 void TstVentana::cleanup() {
