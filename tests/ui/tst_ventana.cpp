@@ -23,59 +23,16 @@
 #include "partida.h"
 #include "recursos.h"
 #include "reproductor_falso.h"
+#include "ventana_prueba.h"
 #include "wav.h"
 #include "sonido.h"
 
 using namespace mirlavoz;
+using test::Caja;
+using test::Contestador;
+using test::Soltar;
 
 namespace {
-
-struct Caja {
-    QString texto;
-    QMessageBox::Icon icono;
-    QMessageBox::StandardButtons botones;
-    QMessageBox::StandardButton porDefecto;
-    QString titulo;
-};
-
-// Answers each message box that opens, in turn, and records what it showed.
-class Contestador : public QObject {
-public:
-    explicit Contestador(QList<QMessageBox::StandardButton> respuestas) : mRespuestas(std::move(respuestas)) {
-        connect(&mReloj, &QTimer::timeout, this, [this] {
-            auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!caja || !caja->isVisible() || mRespuestas.isEmpty())
-                return;
-            QMessageBox::StandardButton defecto = QMessageBox::NoButton;
-            if (auto* b = caja->defaultButton())
-                defecto = caja->standardButton(b);
-            vistas << Caja{caja->text(), caja->icon(), caja->standardButtons(), defecto, caja->windowTitle()};
-            caja->button(mRespuestas.takeFirst())->click();
-        });
-        mReloj.start(5);
-    }
-    bool Terminado() const { return mRespuestas.isEmpty(); }
-    QList<Caja> vistas;
-
-private:
-    QList<QMessageBox::StandardButton> mRespuestas;
-    QTimer mReloj;
-};
-
-// Sends a drag carrying `datos` over `destino` and drops it; returns whether
-// the drop was accepted.
-bool Soltar(QWidget* destino, QMimeData* datos) {
-    const QPoint p = destino->rect().center();
-    QDragEnterEvent entrar(p, Qt::MoveAction, datos, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(destino, &entrar);
-    QDragMoveEvent mover(p, Qt::MoveAction, datos, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(destino, &mover);
-    QDropEvent soltar(QPointF(p), Qt::MoveAction, datos, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(destino, &soltar);
-    const bool aceptado = entrar.isAccepted() && soltar.isAccepted();
-    delete datos;
-    return aceptado;
-}
 
 int Entrada(const std::string& lista, int i) { return fintValor(PartirLista(lista)[size_t(i)]); }
 int Primero(const Juego& j, int d) { return Entrada(j.Solucion(d), 0); }
@@ -143,9 +100,9 @@ private:
     // Drops displayed number k on slot i, answering the boxes in turn.
     QList<Caja> SoltarEn(int i, int k, QList<QMessageBox::StandardButton> respuestas = {}) {
         Contestador contestador(respuestas);
-        if (!Soltar(Ventana().imgRespuesta[size_t(i)], CrearDatosPersonaje(k)))
+        const std::unique_ptr<QMimeData> datos(CrearDatosPersonaje(k));
+        if (!Soltar(Ventana().imgRespuesta[size_t(i)], *datos))
             return {};
-        QCoreApplication::sendPostedEvents();  // the queued drop runs, boxes and all
         [&] { QTRY_VERIFY(contestador.Terminado()); }();
         return contestador.vistas;
     }
@@ -397,10 +354,9 @@ void TstVentana::soltarAjenoSeIgnora() {
     QFETCH(QString, tipo);
     QFETCH(QByteArray, datos);
     frmMain& v = Ventana();
-    auto* mime = new QMimeData;
-    mime->setData(tipo, datos);
+    QMimeData mime;
+    mime.setData(tipo, datos);
     QVERIFY(!Soltar(v.imgRespuesta[0], mime));
-    QCoreApplication::sendPostedEvents();
     QCOMPARE(v.juego().Asignados(1), std::string("000.000.000.000"));
     QVERIFY(!QFile::exists(fstrArchivoPartida()));
 
