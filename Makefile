@@ -18,8 +18,7 @@ build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	@if [ -x $(BUILD)/src/app/mirlavoz-doblaje ]; then $(BUILD)/src/app/mirlavoz-doblaje; \
-	else echo "La ventana del juego aún no está construida."; fi
+	$(BUILD)/src/app/mirlavoz-doblaje
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
