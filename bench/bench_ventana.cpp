@@ -71,7 +71,6 @@ int Hijo(int argc, char** argv, bool juego) {
         QMainWindow w;
         w.menuBar()->addAction(QStringLiteral("Reiniciar partida"));
         w.menuBar()->addAction(QStringLiteral("Instrucciones"));
-        w.centralWidget();
         w.resize(515, 560);
         w.installEventFilter(&alPintar);
         w.show();

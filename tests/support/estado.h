@@ -29,7 +29,4 @@ inline QString Estado(const Juego& juego) {
     return partes.join(' ');
 }
 
-// Slot list of dubber d holding exactly its own characters.
-inline std::string ListaResuelta(const Juego& juego, int d) { return juego.Solucion(d); }
-
 }  // namespace mirlavoz::test
