@@ -65,6 +65,9 @@ private slots:
 private:
     // Records until the clip asked for has ended, and a little after.
     void GrabarHastaElFin(qint64 desde, double msClip);
+    // What was recorded from `desde` is one stretch of sound `ms` long, and
+    // with conTono at the test tone's pitch.
+    void UnTramo(qint64 desde, double ms, bool conTono);
 
     std::unique_ptr<QTemporaryDir> mCache;
     std::unique_ptr<PulsePrivado> mPulse;
@@ -97,6 +100,14 @@ void TstReproductorPulse::cleanup() {
     mCache.reset();
 }
 
+void TstReproductorPulse::UnTramo(qint64 desde, double ms, bool conTono) {
+    const auto tramos = mPulse->Tramos(desde);
+    QCOMPARE(tramos.size(), size_t(1));
+    QVERIFY2(std::abs(Duracion(tramos[0]) - ms) < 60, qPrintable(QString::number(Duracion(tramos[0]))));
+    if (conTono)
+        QVERIFY2(std::abs(Tono(*mPulse, tramos[0]) - 440) < 20, qPrintable(QString::number(Tono(*mPulse, tramos[0]))));
+}
+
 void TstReproductorPulse::GrabarHastaElFin(qint64 desde, double msClip) {
     const qint64 fin = desde + PulsePrivado::MuestrasEn(msClip + 300);
     QTRY_VERIFY_WITH_TIMEOUT(!mReproductor->Sonando() && mPulse->Cuantas() > fin, kTimeout);
@@ -110,10 +121,7 @@ void TstReproductorPulse::pulsacionSuenaLoQueDuraElClip() {
     QVERIFY(mReproductor->Sonando());
     QTRY_VERIFY_WITH_TIMEOUT(mPulse->PrimeraSonora(inicio) >= 0, kTimeout);
     GrabarHastaElFin(mPulse->PrimeraSonora(inicio), 1000);
-    const auto tramos = mPulse->Tramos(inicio);
-    QCOMPARE(tramos.size(), size_t(1));
-    QVERIFY2(std::abs(Duracion(tramos[0]) - 1000) < 60, qPrintable(QString::number(Duracion(tramos[0]))));
-    QVERIFY2(std::abs(Tono(*mPulse, tramos[0]) - 440) < 20, qPrintable(QString::number(Tono(*mPulse, tramos[0]))));
+    UnTramo(inicio, 1000, true);
 }
 
 // Clips of odd length, stored as the built-in ones are (a tone, then 120 ms
@@ -150,10 +158,7 @@ void TstReproductorPulse::clipDeLargoImparSuenaHastaSuFinYNadaMas() {
     QVERIFY(mReproductor->Sonando());
     QTRY_VERIFY_WITH_TIMEOUT(mPulse->PrimeraSonora(inicio) >= 0, kTimeout);
     GrabarHastaElFin(mPulse->PrimeraSonora(inicio), msClip);
-    const auto tramos = mPulse->Tramos(inicio);
-    QCOMPARE(tramos.size(), size_t(1));
-    QVERIFY2(std::abs(Duracion(tramos[0]) - msTono) < 60, qPrintable(QString::number(Duracion(tramos[0]))));
-    QVERIFY2(std::abs(Tono(*mPulse, tramos[0]) - 440) < 20, qPrintable(QString::number(Tono(*mPulse, tramos[0]))));
+    UnTramo(inicio, msTono, true);
 }
 
 // Second press while it plays: silence well before the clip's end; third
@@ -214,10 +219,7 @@ void TstReproductorPulse::navegarParaYNadaQuedaEnCola() {
     QTRY_VERIFY_WITH_TIMEOUT(mPulse->PrimeraSonora(siguiente) >= 0, kTimeout);
     // Long enough for any rest of the stopped clip to show.
     GrabarHastaElFin(mPulse->PrimeraSonora(siguiente), 3000);
-    const auto tramos = mPulse->Tramos(siguiente);
-    QCOMPARE(tramos.size(), size_t(1));
-    QVERIFY2(std::abs(Duracion(tramos[0]) - 1000) < 60, qPrintable(QString::number(Duracion(tramos[0]))));
-    QVERIFY2(std::abs(Tono(*mPulse, tramos[0]) - 440) < 20, qPrintable(QString::number(Tono(*mPulse, tramos[0]))));
+    UnTramo(siguiente, 1000, true);
 }
 
 // One device for the program: a stop through another player silences it too,
@@ -255,9 +257,7 @@ void TstReproductorPulse::servidorQueDesapareceYVuelve() {
     QVERIFY(mReproductor->Sonando());
     QTRY_VERIFY_WITH_TIMEOUT(mPulse->PrimeraSonora(inicio) >= 0, kTimeout);
     GrabarHastaElFin(mPulse->PrimeraSonora(inicio), 1000);
-    const auto tramos = mPulse->Tramos(inicio);
-    QCOMPARE(tramos.size(), size_t(1));
-    QVERIFY2(std::abs(Duracion(tramos[0]) - 1000) < 60, qPrintable(QString::number(Duracion(tramos[0]))));
+    UnTramo(inicio, 1000, false);
 }
 
 QTEST_GUILESS_MAIN(TstReproductorPulse)
