@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: all setup configure build run test test-asan fuzz install package bench content clean
+.PHONY: all setup configure build run test test-asan fuzz install package bench content windows test-windows clean
 
 all: build
 
@@ -67,5 +67,16 @@ fuzz: setup
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		sh tools/run-fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
+# Windows x86-64, cross-built with MinGW-w64 against Qt and SDL2 built from
+# Debian's source packages (cached per user); output in build-windows/.
+WINDOWS_JOBS ?= 8
+
+windows:
+	JOBS=$(WINDOWS_JOBS) sh tools/windows/build.sh
+
+# Not part of `make test`: the first build of Qt takes about 10 minutes.
+test-windows: windows
+	JOBS=$(WINDOWS_JOBS) sh tests/windows/run.sh
+
 clean:
-	rm -rf $(BUILD) $(BUILD)-content $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(BUILD)-content $(ASAN_BUILD) $(FUZZ_BUILD) build-windows
