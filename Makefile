@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: all setup configure build run test test-asan fuzz install package bench content windows test-windows clean
+.PHONY: all setup configure build run test test-asan fuzz install package bench content windows test-windows bench-windows clean
 
 all: build
 
@@ -77,6 +77,10 @@ windows:
 # Not part of `make test`: the first build of Qt takes about 10 minutes.
 test-windows: windows
 	JOBS=$(WINDOWS_JOBS) sh tests/windows/run.sh
+
+# Start-up and press-to-sound of the installed game under Wine.
+bench-windows: windows
+	sh bench/windows/medir.sh
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-content $(ASAN_BUILD) $(FUZZ_BUILD) build-windows

@@ -19,11 +19,14 @@ deps=$(JOBS="$jobs" sh tools/windows/build-deps.sh | tail -n 1)
 version=$(sed -n 's/^project(MirlavozDoblaje VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 say "Building the game $version for Windows in build-windows/cmake"
 mkdir -p "$salida/cmake"
+# Qt's Spanish texts are the host's (qt6-translations-l10n, the same Qt
+# version); a cross build looks for files only inside its own roots.
 cmake -G Ninja -S . -B "$salida/cmake" \
     -DCMAKE_TOOLCHAIN_FILE="$raiz/tools/windows/mingw-w64.cmake" \
     -DMIRLAVOZ_WINDOWS_DEPS="$deps" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-    -DCMAKE_CROSSCOMPILING_EMULATOR=wine \
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$raiz/tests/windows/wine-prueba" \
+    -DMIRLAVOZ_QTBASE_ES=/usr/share/qt6/translations/qtbase_es.qm \
     -DCMAKE_BUILD_TYPE=Release >"$salida/cmake/configure.log" 2>&1 ||
     { tail -40 "$salida/cmake/configure.log" >&2; exit 1; }
 # The cross-built tests find Qt's Spanish texts where Qt6Core.dll says.
@@ -93,16 +96,16 @@ lista="$salida/archivos.nsh"
 (cd "$carpeta" && find . -type d | sort) | while read -r d; do
     d=${d#./}
     [ "$d" = . ] && continue
-    echo "CreateDirectory \"\$INSTDIR\\$(echo "$d" | tr / '\\')\"" >>"$lista"
+    printf 'CreateDirectory "$INSTDIR\\%s"\n' "$(printf %s "$d" | tr / '\\')" >>"$lista"
 done
 (cd "$carpeta" && find . -type f | sort) | while read -r f; do
     f=${f#./}
-    w=$(echo "$f" | tr / '\\')
-    echo "File \"/oname=$w\" \"$carpeta/$f\"" >>"$lista"
-    echo "Delete \"\$INSTDIR\\$w\"" >>"$lista.borrar"
+    w=$(printf %s "$f" | tr / '\\')
+    printf 'File "/oname=%s" "%s"\n' "$w" "$carpeta/$f" >>"$lista"
+    printf 'Delete "$INSTDIR\\%s"\n' "$w" >>"$lista.borrar"
 done
 (cd "$carpeta" && find . -mindepth 1 -type d | sort -r) | while read -r d; do
-    echo "RMDir \"\$INSTDIR\\$(echo "${d#./}" | tr / '\\')\"" >>"$lista.borrar"
+    printf 'RMDir "$INSTDIR\\%s"\n' "$(printf %s "${d#./}" | tr / '\\')" >>"$lista.borrar"
 done
 tamano=$(du -sk "$carpeta" | cut -f1)
 makensis -V2 -NOCD -DVERSION="$version" -DORIGEN="$carpeta" -DARCHIVOS="$lista" \
