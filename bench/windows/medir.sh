@@ -33,7 +33,13 @@ arrancar() {
     t0=$(ahora_ms)
     (cd "$destino" && exec wine ./mirlavoz-doblaje.exe) >/dev/null 2>&1 &
     pid_juego=$!
-    ventana=$(timeout 60 xdotool search --sync --onlyvisible --name '^Mirlavoz Doblaje$' 2>/dev/null | head -n 1)
+    # xdotool's own --sync looks twice a second: poll faster.
+    limite=$((t0 + 60000))
+    ventana=""
+    while [ -z "$ventana" ] && [ "$(ahora_ms)" -lt "$limite" ]; do
+        ventana=$(xdotool search --onlyvisible --name '^Mirlavoz Doblaje$' 2>/dev/null | head -n 1)
+        [ -n "$ventana" ] || sleep 0.005
+    done
     t1=$(ahora_ms)
     [ -n "$ventana" ]
 }
