@@ -25,7 +25,9 @@ nuevo_prefijo medir || exit 1
 iniciar_pulse || exit 1
 wine "$instalador" /S || exit 1
 destino="$(ruta_windows LOCALAPPDATA)/Programs/Mirlavoz Doblaje"
-partida="$(ruta_windows LOCALAPPDATA)/Mirlavoz/Mirlavoz_Doblaje_1.ini"
+# A saved game, so that no instructions open: at the first release's place,
+# %TEMP%\Mirlavoz, from where the game moves it to %LOCALAPPDATA%\Mirlavoz.
+partida="$(ruta_windows TEMP)/Mirlavoz/Mirlavoz_Doblaje_1.ini"
 mkdir -p "$(dirname "$partida")"
 python3 tests/windows/partida_esperada.py src/game/catalogue.cpp 1 0 1 >"$partida"
 

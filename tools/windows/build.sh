@@ -18,6 +18,12 @@ deps=$(JOBS="$jobs" sh tools/windows/build-deps.sh | tail -n 1)
 
 version=$(sed -n 's/^project(MirlavozDoblaje VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 say "Building the game $version for Windows in build-windows/cmake"
+# A build tree configured against other Qt and SDL2 builds (another version,
+# another cache folder) keeps their paths in its cache: start it afresh.
+if [ -f "$salida/cmake/CMakeCache.txt" ] &&
+    ! grep -qxF "MIRLAVOZ_WINDOWS_DEPS:UNINITIALIZED=$deps" "$salida/cmake/CMakeCache.txt"; then
+    rm -rf "$salida/cmake"
+fi
 mkdir -p "$salida/cmake"
 # Qt's Spanish texts are the host's (qt6-translations-l10n, the same Qt
 # version); a cross build looks for files only inside its own roots.
