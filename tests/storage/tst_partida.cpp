@@ -53,6 +53,7 @@ class TstPartida : public QObject {
 
 private slots:
     void init();
+    void cleanup();
     void barra_data();
     void barra();
     void carpeta();
@@ -63,7 +64,7 @@ private slots:
     void leer();
     void cargarDelDisco_data();
     void cargarDelDisco();
-    void cargaRestauraYBanderaCuenta();
+    void banderaGuardadaNoCuenta();
     void falloAlGuardarSeAvisaUnaVez();
     void reiniciar_data();
     void reiniciar();
@@ -74,13 +75,20 @@ private slots:
 
 private:
     std::unique_ptr<QTemporaryDir> mCache;
-    QString carpetaEsperada() const { return mCache->path() + "/Mirlavoz/"; }
+    QString cache() const { return mCache->path() + "/cache"; }
+    QString datos() const { return mCache->path() + "/datos"; }
+    // Where the saved game lives.
+    QString carpetaEsperada() const { return datos() + "/Mirlavoz/"; }
 };
 
 void TstPartida::init() {
     mCache = std::make_unique<QTemporaryDir>();
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(mCache->path()));
+    QVERIFY(QDir().mkpath(cache()) && QDir().mkpath(datos()));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache()));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(datos()));
 }
+
+void TstPartida::cleanup() { CarpetaTrabajo::PonerEnganche({}); }
 
 void TstPartida::barra_data() {
     QTest::addColumn<QString>("ruta");
@@ -100,18 +108,25 @@ void TstPartida::barra() {
     QCOMPARE(fstrBarra(ruta, quitar), esperado);
 }
 
-// Created once with mode 0700, then left as it is; every call agrees.
+// Created once with mode 0700, then left as it is; every call agrees. The
+// clips go to the cache folder, the saved game to the data folder.
 void TstPartida::carpeta() {
-    QCOMPARE(fstrCarpeta(), carpetaEsperada());
-    struct stat st {};
-    QCOMPARE(::lstat(QFile::encodeName(carpetaEsperada()).constData(), &st), 0);
-    QCOMPARE(st.st_mode & 07777, mode_t(0700));
-    Escribir(carpetaEsperada() + "otro.txt", "dentro");
-    QCOMPARE(fstrCarpeta(), carpetaEsperada());
-    QVERIFY(QFile::exists(carpetaEsperada() + "otro.txt"));
+    const QString clips = cache() + "/Mirlavoz/";
+    QCOMPARE(fstrCarpeta(), clips);
+    QCOMPARE(fstrCarpeta(Lugar::Cache), clips);
+    QCOMPARE(fstrCarpeta(Lugar::Datos), carpetaEsperada());
+    QCOMPARE(fstrArchivoPartida(), carpetaEsperada() + "Mirlavoz_Doblaje_1.ini");
+    for (const QString& c : {clips, carpetaEsperada()}) {
+        struct stat st {};
+        QCOMPARE(::lstat(QFile::encodeName(c).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0700));
+    }
+    Escribir(clips + "otro.txt", "dentro");
+    QCOMPARE(fstrCarpeta(), clips);
+    QVERIFY(QFile::exists(clips + "otro.txt"));
     // With a trailing separator in the base, the same folder.
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(mCache->path() + "/"));
-    QCOMPARE(fstrCarpeta(), carpetaEsperada());
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache() + "/"));
+    QCOMPARE(fstrCarpeta(), clips);
 }
 
 void TstPartida::carpetaInsegura_data() {
@@ -126,19 +141,20 @@ void TstPartida::carpetaInsegura_data() {
 void TstPartida::carpetaInsegura() {
     QFETCH(QString, caso);
     const QString ajena = mCache->path() + "/ajena";
+    const QString base = datos();
     QVERIFY(QDir().mkpath(ajena));
     // A saved game where the link points: never read, never overwritten.
     const QByteArray suya = ConLinea(ArchivoNuevo(), 3, "000.057.000");
     Escribir(ajena + "/Mirlavoz_Doblaje_1.ini", suya);
     if (caso == "enlace")
-        QVERIFY(QFile::link(ajena, mCache->path() + "/Mirlavoz"));
+        QVERIFY(QFile::link(ajena, base + "/Mirlavoz"));
     else if (caso == "archivo")
-        Escribir(mCache->path() + "/Mirlavoz", "x");
+        Escribir(base + "/Mirlavoz", "x");
     else {
-        Escribir(mCache->path() + "/base", "x");
-        qputenv("XDG_CACHE_HOME", QFile::encodeName(mCache->path() + "/base/sub"));
+        Escribir(base + "/base", "x");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(base + "/base/sub"));
     }
-    QCOMPARE(fstrCarpeta(), QString());
+    QCOMPARE(fstrCarpeta(Lugar::Datos), QString());
     QCOMPARE(fstrArchivoPartida(), QString());
 
     PreguntasGuion preguntas;
@@ -188,7 +204,7 @@ void TstPartida::leer_data() {
     for (int linea = 2; linea <= 80; linea += 2)
         todasS = ConLinea(todasS, linea, "S");
     QTest::newRow("bueno") << jugado << true << "2=000.057.000" << 0;
-    QTest::newRow("ultima linea sin CRLF") << ConLinea(jugado, 80, "S").chopped(2) << true << "2=000.057.000" << 1;
+    QTest::newRow("ultima linea sin CRLF") << ConLinea(jugado, 80, "S").chopped(2) << true << "2=000.057.000" << 0;
     QTest::newRow("sobra la 81, ignorada") << jugado + "basura\r\n" << true << "2=000.057.000" << 0;
     QTest::newRow("solo CR") << QByteArray(jugado).replace("\r\n", "\r") << true << "2=000.057.000" << 0;
     QTest::newRow("79 lineas") << jugado.chopped(2) << false << "" << 0;
@@ -216,13 +232,22 @@ void TstPartida::leer_data() {
     QTest::newRow("CR doble") << QByteArray(jugado).replace(15, 0, "\r") << false << "" << 0;
     QTest::newRow("linea enorme") << ConLinea(nuevo, 3, QByteArray(100000, '0')) << false << "" << 0;
     QTest::newRow("basura enorme tras la 80") << jugado + QByteArray(100000, '\r') << true << "2=000.057.000" << 0;
-    QTest::newRow("todas las banderas S") << todasS << true << "2=000.057.000" << 40;
+    // The flags are worked out from the slot lists, whatever the file says.
+    QTest::newRow("todas las banderas S") << todasS << true << "2=000.057.000" << 0;
     QTest::newRow("bandera en minuscula") << ConLinea(jugado, 4, "s") << true << "2=000.057.000" << 0;
     QTest::newRow("bandera con espacio") << ConLinea(jugado, 4, "S ") << true << "2=000.057.000" << 0;
     QTest::newRow("bandera con NUL") << ConLinea(jugado, 4, QByteArray("S\0", 2)) << true << "2=000.057.000" << 0;
     QTest::newRow("bandera con LF") << QByteArray(jugado).replace(17, 0, "S\n") << true << "2=000.057.000" << 0;
-    // Shape is all that is checked: a character twice is taken as it stands.
-    QTest::newRow("personaje repetido") << ConLinea(nuevo, 1, "057.057.000.000") << true << "1=057.057.000.000" << 0;
+    Juego resuelto;
+    const QByteArray solucion4 = QByteArray::fromStdString(resuelto.Solucion(4));
+    QTest::newRow("resuelto sin bandera") << ConLinea(nuevo, 7, solucion4) << true << QString("4=" + QString::fromLatin1(solucion4)) << 1;
+    QTest::newRow("resuelto con bandera") << ConLinea(ConLinea(nuevo, 7, solucion4), 8, "S") << true << QString("4=" + QString::fromLatin1(solucion4)) << 1;
+    // One photo cannot stand in two slots.
+    QTest::newRow("personaje repetido") << ConLinea(nuevo, 1, "057.057.000.000") << false << "" << 0;
+    QTest::newRow("personaje en dos dobladores")
+        << ConLinea(ConLinea(nuevo, 1, "057.000.000.000"), 79, "000.057.000") << false << "" << 0;
+    QTest::newRow("102 y 1 en dos dobladores")
+        << ConLinea(ConLinea(nuevo, 1, "102.000.000.001"), 79, "000.000.000") << true << "1=102.000.000.001" << 0;
 }
 
 // Either the whole file is taken, or the game is left exactly as it was.
@@ -257,20 +282,24 @@ void TstPartida::cargarDelDisco_data() {
     // Only the first 64 KB are read: a long first line is cut and fails.
     QTest::newRow("primera linea de 1 MB") << "archivo" << ConLinea(datos, 1, QByteArray(1 << 20, '0')) << "-";
     QTest::newRow("buena con 1 MB detras") << "archivo" << datos + QByteArray(1 << 20, 'x') << "1=057.000.000.000";
-    QTest::newRow("una carpeta en su lugar") << "carpeta" << QByteArray() << "-";
+    QTest::newRow("una carpeta vacia en su lugar") << "carpeta" << QByteArray() << "-";
     QTest::newRow("una FIFO en su lugar") << "fifo" << QByteArray() << "-";
     QTest::newRow("enlace a una FIFO") << "enlace-fifo" << QByteArray() << "-";
 }
 
-// A damaged file is reported once, deleted, and the good lines before the
-// damage are not kept: the game starts from fresh slot lists.
+// A damaged file is reported once and set aside beside the saved game,
+// bytes intact (an older one set aside before is replaced); the good lines
+// before the damage are not kept: the game starts from fresh slot lists.
+// What the game did not write itself is removed, a link's target untouched.
 void TstPartida::cargarDelDisco() {
     QFETCH(QString, forma);
     QFETCH(QByteArray, datos);
     QFETCH(QString, estado);
-    QVERIFY(!fstrCarpeta().isEmpty());
+    QVERIFY(!fstrCarpeta(Lugar::Datos).isEmpty());
     const QByteArray ruta = QFile::encodeName(fstrArchivoPartida());
+    const QString apartado = carpetaEsperada() + QString::fromUtf8(kArchivoDanado);
     const QByteArray fifo = QFile::encodeName(mCache->path() + "/fifo");
+    Escribir(apartado, "una partida dañada de antes");
     if (forma == "archivo")
         Escribir(fstrArchivoPartida(), datos);
     else if (forma == "carpeta")
@@ -291,25 +320,34 @@ void TstPartida::cargarDelDisco() {
         QVERIFY(preguntas.mensajes.empty());
         return;
     }
-    // A folder cannot be deleted as a file; it is reported at each start.
-    QCOMPARE(QFileInfo::exists(fstrArchivoPartida()) || QFileInfo(fstrArchivoPartida()).isSymLink(),
-             forma == "carpeta");
     QCOMPARE(preguntas.mensajes.size(), size_t(1));
     QCOMPARE(preguntas.mensajes[0].tipo, 'a');
     QCOMPARE(preguntas.mensajes[0].texto, std::string("Se ha producido algún problema con la partida guardada."));
+    struct stat st {};
+    QCOMPARE(::lstat(ruta.constData(), &st), -1);  // the name is free for the next save
+    QFile f(apartado);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), forma == "archivo" ? datos : QByteArray("una partida dañada de antes"));
+    if (forma == "enlace-fifo") {
+        QCOMPARE(::lstat(fifo.constData(), &st), 0);
+        QVERIFY(S_ISFIFO(st.st_mode));
+    }
+    QVERIFY(partida.GuardarPartida(juego));
 }
 
-void TstPartida::cargaRestauraYBanderaCuenta() {
-    fstrCarpeta();
+// A stored "S" is not believed: a dubber whose slots are not its solution
+// neither counts nor keeps its characters from being dragged.
+void TstPartida::banderaGuardadaNoCuenta() {
+    fstrCarpeta(Lugar::Datos);
     Escribir(fstrArchivoPartida(), ConLinea(ConLinea(ArchivoNuevo(), 3, "000.057.000"), 4, "S"));
     PreguntasGuion preguntas;
     PartidaGuardada partida(preguntas);
     Juego juego;
     QVERIFY(partida.fbolNuevaPartida(juego));
     QCOMPARE(mirlavoz::test::Estado(juego), QString("2=000.057.000"));
-    QCOMPARE(juego.fintPorcentaje(), 3);
-    juego.ComprobarCompletado(2);
+    QCOMPARE(juego.Completado(2), std::string());
     QCOMPARE(juego.fintPorcentaje(), 0);
+    QVERIFY(!juego.fbolCompletado(57));
     QVERIFY(preguntas.mensajes.empty());
     QVERIFY(QFile::exists(fstrArchivoPartida()));
 }
@@ -318,17 +356,17 @@ void TstPartida::falloAlGuardarSeAvisaUnaVez() {
     PreguntasGuion preguntas;
     PartidaGuardada partida(preguntas);
     Juego juego;
-    const QString buena = mCache->path();
+    const QString buena = datos();
     const QString mala = mCache->path() + "/no-es-carpeta";
     Escribir(mala, "x");
 
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(mala));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(mala));
     QVERIFY(!partida.GuardarPartida(juego));
     QVERIFY(!partida.GuardarPartida(juego));
     QCOMPARE(preguntas.mensajes.size(), size_t(1));
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(buena));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(buena));
     QVERIFY(partida.GuardarPartida(juego));
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(mala));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(mala));
     QVERIFY(!partida.GuardarPartida(juego));
     QCOMPARE(preguntas.mensajes.size(), size_t(2));
     QCOMPARE(preguntas.mensajes[1].tipo, 'a');
@@ -361,7 +399,8 @@ void TstPartida::reiniciar() {
 // never a mixture.
 void TstPartida::muerteAMitadDeGuardar() {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_CACHE_HOME", mCache->path());
+    env.insert("XDG_CACHE_HOME", cache());
+    env.insert("XDG_DATA_HOME", datos());
     auto* azar = QRandomGenerator::global();
     for (int vez = 0; vez < 200; ++vez) {
         QProcess hijo;
@@ -392,22 +431,29 @@ void TstPartida::muerteAMitadDeGuardar() {
     QCOMPARE(QDir(carpetaEsperada()).entryList(QDir::Files | QDir::Hidden).size(), qsizetype(1));
 }
 
-// A save killed between its link and its rename leaves a named temporary
-// file; the next start clears it and touches nothing else in the folder.
+// A save killed before its rename leaves its temporary file behind; the
+// next start clears it and nothing else: the files a player keeps beside the
+// saved game stay, however they are named.
 void TstPartida::restosDeUnGuardadoInterrumpido() {
-    fstrCarpeta();
+    fstrCarpeta(Lugar::Datos);
     const QByteArray jugado = ConLinea(ArchivoNuevo(), 3, "000.057.000");
     Escribir(fstrArchivoPartida(), jugado);
-    Escribir(fstrArchivoPartida() + ".Xq3bZ9", ArchivoNuevo());
-    Escribir(carpetaEsperada() + "Mirlavoz_Doblaje_1_07.wav", "RIFF");
-    Escribir(fstrArchivoPartida() + ".bak", "del jugador");
+    Escribir(carpetaEsperada() + ".Mirlavoz_Doblaje_1.ini.Xq3bZ9~mirlavoz", ArchivoNuevo());
+    const QStringList suyos = {"Mirlavoz_Doblaje_1.ini.Xq3bZ9", "Mirlavoz_Doblaje_1.ini.backup",
+                               "Mirlavoz_Doblaje_1.ini.bak", "Mirlavoz_Doblaje_1.ini.copia1",
+                               "Mirlavoz_Doblaje_1_07.wav", "mirlavoz~"};
+    for (const QString& nombre : suyos)
+        Escribir(carpetaEsperada() + nombre, "del jugador");
     PreguntasGuion preguntas;
     PartidaGuardada partida(preguntas);
     Juego juego;
     QVERIFY(partida.fbolNuevaPartida(juego));
     QCOMPARE(mirlavoz::test::Estado(juego), QString("2=000.057.000"));
-    QCOMPARE(QDir(carpetaEsperada()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-             QStringList({"Mirlavoz_Doblaje_1.ini", "Mirlavoz_Doblaje_1.ini.bak", "Mirlavoz_Doblaje_1_07.wav"}));
+    QStringList hay = QDir(carpetaEsperada()).entryList(QDir::Files | QDir::Hidden);
+    QStringList esperado = suyos + QStringList{"Mirlavoz_Doblaje_1.ini"};
+    hay.sort();
+    esperado.sort();
+    QCOMPARE(hay, esperado);
     QVERIFY(preguntas.mensajes.empty());
 }
 
@@ -432,15 +478,17 @@ void TstPartida::averias_data() {
         << "" << QStringList{"guardar=" + a, "limite=0", "guardar=2=000.058.000", "cargar"}
         << QStringList{"guardar 1", "limite 1", "guardar 0", "cargar 1 " + a, noGuardada} << a;
     QTest::newRow("sistema de archivos de solo lectura")
-        << "" << QStringList{"guardar=" + a, "solo-lectura", "guardar=2=000.058.000", "guardar=2=000.000.059", "cargar"}
-        << QStringList{"guardar 1", "montado 1", "guardar 0", "guardar 0", "cargar 1 " + a, noGuardada} << a;
+        << "" << QStringList{"enlazar", "guardar=" + a, "solo-lectura", "guardar=2=000.058.000", "guardar=2=000.000.059", "cargar"}
+        << QStringList{"montado 1", "guardar 1", "montado 1", "guardar 0", "guardar 0", "cargar 1 " + a, noGuardada} << a;
     // The folder is the player's own: its mode is put back to 0700.
     QTest::newRow("otro usuario, carpeta de solo lectura")
         << "carpeta-0500" << QStringList{"cargar", "guardar=2=000.058.000", "cargar"}
         << QStringList{"cargar 1 " + a, "guardar 1", "cargar 1 2=000.058.000"} << "2=000.058.000";
+    // The save is replaced by a rename in the player's own folder, which a
+    // read-only file does not stop.
     QTest::newRow("otro usuario, partida de solo lectura")
         << "archivo-0400" << QStringList{"cargar", "guardar=2=000.058.000", "guardar=2=000.000.059", "cargar"}
-        << QStringList{"cargar 1 " + a, "guardar 0", "guardar 0", "cargar 1 " + a, noGuardada} << a;
+        << QStringList{"cargar 1 " + a, "guardar 1", "guardar 1", "cargar 1 2=000.000.059"} << "2=000.000.059";
     QTest::newRow("otro usuario, base sin permiso de escritura")
         << "base-ajena" << QStringList{"guardar=2=000.058.000", "cargar"}
         << QStringList{"guardar 0", "cargar 0", noGuardada} << "-";
@@ -496,6 +544,7 @@ void TstPartida::averias() {
     QProcess hijo;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_CACHE_HOME", base);
+    env.insert("XDG_DATA_HOME", base);
     hijo.setProcessEnvironment(env);
     const QString ejecutable = programa.takeFirst();
     hijo.start(ejecutable, programa + ordenes);
