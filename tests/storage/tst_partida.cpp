@@ -9,7 +9,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include "carpeta.h"
@@ -46,6 +48,29 @@ void Escribir(const QString& ruta, const QByteArray& datos) {
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(datos);
 }
+
+QByteArray Leer(const QString& ruta) {
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(no se puede leer)");
+}
+
+bool Socket(const QByteArray& ruta) {
+    const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un dir {};
+    dir.sun_family = AF_UNIX;
+    qstrncpy(dir.sun_path, ruta.constData(), sizeof dir.sun_path);
+    const bool ok = s >= 0 && ::bind(s, reinterpret_cast<const sockaddr*>(&dir), sizeof dir) == 0;
+    if (s >= 0)
+        ::close(s);
+    return ok;
+}
+
+struct stat Lstat(const QString& ruta) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(ruta).constData(), &st) != 0)
+        st.st_mode = 0;
+    return st;
+}
 }  // namespace
 
 class TstPartida : public QObject {
@@ -72,6 +97,12 @@ private slots:
     void restosDeUnGuardadoInterrumpido();
     void averias_data();
     void averias();
+    void carpetaHostil_data();
+    void carpetaHostil();
+    void xdg_data();
+    void xdg();
+    void migracion_data();
+    void migracion();
 
 private:
     std::unique_ptr<QTemporaryDir> mCache;
@@ -572,6 +603,244 @@ void TstPartida::averias() {
         // A failed save leaves no temporary file behind.
         QCOMPARE(QDir(carpeta).entryList(QDir::Files | QDir::Hidden).size(), qsizetype(1));
     }
+}
+
+void TstPartida::carpetaHostil_data() {
+    QTest::addColumn<QString>("nombre");  // the game's file: "partida", "clip" or "cerrojo"
+    QTest::addColumn<QString>("forma");   // what someone left there
+    for (const char* nombre : {"partida", "clip", "cerrojo"}) {
+        for (const char* forma : {"enlace", "roto", "fifo", "socket", "ajeno", "carpeta-0777", "cambiada"})
+            QTest::newRow(qPrintable(QString("%1, %2").arg(nombre, forma))) << nombre << forma;
+    }
+}
+
+// Someone else's hand in the work folder: a link to a victim file at one of
+// the game's names, a dangling link, a FIFO, a socket, another user's file
+// (a hard link to the victim), a folder left open to all with things planted
+// in it, or the folder swapped for a link to another folder once the game
+// has checked it. The victim keeps its bytes and mode, nothing is made where
+// a link points, and the game's own file comes out right.
+void TstPartida::carpetaHostil() {
+    QFETCH(QString, nombre);
+    QFETCH(QString, forma);
+    const bool comoRoot = ::geteuid() == 0;
+    if ((forma == "ajeno" || forma == "carpeta-0777") && !comoRoot)
+        QSKIP("hace falta ser root para dejar archivos de otro usuario");
+    const QString base = nombre == "clip" ? cache() : datos();
+    const QString carpeta = base + "/Mirlavoz/";
+    const QString archivo = nombre == "partida" ? "Mirlavoz_Doblaje_1.ini"
+                            : nombre == "clip"  ? "Mirlavoz_Doblaje_1_07.wav"
+                                                : "Mirlavoz_Doblaje_1.lock";
+    const QByteArray ruta = QFile::encodeName(carpeta + archivo);
+    const QString victima = mCache->path() + "/victima";
+    const QByteArray contenidoVictima = ConLinea(ArchivoNuevo(), 3, "000.057.000");  // a file the game would take
+    const QString roto = mCache->path() + "/no-existe";
+    Escribir(victima, contenidoVictima);
+    QVERIFY(::chmod(QFile::encodeName(victima).constData(), 0640) == 0);
+    QVERIFY(!fstrCarpeta(nombre == "clip" ? Lugar::Cache : Lugar::Datos).isEmpty());
+
+    QString real = carpeta;  // where the game's folder ends up
+    const QString otra = mCache->path() + "/otra";
+    if (forma == "enlace")
+        QCOMPARE(::symlink(QFile::encodeName(victima).constData(), ruta.constData()), 0);
+    else if (forma == "roto")
+        QCOMPARE(::symlink(QFile::encodeName(roto).constData(), ruta.constData()), 0);
+    else if (forma == "fifo")
+        QCOMPARE(::mkfifo(ruta.constData(), 0600), 0);
+    else if (forma == "socket")
+        QVERIFY(Socket(ruta));
+    else if (forma == "ajeno") {
+        QVERIFY(::chown(QFile::encodeName(victima).constData(), 65534, 65534) == 0);
+        QCOMPARE(::link(QFile::encodeName(victima).constData(), ruta.constData()), 0);
+    } else if (forma == "carpeta-0777") {
+        const QByteArray c = QFile::encodeName(carpeta);
+        QCOMPARE(::chmod(c.constData(), 0777), 0);
+        QCOMPARE(::symlink(QFile::encodeName(victima).constData(), ruta.constData()), 0);
+        QCOMPARE(::symlink(QFile::encodeName(victima).constData(), (c + "Mirlavoz_Doblaje_1_01.wav").constData()), 0);
+        QCOMPARE(::lchown((c + "Mirlavoz_Doblaje_1_01.wav").constData(), 65534, 65534), 0);
+        QCOMPARE(::mkfifo((c + "tubo").constData(), 0666), 0);
+        Escribir(carpeta + "plantado.txt", "de otro");
+        QCOMPARE(::chown((c + "plantado.txt").constData(), 65534, 65534), 0);
+        Escribir(carpeta + "nota.txt", "del jugador");
+    } else {
+        // Between the check and the first use, the folder goes and a link to
+        // another folder, holding a victim at the game's name, takes its place.
+        QVERIFY(QDir().mkpath(otra));
+        QCOMPARE(::symlink(QFile::encodeName(victima).constData(), QFile::encodeName(otra + "/" + archivo).constData()), 0);
+        real = base + "/Mirlavoz-movida/";
+        auto hecho = std::make_shared<bool>(false);
+        CarpetaTrabajo::PonerEnganche([=](const QString& ruta) {
+            if (*hecho || ruta != carpeta)
+                return;
+            *hecho = true;
+            QVERIFY(QDir().rename(carpeta, real));
+            QVERIFY(QFile::link(otra, fstrBarra(carpeta, true)));
+        });
+    }
+
+    QByteArray esperado;
+    PreguntasGuion preguntas;
+    if (nombre == "partida") {
+        PartidaGuardada partida(preguntas);
+        Juego juego;
+        QVERIFY(!partida.fbolNuevaPartida(juego));  // nothing of ours to restore
+        QCOMPARE(mirlavoz::test::Estado(juego), QString());
+        juego.Colocar(2, 1, 58);
+        QVERIFY(partida.GuardarPartida(juego));
+        juego.Colocar(2, 2, 59);
+        QVERIFY(partida.GuardarPartida(juego));
+        esperado = fbytPartida(juego);
+    } else if (nombre == "clip") {
+        // What the clip store does: use the file if it is ours and right,
+        // else write it afresh.
+        CarpetaTrabajo clips(Lugar::Cache);
+        QVERIFY(clips.Abrir());
+        QByteArray hay;
+        QVERIFY(clips.Leer(archivo, 1 << 20, hay) != CarpetaTrabajo::Lectura::Leida);
+        esperado = "RIFF....WAVE";
+        QVERIFY(clips.Escribir(archivo, esperado, false));
+    } else {
+        CarpetaTrabajo datosJuego(Lugar::Datos);
+        QVERIFY(datosJuego.Abrir());
+        QVERIFY(datosJuego.TomarCerrojo());
+        // The lock is real (a swapped folder is refused outright).
+        CarpetaTrabajo otraPartida(Lugar::Datos);
+        QCOMPARE(otraPartida.Abrir() && otraPartida.TomarCerrojo(), false);
+    }
+
+    QCOMPARE(Leer(victima), contenidoVictima);
+    struct stat st = Lstat(victima);
+    QVERIFY(S_ISREG(st.st_mode));
+    QCOMPARE(st.st_mode & 07777, mode_t(0640));
+    QCOMPARE(st.st_nlink, nlink_t(1));  // the hard link at the game's name is gone
+    QVERIFY(!QFileInfo::exists(roto));
+    st = Lstat(real + archivo);
+    QVERIFY(S_ISREG(st.st_mode));
+    QCOMPARE(st.st_uid, ::geteuid());
+    if (!esperado.isEmpty())
+        QCOMPARE(Leer(real + archivo), esperado);
+    QCOMPARE(Lstat(real).st_mode & 07777, mode_t(0700));
+    if (forma == "carpeta-0777") {
+        QStringList hay = QDir(real).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        hay.removeAll(archivo);
+        hay.removeAll("Mirlavoz_Doblaje_1.lock");
+        QCOMPARE(hay, QStringList{"nota.txt"});
+    }
+    if (forma == "cambiada")
+        QVERIFY(QFileInfo(otra + "/" + archivo).isSymLink());
+}
+
+void TstPartida::xdg_data() {
+    QTest::addColumn<QByteArray>("variable");
+    QTest::addColumn<QByteArray>("valor");       // "~" stands for the test's folder
+    QTest::addColumn<QByteArray>("esperado");    // the folder made, relative to the test's folder
+    QTest::newRow("datos absoluto") << QByteArray("XDG_DATA_HOME") << QByteArray("~/d") << QByteArray("d/Mirlavoz");
+    QTest::newRow("datos con barra final") << QByteArray("XDG_DATA_HOME") << QByteArray("~/d/") << QByteArray("d/Mirlavoz");
+    QTest::newRow("datos vacio") << QByteArray("XDG_DATA_HOME") << QByteArray("") << QByteArray("casa/.local/share/Mirlavoz");
+    QTest::newRow("datos relativo, ignorado") << QByteArray("XDG_DATA_HOME") << QByteArray("rel") << QByteArray("casa/.local/share/Mirlavoz");
+    QTest::newRow("datos con barra invertida") << QByteArray("XDG_DATA_HOME") << QByteArray("~/d\\") << QByteArray("d\\/Mirlavoz");
+    QTest::newRow("datos no UTF-8") << QByteArray("XDG_DATA_HOME") << QByteArray("~/d\xff\xfe") << QByteArray("d\xff\xfe/Mirlavoz");
+    QTest::newRow("cache relativo, ignorado") << QByteArray("XDG_CACHE_HOME") << QByteArray("./c") << QByteArray("casa/.cache/Mirlavoz");
+    QTest::newRow("cache con barra invertida") << QByteArray("XDG_CACHE_HOME") << QByteArray("~/c\\") << QByteArray("c\\/Mirlavoz");
+    QTest::newRow("cache no UTF-8") << QByteArray("XDG_CACHE_HOME") << QByteArray("~/c\xe9") << QByteArray("c\xe9/Mirlavoz");
+}
+
+// The base folders follow the XDG rules: a relative value is ignored, a
+// backslash is an ordinary character, and the bytes are taken as they are.
+// A saved game written there is found again by the next start.
+void TstPartida::xdg() {
+    QFETCH(QByteArray, variable);
+    QFETCH(QByteArray, valor);
+    QFETCH(QByteArray, esperado);
+    const QByteArray raiz = QFile::encodeName(mCache->path());
+    qputenv("HOME", raiz + "/casa");
+    qputenv(variable.constData(), valor.replace('~', raiz));
+    // The current folder is where a relative value would land.
+    const QString antes = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(mCache->path()));
+    const auto volver = qScopeGuard([&] { QDir::setCurrent(antes); });
+
+    const QByteArray carpeta = raiz + '/' + esperado;
+    const bool datosJuego = variable == "XDG_DATA_HOME";
+    QVERIFY(!fstrCarpeta(datosJuego ? Lugar::Datos : Lugar::Cache).isEmpty());
+    struct stat st {};
+    QCOMPARE(::lstat(carpeta.constData(), &st), 0);
+    QVERIFY(S_ISDIR(st.st_mode));
+    QVERIFY(!QFileInfo::exists(mCache->path() + "/rel") && !QFileInfo::exists(mCache->path() + "/c"));
+    if (!datosJuego)
+        return;
+    PreguntasGuion preguntas;
+    Juego juego;
+    juego.Colocar(2, 1, 57);
+    QVERIFY(PartidaGuardada(preguntas).GuardarPartida(juego));
+    QCOMPARE(::lstat((carpeta + "/Mirlavoz_Doblaje_1.ini").constData(), &st), 0);
+    Juego otro;
+    QVERIFY(PartidaGuardada(preguntas).fbolNuevaPartida(otro));
+    QCOMPARE(mirlavoz::test::Estado(otro), QString("2=000.057.000"));
+    QVERIFY(preguntas.mensajes.empty());
+}
+
+void TstPartida::migracion_data() {
+    QTest::addColumn<QString>("antigua");  // saved game at the old place: "" none
+    QTest::addColumn<QString>("nueva");    // and at the new one
+    QTest::addColumn<QString>("estado");   // what the start restores
+    QTest::newRow("solo en el sitio antiguo") << "2=000.057.000" << "" << "2=000.057.000";
+    QTest::newRow("en ninguno") << "" << "" << "";
+    QTest::newRow("en los dos: vale la nueva") << "2=000.057.000" << "3=000.000.000.058" << "3=000.000.000.058";
+    QTest::newRow("antigua dañada") << "-" << "" << "";
+    QTest::newRow("enlace en el sitio antiguo") << "enlace" << "" << "";
+}
+
+// A saved game of the first release, in the cache folder, moves once to the
+// data folder, bytes unchanged; it never replaces a saved game there.
+void TstPartida::migracion() {
+    QFETCH(QString, antigua);
+    QFETCH(QString, nueva);
+    QFETCH(QString, estado);
+    const QString vieja = fstrCarpeta(Lugar::Cache) + "Mirlavoz_Doblaje_1.ini";
+    const QString victima = mCache->path() + "/victima";
+    QByteArray bytesAntiguos;
+    if (antigua == "enlace") {
+        Escribir(victima, "otra cosa");
+        QVERIFY(QFile::link(victima, vieja));
+    } else if (!antigua.isEmpty()) {
+        Juego j;
+        mirlavoz::test::PonerEstado(j, antigua == "-" ? "" : antigua);
+        // As the first release wrote it, stale flag and all.
+        bytesAntiguos = antigua == "-" ? ArchivoNuevo().chopped(4) : ConLinea(fbytPartida(j), 80, "S");
+        Escribir(vieja, bytesAntiguos);
+    }
+    QByteArray bytesNuevos;
+    if (!nueva.isEmpty()) {
+        Juego j;
+        mirlavoz::test::PonerEstado(j, nueva);
+        bytesNuevos = fbytPartida(j);
+        Escribir(fstrArchivoPartida(), bytesNuevos);
+    }
+
+    PreguntasGuion preguntas;
+    PartidaGuardada partida(preguntas);
+    Juego juego;
+    QCOMPARE(partida.fbolNuevaPartida(juego), !estado.isEmpty());
+    QCOMPARE(mirlavoz::test::Estado(juego), estado);
+    if (antigua == "enlace") {
+        QCOMPARE(Leer(victima), QByteArray("otra cosa"));
+        QVERIFY(!QFileInfo::exists(fstrArchivoPartida()));
+    } else if (!nueva.isEmpty()) {
+        QCOMPARE(Leer(fstrArchivoPartida()), bytesNuevos);
+        QCOMPARE(Leer(vieja), bytesAntiguos);  // left where it was
+    } else if (antigua == "-") {
+        QVERIFY(!QFileInfo::exists(vieja));
+        QCOMPARE(Leer(carpetaEsperada() + QString::fromUtf8(kArchivoDanado)), bytesAntiguos);
+    } else if (!antigua.isEmpty()) {
+        QVERIFY(!QFileInfo::exists(vieja));
+        QCOMPARE(Leer(fstrArchivoPartida()), bytesAntiguos);
+    }
+    QCOMPARE(preguntas.mensajes.size(), size_t(antigua == "-" ? 1 : 0));
+    // A second start finds the same.
+    Juego otra;
+    QCOMPARE(PartidaGuardada(preguntas).fbolNuevaPartida(otra), !estado.isEmpty());
+    QCOMPARE(mirlavoz::test::Estado(otra), estado);
 }
 
 QTEST_GUILESS_MAIN(TstPartida)
