@@ -417,7 +417,12 @@ void TstPartida::reiniciar() {
     Juego juego;
     juego.Colocar(2, 0, 57);
     QVERIFY(partida.GuardarPartida(juego));
+    // A first release's game left at the old place would come back at the
+    // next start: a restart takes it too.
+    const QString vieja = fstrCarpeta(Lugar::Cache) + "Mirlavoz_Doblaje_1.ini";
+    Escribir(vieja, ArchivoNuevo());
     QCOMPARE(partida.Reiniciar(juego), respuesta);
+    QCOMPARE(QFile::exists(vieja), !respuesta);
     QCOMPARE(preguntas.mensajes.size(), size_t(1));
     QCOMPARE(preguntas.mensajes[0].tipo, 'n');  // No is the default
     QCOMPARE(preguntas.mensajes[0].texto, std::string("¿Estás seguro de que quieres reiniciar la partida?"));
