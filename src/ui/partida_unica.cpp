@@ -13,6 +13,7 @@ namespace {
 // Inside the player's own folder: a bare name would put it in the shared /tmp.
 constexpr char kAviso[] = "Mirlavoz_Doblaje_1.aviso";
 constexpr int kEspera = 5000;  // ms for a busy running game to answer
+constexpr char kRespuesta[] = "al frente\n";
 }  // namespace
 
 PartidaUnica::PartidaUnica(Preguntas& preguntas, QObject* padre) : QObject(padre), mPreguntas(preguntas) {}
@@ -28,8 +29,11 @@ bool PartidaUnica::Empezar() {
         mServidor = new QLocalServer(this);
         connect(mServidor, &QLocalServer::newConnection, this, [this] {
             while (QLocalSocket* s = mServidor->nextPendingConnection()) {
+                // The answer tells the caller a live game heard it, not just
+                // a socket that a hung one still holds.
+                connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
+                s->write(kRespuesta);
                 s->disconnectFromServer();
-                s->deleteLater();
             }
             emit alFrente();
         });
@@ -38,8 +42,11 @@ bool PartidaUnica::Empezar() {
     }
     QLocalSocket otra;
     otra.connectToServer(aviso);
-    if (otra.waitForConnected(kEspera)) {
-        otra.disconnectFromServer();
+    QByteArray respuesta;
+    if (otra.waitForConnected(kEspera))
+        while (respuesta.size() < qsizetype(sizeof kRespuesta - 1) && otra.waitForReadyRead(kEspera))
+            respuesta += otra.readAll();
+    if (respuesta.startsWith(kRespuesta)) {
         mintSalida = 0;
     } else {
         mPreguntas.advertir(kMensajeSinRespuesta);

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+
 #include <sys/stat.h>
 
 #include "estado.h"
@@ -91,6 +93,7 @@ private slots:
     void init();
     void segundaPartidaTraeLaPrimera_data();
     void segundaPartidaTraeLaPrimera();
+    void primeraQueNoContesta_data();
     void primeraQueNoContesta();
     void partidaCaidaNoCierraElPaso();
 
@@ -150,11 +153,22 @@ void TstPartidaUnica::segundaPartidaTraeLaPrimera() {
     QVERIFY(!primera.Lineas().join('\n').contains("aviso"));
 }
 
-// A running game that does not answer: the second start says so in a
-// message and ends with failure, still writing nothing.
+void TstPartidaUnica::primeraQueNoContesta_data() {
+    QTest::addColumn<bool>("detenida");
+    QTest::newRow("cerrojo sin nadie que escuche") << false;
+    QTest::newRow("partida detenida") << true;
+}
+
+// A running game that does not answer (it holds the lock but listens to no
+// one, or it is stopped and its socket only queues the call): the second
+// start says so in a message and ends with failure, still writing nothing.
 void TstPartidaUnica::primeraQueNoContesta() {
-    Hijo colgada(PARTIDA_UNICA_PRUEBA, {"--solo-cerrojo"}, mEnv);
-    QVERIFY(colgada.Esperar("cerrojo"));
+    QFETCH(bool, detenida);
+    Hijo colgada(PARTIDA_UNICA_PRUEBA, detenida ? QStringList() : QStringList{"--solo-cerrojo"}, mEnv);
+    QVERIFY(colgada.Esperar(detenida ? "primera" : "cerrojo"));
+    if (detenida)
+        QCOMPARE(::kill(pid_t(colgada.proceso().processId()), SIGSTOP), 0);
+    const auto seguir = qScopeGuard([&] { ::kill(pid_t(colgada.proceso().processId()), SIGCONT); });
     const QStringList antes = Huella(carpeta());
     Hijo otra(PARTIDA_UNICA_PRUEBA, {}, mEnv);
     QVERIFY(otra.Terminar());
