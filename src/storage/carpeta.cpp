@@ -395,8 +395,20 @@ bool CarpetaTrabajo::Escribir(const QString& nombre, const QByteArray& datos, bo
         return false;
     const QByteArray n = Nativo(nombre);
     const QByteArray temporal = NombreTemporal(n);
-    const int fd = ::openat(d->fd, temporal.constData(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+    const auto crear = [&] {
+        return ::openat(d->fd, temporal.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
+                        0600);
+    };
+    int fd = crear();
+    // The folder was deleted under us (a cleaner emptied the cache, say):
+    // make it again, with the same checks, rather than write nowhere.
+    if (fd < 0 && errno == ENOENT && d->cerrojo < 0) {
+        ::close(d->fd);
+        d->fd = -1;
+        if (!Abrir())
+            return false;
+        fd = crear();
+    }
     if (fd < 0)
         return false;
     bool ok = EscribirTodo(fd, datos.constData(), datos.size()) && (!duradero || ::fsync(fd) == 0);

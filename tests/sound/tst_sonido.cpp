@@ -109,6 +109,7 @@ private slots:
     void archivoAjenoSeReemplaza_data();
     void archivoAjenoSeReemplaza();
     void limiteDeTamanoSilencio();
+    void carpetaVaciadaEnPartida();
     void pulsarDeNuevoParaYLuegoEmpieza();
     void rechazoPorOtroSonidoLoPara();
     void pararSonidoParaLoQueSuene();
@@ -324,6 +325,21 @@ void TstSonido::limiteDeTamanoSilencio() {
     QVERIFY(reproductor.peticiones.empty());
     QCOMPARE(gAvisos, 1);
     QVERIFY(QDir(carpeta()).entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty());
+}
+
+// A cache cleaner empties the folder while the game runs: the next press
+// makes it again and the clip plays.
+void TstSonido::carpetaVaciadaEnPartida() {
+    ReproductorFalso reproductor;
+    Sonido sonido(reproductor, BytesDe);
+    sonido.ReproducirSonido(7);
+    reproductor.Terminar();
+    QVERIFY(QDir(carpeta()).removeRecursively());
+    sonido.ReproducirSonido(7);
+    QCOMPARE(reproductor.peticiones.size(), size_t(2));
+    QCOMPARE(reproductor.peticiones[1].contenido, BytesDe(7));
+    QCOMPARE(Leer(archivo(7)), BytesDe(7));
+    QCOMPARE(gAvisos, 0);
 }
 
 // Press, press again while it plays, press once more: play, stop, play.

@@ -91,6 +91,7 @@ private slots:
     void cargarDelDisco();
     void banderaGuardadaNoCuenta();
     void falloAlGuardarSeAvisaUnaVez();
+    void carpetaBorradaEnPartida();
     void reiniciar_data();
     void reiniciar();
     void muerteAMitadDeGuardar();
@@ -402,6 +403,22 @@ void TstPartida::falloAlGuardarSeAvisaUnaVez() {
     QCOMPARE(preguntas.mensajes.size(), size_t(2));
     QCOMPARE(preguntas.mensajes[1].tipo, 'a');
     QCOMPARE(preguntas.mensajes[1].texto, std::string("No se ha podido guardar la partida."));
+}
+
+// The data folder removed while the game runs: the next save makes it again
+// instead of writing into the removed one.
+void TstPartida::carpetaBorradaEnPartida() {
+    PreguntasGuion preguntas;
+    PartidaGuardada partida(preguntas);
+    Juego juego;
+    juego.Colocar(2, 1, 57);
+    QVERIFY(partida.GuardarPartida(juego));
+    QVERIFY(QDir(carpetaEsperada()).removeRecursively());
+    juego.Colocar(3, 0, 58);
+    QVERIFY(partida.GuardarPartida(juego));
+    QCOMPARE(Leer(fstrArchivoPartida()), fbytPartida(juego));
+    QCOMPARE(Lstat(carpetaEsperada()).st_mode & 07777, mode_t(0700));
+    QVERIFY(preguntas.mensajes.empty());
 }
 
 void TstPartida::reiniciar_data() {
