@@ -165,6 +165,7 @@ void TstPartida::carpetaInsegura_data() {
     QTest::addColumn<QString>("caso");
     QTest::newRow("enlace a otra carpeta") << "enlace";
     QTest::newRow("un archivo en su lugar") << "archivo";
+    QTest::newRow("una FIFO en su lugar") << "fifo";
     QTest::newRow("base que no se puede crear") << "base";
 }
 
@@ -182,6 +183,8 @@ void TstPartida::carpetaInsegura() {
         QVERIFY(QFile::link(ajena, base + "/Mirlavoz"));
     else if (caso == "archivo")
         Escribir(base + "/Mirlavoz", "x");
+    else if (caso == "fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(base + "/Mirlavoz").constData(), 0600), 0);  // never opened: no hang
     else {
         Escribir(base + "/base", "x");
         qputenv("XDG_DATA_HOME", QFile::encodeName(base + "/base/sub"));
