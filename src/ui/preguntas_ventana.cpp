@@ -1,7 +1,6 @@
 #include "preguntas_ventana.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTranslator>
@@ -52,8 +51,8 @@ bool PreguntasVentana::preguntar(const std::string& texto, bool noPorDefecto) {
 
 bool InstalarTraducciones(QApplication& app) {
     auto* qtbase = new QTranslator(&app);
-    gTraducido = qtbase->load(QLocale(QLocale::Spanish, QLocale::Spain), QStringLiteral("qtbase"),
-                              QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+    // Built in: no translation package needed, whatever the system has.
+    gTraducido = qtbase->load(QStringLiteral(":/traducciones/qtbase_es.qm")) &&
                  QCoreApplication::installTranslator(qtbase);
     return gTraducido;
 }
