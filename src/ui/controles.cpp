@@ -27,6 +27,44 @@ void Rectangulo::paintEvent(QPaintEvent*) {
     p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
+EtiquetaFija::EtiquetaFija(const QRect& lugar, Qt::Alignment alineacion, QWidget* padre)
+    : QLabel(padre), mLugar(lugar) {
+    setAlignment(alineacion);
+    Encajar();
+}
+
+void EtiquetaFija::PonerTexto(const QString& texto) {
+    setText(texto);
+    Encajar();
+}
+
+void EtiquetaFija::changeEvent(QEvent* e) {
+    QLabel::changeEvent(e);
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange)
+        Encajar();
+}
+
+void EtiquetaFija::Encajar() {
+    QSize hace = sizeHint();
+    // The toolkit sizes by the text's advance; a bold last glyph may reach a
+    // pixel beyond it.
+    const QFontMetrics fm(font());
+    hace.rwidth() += std::max(0, fm.boundingRect(text()).right() + 1 - fm.horizontalAdvance(text()));
+    QRect r = mLugar;
+    r.setWidth(std::max(mLugar.width(), hace.width()));
+    r.setHeight(std::max(mLugar.height(), hace.height()));
+    const Qt::Alignment a = alignment();
+    if (a & Qt::AlignRight)
+        r.moveRight(mLugar.right());
+    else if (a & Qt::AlignHCenter)
+        r.moveLeft(mLugar.center().x() - r.width() / 2);
+    if (a & Qt::AlignBottom)
+        r.moveBottom(mLugar.bottom());
+    else if (a & Qt::AlignVCenter)
+        r.moveTop(mLugar.center().y() - r.height() / 2);
+    setGeometry(r);
+}
+
 ImagenArrastrable::ImagenArrastrable(QWidget* padre) : QLabel(padre) {
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }

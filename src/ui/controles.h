@@ -23,6 +23,24 @@ private:
     QColor mRelleno;  // invalid: outline only
 };
 
+// A label with a fixed place and size that never clips its text: when the
+// toolkit's metrics make the text larger than the place, the label grows away
+// from its aligned edge (to the left when right-aligned, downwards when
+// top-aligned) and keeps that edge where it was.
+class EtiquetaFija : public QLabel {
+    Q_OBJECT
+public:
+    EtiquetaFija(const QRect& lugar, Qt::Alignment alineacion, QWidget* padre);
+    void PonerTexto(const QString& texto);
+
+protected:
+    void changeEvent(QEvent* e) override;
+
+private:
+    void Encajar();
+    QRect mLugar;
+};
+
 // A grid photo or the frame over it. With automatic drag mode a press and
 // move drags its character; with manual drag mode it swallows the mouse, so a
 // green frame keeps its character from being picked up through it.

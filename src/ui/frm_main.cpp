@@ -39,12 +39,16 @@ QFont Fuente(const char* familia, qreal puntos, bool negrita) {
     return f;
 }
 
-QLabel* Etiqueta(QWidget* padre, const QString& texto, QColor color, const QFont& fuente, QPoint donde) {
-    auto* l = new QLabel(texto, padre);
+void Colorear(QLabel* l, QColor color, const QFont& fuente) {
     QPalette p = l->palette();
     p.setColor(QPalette::WindowText, color);
     l->setPalette(p);
     l->setFont(fuente);
+}
+
+QLabel* Etiqueta(QWidget* padre, const QString& texto, QColor color, const QFont& fuente, QPoint donde) {
+    auto* l = new QLabel(texto, padre);
+    Colorear(l, color, fuente);
     l->move(donde);
     l->adjustSize();
     return l;
@@ -97,13 +101,13 @@ frmMain::frmMain(Sonido& sonido, QWidget* padre)
     shpDoblador->PonerRelleno(kRojoClaro);
 
     const QFont negrita8 = Fuente("MS Sans Serif", 8.25, true);
-    Label1 = Etiqueta(fondo, QStringLiteral("Mirlavoz Doblaje"), Qt::white, Fuente("Verdana", 14.25, true),
-                      {px(135), px(75)});
-    Label1->setFixedSize(px(2985), px(390));
-    lblPorcentaje = Etiqueta(fondo, QString(), QColor(0xFF, 0xFF, 0x80), Fuente("Arial", 11.25, true), {});
-    lblPorcentaje->setGeometry(Twips(5715, 105, 1965, 390));
-    lblPorcentaje->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    lblNombre = Etiqueta(fondo, QString(), Qt::black, negrita8, {px(150), px(570)});
+    Label1 = new EtiquetaFija(Twips(135, 75, 2985, 390), Qt::AlignLeft | Qt::AlignTop, fondo);
+    Colorear(Label1, Qt::white, Fuente("Verdana", 14.25, true));
+    Label1->PonerTexto(QStringLiteral("Mirlavoz Doblaje"));
+    lblPorcentaje = new EtiquetaFija(Twips(5715, 105, 1965, 390), Qt::AlignRight | Qt::AlignTop, fondo);
+    Colorear(lblPorcentaje, QColor(0xFF, 0xFF, 0x80), Fuente("Arial", 11.25, true));
+    lblNombre = new EtiquetaFija(QRect(px(150), px(570), 0, 0), Qt::AlignLeft | Qt::AlignTop, fondo);  // sized to its text
+    Colorear(lblNombre, Qt::black, negrita8);
 
     for (int i = 0; i < kMaxRespuestas; ++i) {
         auto* casilla = new CasillaRespuesta(i, fondo);
@@ -267,9 +271,8 @@ void frmMain::MostrarDoblador(int pintDoblador, bool pbolSonido) {
 
     shpDoblador->PonerRelleno(completo ? kVerdeClaro : kRojoClaro);
     const QString nombre = Nombre(mJuego.Doblador(d));
-    lblNombre->setText(QString::number(d) + QStringLiteral(".- ") + nombre.toUpper() +
-                       (completo ? QStringLiteral(": Completado correctamente!") : QString()));
-    lblNombre->adjustSize();
+    lblNombre->PonerTexto(QString::number(d) + QStringLiteral(".- ") + nombre.toUpper() +
+                          (completo ? QStringLiteral(": Completado correctamente!") : QString()));
     shpDoblador->setAccessibleName(nombre);
 
     const int n = mJuego.fintRespuestas(d);
@@ -290,7 +293,7 @@ void frmMain::MostrarDoblador(int pintDoblador, bool pbolSonido) {
         imgRespuesta[i]->setAccessibleName(Nombre(mJuego.Personaje(k)));
     }
 
-    lblPorcentaje->setText(QStringLiteral("Completado: %1%").arg(mJuego.fintPorcentaje()));
+    lblPorcentaje->PonerTexto(QStringLiteral("Completado: %1%").arg(mJuego.fintPorcentaje()));
 
     if (sintonia != Sintonia::Ninguna) {
         mSonido.PararSonido();

@@ -20,6 +20,7 @@ namespace mirlavoz {
 
 class CasillaRespuesta;
 class EtiquetaEnlace;
+class EtiquetaFija;
 class ImagenArrastrable;
 class Rectangulo;
 class Rejilla;
@@ -41,10 +42,10 @@ public:
     const Juego& juego() const { return mJuego; }
 
     // Controls, by the names the game's description gives them.
-    QLabel* Label1;
-    QLabel* lblPorcentaje;
+    EtiquetaFija* Label1;
+    EtiquetaFija* lblPorcentaje;
     Rectangulo* shpDoblador;
-    QLabel* lblNombre;
+    EtiquetaFija* lblNombre;
     std::array<CasillaRespuesta*, kMaxRespuestas> imgRespuesta;
     QPushButton* cmdSonido;
     std::array<QPushButton*, 2> cmdMover;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFile>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -14,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "arranque.h"
 #include "arrastre.h"
 #include "carpeta.h"
 #include "controles.h"
@@ -42,6 +44,50 @@ QByteArray LineaGuardada(int linea) {
     if (!f.open(QIODevice::ReadOnly))
         return "(sin archivo)";
     return f.readAll().split('\n').value(linea - 1).chopped(1);
+}
+
+// A saved game with dubbers 1..n complete.
+void GuardarCompletos(int n) {
+    Juego j;
+    for (int d = 1; d <= n; ++d) {
+        j.PonerAsignados(d, j.Solucion(d));
+        j.PonerCompletado(d, "S");
+    }
+    PreguntasVentana p(nullptr);
+    PartidaGuardada(p).GuardarPartida(j);
+}
+
+// Why the label does not show its whole text, or "" when it does: the text's
+// extent fits the label's contents, the label lies within `zona`, and none
+// of `otros` (visible controls beside it) covers any of it.
+QString Recorte(const QLabel* l, const QRect& zona, const QList<const QWidget*>& otros = {}) {
+    const QString texto = l->text();
+    const QFontMetrics fm(l->font());
+    // The advance, or the ink where a bold glyph reaches beyond it.
+    const int ancho = std::max(fm.horizontalAdvance(texto), fm.boundingRect(texto).right() + 1);
+    const QRect contenido = l->contentsRect();
+    if (ancho > contenido.width() || fm.height() > contenido.height())
+        return QStringLiteral("'%1' mide %2 x %3, la etiqueta %4 x %5")
+            .arg(texto).arg(ancho).arg(fm.height()).arg(contenido.width()).arg(contenido.height());
+    const QRect donde = l->isWindow() ? l->frameGeometry() : l->geometry();
+    if (!zona.contains(donde))
+        return QStringLiteral("'%1' se sale: %2,%3 %4 x %5").arg(texto).arg(donde.x()).arg(donde.y())
+            .arg(donde.width()).arg(donde.height());
+    for (const QWidget* w : otros)
+        if (w != l && w->isVisible() && w->geometry().intersects(donde))
+            return QStringLiteral("'%1' queda bajo %2").arg(texto, w->objectName());
+    return {};
+}
+
+// The tooltip the widget shows when the pointer rests on it.
+const QLabel* Ayuda(QWidget* w) {
+    const QPoint p = w->rect().center();
+    QHelpEvent e(QEvent::ToolTip, p, w->mapToGlobal(p));
+    QApplication::sendEvent(w, &e);
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (t->inherits("QTipLabel") && t->isVisible())
+            return qobject_cast<const QLabel*>(t);
+    return nullptr;
 }
 
 }  // namespace
@@ -82,6 +128,8 @@ private slots:
     void reiniciar_data();
     void reiniciar();
     void enlaces();
+    void textosEnteros_data();
+    void textosEnteros();
 
 private:
     std::unique_ptr<QTemporaryDir> mCache;
@@ -108,7 +156,10 @@ private:
     }
 };
 
-void TstVentana::initTestCase() { recursos::Inicializar(); }
+void TstVentana::initTestCase() {
+    // The game's fonts and texts, as the program sets them up.
+    PrepararAplicacion(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+}
 
 void TstVentana::init() {
     mCache = std::make_unique<QTemporaryDir>();
@@ -577,6 +628,82 @@ void TstVentana::enlaces() {
     QVERIFY(!v.lblLink[2]->font().underline());
     for (const char* esquema : {"http", "https", "mailto"})
         QDesktopServices::unsetUrlHandler(esquema);
+}
+
+void TstVentana::textosEnteros_data() {
+    QTest::addColumn<QString>("que");
+    QTest::newRow("porcentajes") << "porcentajes";
+    QTest::newRow("nombres") << "nombres";
+    QTest::newRow("nombres completados") << "nombres completados";
+    QTest::newRow("ayudas de la rejilla") << "rejilla";
+    QTest::newRow("ayudas de las casillas") << "casillas";
+}
+
+// Every value each text can take is shown whole, with the game's own fonts.
+void TstVentana::textosEnteros() {
+    QFETCH(QString, que);
+    if (que != "nombres")
+        GuardarCompletos(que == "porcentajes" ? 0 : kNumDobladores);
+    frmMain& v = Ventana();
+    const QRect cliente = v.centralWidget()->rect();
+    const QRect pantalla = v.screen()->availableGeometry();
+    v.Label1->setObjectName("Label1");
+    v.lblPorcentaje->setObjectName("lblPorcentaje");
+    v.cmdSonido->setObjectName("cmdSonido");
+    const QList<const QWidget*> cabecera = {v.Label1, v.lblPorcentaje, v.lblNombre, v.cmdSonido};
+    QVERIFY2(Recorte(v.Label1, cliente, cabecera).isEmpty(), qPrintable(Recorte(v.Label1, cliente, cabecera)));
+
+    if (que == "porcentajes") {
+        QSet<QString> vistos;
+        for (int n = 0; n <= kNumDobladores; ++n) {
+            GuardarCompletos(n);
+            v.fbolNuevaPartida();
+            QCOMPARE(v.lblPorcentaje->text(), QString("Completado: %1%").arg(v.juego().fintPorcentaje()));
+            vistos << v.lblPorcentaje->text();
+            const QString r = Recorte(v.lblPorcentaje, cliente, cabecera);
+            QVERIFY2(r.isEmpty(), qPrintable(r));
+            // It grew to the left: the right edge stays where it was placed.
+            QCOMPARE(v.lblPorcentaje->geometry().right(), 380 + 131);
+        }
+        QCOMPARE(vistos.size(), 41);
+        QVERIFY(vistos.contains("Completado: 100%"));
+    } else if (que.startsWith("nombres")) {
+        for (int d = 1; d <= kNumDobladores; ++d) {
+            QCOMPARE(v.juego().DobladorActual(), d);
+            QCOMPARE(v.lblNombre->text().endsWith(": Completado correctamente!"), que == "nombres completados");
+            const QString r = Recorte(v.lblNombre, v.shpDoblador->geometry(), cabecera + QList<const QWidget*>{v.cmdMover[0], v.cmdMover[1]});
+            QVERIFY2(r.isEmpty(), qPrintable(r));
+            v.cmdMover[1]->click();
+        }
+    } else if (que == "rejilla") {
+        QSet<int> vistos;
+        for (int valor = 1; valor <= v.VScroll1->maximum(); ++valor) {
+            v.VScroll1->setValue(valor);
+            for (ImagenArrastrable* f : v.foto) {
+                if (vistos.contains(f->Tag))
+                    continue;
+                vistos << f->Tag;
+                const QLabel* ayuda = Ayuda(f);
+                QVERIFY(ayuda);
+                QCOMPARE(ayuda->text(), QString::number(f->Tag) + ": " + QString::fromStdString(v.juego().Personaje(f->Tag)));
+                QVERIFY2(Recorte(ayuda, pantalla).isEmpty(), qPrintable(Recorte(ayuda, pantalla)));
+            }
+        }
+        QCOMPARE(vistos.size(), kNumPersonajes);
+    } else {
+        int vistas = 0;
+        for (int d = 1; d <= kNumDobladores; ++d) {
+            for (int i = 0; i < v.juego().fintRespuestas(d); ++i) {
+                const QLabel* ayuda = Ayuda(v.imgRespuesta[size_t(i)]);
+                QVERIFY(ayuda);
+                QCOMPARE(ayuda->text(), QString::fromStdString(v.juego().Personaje(Entrada(v.juego().Asignados(d), i))));
+                QVERIFY2(Recorte(ayuda, pantalla).isEmpty(), qPrintable(Recorte(ayuda, pantalla)));
+                ++vistas;
+            }
+            v.cmdMover[1]->click();
+        }
+        QCOMPARE(vistas, kNumPersonajes);
+    }
 }
 
 QTEST_MAIN(TstVentana)
