@@ -3,12 +3,39 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
 #include <QTranslator>
 
 namespace mirlavoz {
 
 namespace {
 bool gTraducido = false;
+
+// Centred on the game's window, or on its screen while the window is not
+// shown yet (Qt would centre it on the hidden window's place, a corner).
+class CajaMensaje : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* e) override {
+        QMessageBox::showEvent(e);  // sizes the box first
+        if (e->spontaneous())
+            return;
+        QWidget* ventana = parentWidget() ? parentWidget()->window() : nullptr;
+        QScreen* pantalla = ventana ? ventana->screen() : screen();
+        const QRect zona = pantalla->availableGeometry();
+        QRect marco = frameGeometry();
+        marco.moveCenter(ventana && ventana->isVisible() ? ventana->frameGeometry().center() : zona.center());
+        // Whole on the screen, its title bar first.
+        marco.moveRight(std::min(marco.right(), zona.right()));
+        marco.moveBottom(std::min(marco.bottom(), zona.bottom()));
+        marco.moveLeft(std::max(marco.left(), zona.left()));
+        marco.moveTop(std::max(marco.top(), zona.top()));
+        move(marco.topLeft());
+    }
+};
 
 int Mostrar(QWidget* padre, QMessageBox::Icon icono, const std::string& texto, QMessageBox::StandardButtons botones,
             QMessageBox::StandardButton porDefecto) {
@@ -18,7 +45,7 @@ int Mostrar(QWidget* padre, QMessageBox::Icon icono, const std::string& texto, Q
 
 int MostrarMensaje(QWidget* padre, QMessageBox::Icon icono, const QString& texto, QMessageBox::StandardButtons botones,
                    QMessageBox::StandardButton porDefecto, bool seleccionable) {
-    QMessageBox caja(icono, QStringLiteral("Mirlavoz"), texto, botones, padre);
+    CajaMensaje caja(icono, QStringLiteral("Mirlavoz"), texto, botones, padre);
     caja.setDefaultButton(porDefecto);
     if (padre)
         caja.setWindowIcon(padre->windowIcon());

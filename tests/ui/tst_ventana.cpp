@@ -46,6 +46,11 @@ QByteArray LineaGuardada(int linea) {
     return f.readAll().split('\n').value(linea - 1).chopped(1);
 }
 
+// Whether the box's centre is the centre of `sobre`, to the pixel.
+bool Centrada(const QRect& caja, const QRect& sobre) {
+    return (caja.center() - sobre.center()).manhattanLength() <= 1;
+}
+
 // A saved game with dubbers 1..n complete.
 void GuardarCompletos(int n) {
     Juego j;
@@ -371,6 +376,7 @@ void TstVentana::soltarPorLaVentana() {
             esperado.replace("%o", QString::fromStdString(v.juego().Personaje(o)));
         QCOMPARE(cajas[0].texto, esperado);
         QCOMPARE(cajas[0].titulo, QString("Mirlavoz"));
+        QVERIFY(Centrada(cajas[0].marco, v.frameGeometry()));
         QCOMPARE(int(cajas[0].icono), icono);
         if (icono == QMessageBox::Question) {
             QCOMPARE(cajas[0].botones, QMessageBox::Yes | QMessageBox::No);
@@ -574,6 +580,8 @@ void TstVentana::arranque() {
     if (!mensaje.isEmpty()) {
         QCOMPARE(contestador.vistas[0].texto, mensaje);
         QCOMPARE(contestador.vistas[0].icono, QMessageBox::Warning);
+        // The window is not shown yet: the box is centred on the screen.
+        QVERIFY(Centrada(contestador.vistas[0].marco, v.screen()->availableGeometry()));
         QVERIFY(!QFile::exists(fstrArchivoPartida()));
     }
     QCOMPARE(v.juego().DobladorActual(), 1);
