@@ -6,6 +6,7 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QFontMetrics>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -135,6 +136,9 @@ private slots:
     void enlaces();
     void textosEnteros_data();
     void textosEnteros();
+    void fposColocar_data();
+    void fposColocar();
+    void colocacion();
 
 private:
     std::unique_ptr<QTemporaryDir> mCache;
@@ -711,6 +715,47 @@ void TstVentana::textosEnteros() {
             v.cmdMover[1]->click();
         }
         QCOMPARE(vistas, kNumPersonajes);
+    }
+}
+
+void TstVentana::fposColocar_data() {
+    QTest::addColumn<QSize>("marco");
+    QTest::addColumn<QRect>("zona");
+    QTest::addColumn<QPoint>("donde");
+    QTest::newRow("cabe, centrada") << QSize(525, 590) << QRect(0, 0, 1280, 1024) << QPoint(377, 217);
+    QTest::newRow("zona desplazada") << QSize(525, 590) << QRect(1280, 30, 1280, 994) << QPoint(1657, 232);
+    // A 1280 x 1024 screen at scale factor 2 is 640 x 512 for the window.
+    QTest::newRow("alta de mas: arriba") << QSize(525, 590) << QRect(0, 0, 640, 512) << QPoint(57, 0);
+    QTest::newRow("ancha de mas: a la izquierda") << QSize(700, 400) << QRect(0, 20, 640, 492) << QPoint(0, 66);
+    QTest::newRow("no cabe: esquina") << QSize(900, 900) << QRect(10, 20, 640, 492) << QPoint(10, 20);
+    QTest::newRow("justa") << QSize(640, 512) << QRect(0, 0, 640, 512) << QPoint(0, 0);
+}
+
+void TstVentana::fposColocar() {
+    QFETCH(QSize, marco);
+    QFETCH(QRect, zona);
+    QFETCH(QPoint, donde);
+    QCOMPARE(mirlavoz::fposColocar(marco, zona), donde);
+}
+
+// At start the window, menu bar included, is wholly on the screen when it
+// fits, and its top-left corner is when it does not (run again at scale 2).
+void TstVentana::colocacion() {
+    GuardarCompletos(1);  // a restored game: no instructions over the window
+    frmMain v(*mSonido);
+    Arrancar(v);
+    QVERIFY(QTest::qWaitForWindowExposed(&v));
+    const QRect zona = v.screen()->availableGeometry();
+    const QRect marco = v.frameGeometry();
+    QVERIFY(v.menuBar()->isVisible());
+    QVERIFY(marco.contains(v.menuBar()->mapTo(&v, QPoint()) + v.geometry().topLeft()));
+    qInfo() << "pantalla" << zona << "ventana" << marco << "escala" << v.devicePixelRatioF();
+    if (marco.width() <= zona.width() && marco.height() <= zona.height()) {
+        QVERIFY(zona.contains(marco));
+        QVERIFY(Centrada(marco, zona));
+    } else {
+        QVERIFY(zona.contains(marco.topLeft()));
+        QVERIFY(marco.left() == zona.left() || marco.top() == zona.top());
     }
 }
 
