@@ -12,6 +12,7 @@
 
 #include "ajustes.h"
 #include "controles.h"
+#include "enlaces.h"
 #include "frm_help.h"
 #include "geometria.h"
 #include "jugadas.h"
@@ -187,6 +188,13 @@ frmMain::frmMain(Sonido& sonido, QWidget* padre)
         lblLink[i] = enlace;
     }
 
+    abridor = new AbridorEnlaces(this);
+    abridor->Registrar();
+    connect(abridor, &AbridorEnlaces::terminado, this, [this](const QUrl& url, bool abierto) {
+        if (!abierto)
+            NoSeAbrio(url);
+    });
+
     OcultarMarcas();
     // The first photo goes into slot 0 until the first dubber is drawn.
     imgRespuesta[0]->setPixmap(recursos::Foto(1));
@@ -339,11 +347,13 @@ void frmMain::AbrirEnlace(const QString& direccion) {
     const QString esquema = url.scheme();
     if (!url.isValid() || (esquema != "http" && esquema != "https" && esquema != "mailto"))
         return;
-    if (QDesktopServices::openUrl(url))
-        return;
+    if (!QDesktopServices::openUrl(url))
+        NoSeAbrio(url);
+}
+
+void frmMain::NoSeAbrio(const QUrl& url) {
     // Nothing could open it: show the address so the player can copy it.
-    MostrarMensaje(this, QMessageBox::Information, QStringLiteral("No se ha podido abrir la dirección:\n%1").arg(direccion),
-                   QMessageBox::Ok, QMessageBox::Ok, true);
+    AvisarSinEsperar(this, QStringLiteral("No se ha podido abrir la dirección:\n%1").arg(url.toString()));
 }
 
 void frmMain::QuitarSubrayado() {

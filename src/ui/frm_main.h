@@ -15,9 +15,11 @@ class QLabel;
 class QPushButton;
 class QScrollBar;
 class QAction;
+class QUrl;
 
 namespace mirlavoz {
 
+class AbridorEnlaces;
 class CasillaRespuesta;
 class EtiquetaEnlace;
 class EtiquetaFija;
@@ -61,6 +63,7 @@ public:
     std::array<EtiquetaEnlace*, 3> lblLink;
     QAction* mnuReiniciar;
     QAction* mnuHelp;
+    AbridorEnlaces* abridor;  // opens the links and tells how it went
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -72,6 +75,7 @@ private:
     void Mover(int direccion);
     void Reiniciar();
     void AbrirEnlace(const QString& direccion);
+    void NoSeAbrio(const QUrl& url);
     void QuitarSubrayado();
     void OcultarMarcas();
 

@@ -43,9 +43,8 @@ int Mostrar(QWidget* padre, QMessageBox::Icon icono, const std::string& texto, Q
 }
 }  // namespace
 
-int MostrarMensaje(QWidget* padre, QMessageBox::Icon icono, const QString& texto, QMessageBox::StandardButtons botones,
-                   QMessageBox::StandardButton porDefecto, bool seleccionable) {
-    CajaMensaje caja(icono, QStringLiteral("Mirlavoz"), texto, botones, padre);
+namespace {
+void Preparar(QMessageBox& caja, QWidget* padre, QMessageBox::StandardButton porDefecto, bool seleccionable) {
     caja.setDefaultButton(porDefecto);
     if (padre)
         caja.setWindowIcon(padre->windowIcon());
@@ -60,7 +59,21 @@ int MostrarMensaje(QWidget* padre, QMessageBox::Icon icono, const QString& texto
         if (auto* b = caja.button(QMessageBox::Ok))
             b->setText(QStringLiteral("Aceptar"));
     }
+}
+}  // namespace
+
+int MostrarMensaje(QWidget* padre, QMessageBox::Icon icono, const QString& texto, QMessageBox::StandardButtons botones,
+                   QMessageBox::StandardButton porDefecto, bool seleccionable) {
+    CajaMensaje caja(icono, QStringLiteral("Mirlavoz"), texto, botones, padre);
+    Preparar(caja, padre, porDefecto, seleccionable);
     return caja.exec();
+}
+
+void AvisarSinEsperar(QWidget* padre, const QString& texto) {
+    auto* caja = new CajaMensaje(QMessageBox::Information, QStringLiteral("Mirlavoz"), texto, QMessageBox::Ok, padre);
+    caja->setAttribute(Qt::WA_DeleteOnClose);
+    Preparar(*caja, padre, QMessageBox::Ok, true);
+    caja->open();
 }
 
 void PreguntasVentana::informar(const std::string& texto) {

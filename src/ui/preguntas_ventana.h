@@ -25,6 +25,10 @@ private:
 int MostrarMensaje(QWidget* padre, QMessageBox::Icon icono, const QString& texto, QMessageBox::StandardButtons botones,
                    QMessageBox::StandardButton porDefecto, bool seleccionable = false);
 
+// An information box with selectable text, titled "Mirlavoz", that returns
+// at once: the box stays over the window until the player closes it.
+void AvisarSinEsperar(QWidget* padre, const QString& texto);
+
 // Loads Qt's own Spanish texts, built into the program (the standard buttons
 // read "Sí", "No", "Aceptar"); returns whether they took.
 bool InstalarTraducciones(QApplication& app);

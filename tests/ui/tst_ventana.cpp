@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -20,6 +21,7 @@
 #include "arrastre.h"
 #include "carpeta.h"
 #include "controles.h"
+#include "enlaces.h"
 #include "frm_help.h"
 #include "frm_main.h"
 #include "numberlist.h"
@@ -136,6 +138,8 @@ private slots:
     void enlaces();
     void textosEnteros_data();
     void textosEnteros();
+    void enlaceFallido_data();
+    void enlaceFallido();
     void fposColocar_data();
     void fposColocar();
     void colocacion();
@@ -716,6 +720,56 @@ void TstVentana::textosEnteros() {
         }
         QCOMPARE(vistas, kNumPersonajes);
     }
+}
+
+void TstVentana::enlaceFallido_data() {
+    QTest::addColumn<QString>("xdgOpen");  // the script standing in for xdg-open; "" for none on PATH
+    QTest::addColumn<bool>("abierto");
+    QTest::newRow("abre") << "echo \"$1\" > \"$0.visto\"" << true;
+    QTest::newRow("sin programa para el enlace") << "echo \"$1\" > \"$0.visto\"; exit 3" << false;
+    QTest::newRow("falla la accion") << "exit 4" << false;
+    QTest::newRow("sin xdg-open") << "" << false;
+}
+
+// A link nobody can open shows its address, wherever the failure comes from;
+// the click never waits for xdg-open.
+void TstVentana::enlaceFallido() {
+    QFETCH(QString, xdgOpen);
+    QFETCH(bool, abierto);
+    frmMain& v = Ventana();
+    QTemporaryDir bin;
+    const QString programa = bin.filePath("xdg-open");
+    if (!xdgOpen.isEmpty()) {
+        QFile f(programa);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n" + xdgOpen.toUtf8() + "\n");
+        f.close();
+        QVERIFY(f.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    }
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin.path()));
+    QSignalSpy fin(v.abridor, &AbridorEnlaces::terminado);
+    Contestador contestador(abierto ? QList<QMessageBox::StandardButton>{} : QList{QMessageBox::Ok});
+    QTest::mouseClick(v.lblLink[1], Qt::LeftButton);
+    qputenv("PATH", path);
+    QVERIFY(fin.wait(20000) || fin.size() == 1);
+    QCOMPARE(fin.size(), 1);
+    QCOMPARE(fin[0][0].toUrl(), QUrl(v.lblLink[1]->Direccion()));
+    QCOMPARE(fin[0][1].toBool(), abierto);
+    if (xdgOpen.contains(".visto")) {
+        QFile visto(programa + ".visto");
+        QVERIFY(visto.open(QIODevice::ReadOnly));
+        QCOMPARE(visto.readAll().trimmed(), v.lblLink[1]->Direccion().toUtf8());
+    }
+    if (!abierto) {
+        QTRY_VERIFY_WITH_TIMEOUT(contestador.Terminado(), 20000);
+        QCOMPARE(contestador.vistas[0].texto, "No se ha podido abrir la dirección:\n" + v.lblLink[1]->Direccion());
+        QCOMPARE(contestador.vistas[0].icono, QMessageBox::Information);
+        QVERIFY(Centrada(contestador.vistas[0].marco, v.frameGeometry()));
+    }
+    // The box opens as the outcome arrives, or not at all.
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(contestador.vistas.size(), abierto ? 0 : 1);
 }
 
 void TstVentana::fposColocar_data() {
