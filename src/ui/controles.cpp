@@ -1,5 +1,6 @@
 #include "controles.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -142,6 +143,28 @@ void EtiquetaEnlace::mouseMoveEvent(QMouseEvent*) { emit encima(this); }
 void EtiquetaEnlace::mouseReleaseEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
         emit pulsado(mDireccion);
+}
+
+namespace {
+QAccessibleInterface* Accesible(const QString& clase, QObject* objeto) {
+    auto* w = qobject_cast<QWidget*>(objeto);
+    if (!w)
+        return nullptr;
+    if (clase == QLatin1String("mirlavoz::CasillaRespuesta"))
+        return new QAccessibleWidget(w, QAccessible::Graphic);
+    if (clase == QLatin1String("mirlavoz::CajaRejilla"))
+        return new QAccessibleWidget(w, QAccessible::ListItem);
+    if (clase == QLatin1String("mirlavoz::Rejilla"))
+        return new QAccessibleWidget(w, QAccessible::List);
+    if (clase == QLatin1String("mirlavoz::Rectangulo"))
+        return new QAccessibleWidget(w, QAccessible::Grouping);
+    return nullptr;
+}
+}  // namespace
+
+void InstalarAccesibilidad() {
+    static const bool instalada = (QAccessible::installFactory(&Accesible), true);
+    Q_UNUSED(instalada);
 }
 
 void Rejilla::wheelEvent(QWheelEvent* e) {

@@ -102,6 +102,18 @@ private:
     QString mDireccion;
 };
 
+// A box of the grid, holding a photo and the frame over it.
+class CajaRejilla : public QFrame {
+    Q_OBJECT
+public:
+    using QFrame::QFrame;
+};
+
+// Fixed roles for screen readers: answer slots are images whether or not
+// they hold a photo (a label's role would flip between text and image), the
+// grid is a list of pictures and the dubber panel a group. Installed once.
+void InstalarAccesibilidad();
+
 // The grid area: a wheel notch over it is one row of the scroll bar.
 class Rejilla : public QWidget {
     Q_OBJECT

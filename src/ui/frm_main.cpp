@@ -66,6 +66,12 @@ QPushButton* Boton(QWidget* padre, const QString& texto, QRect donde) {
 }
 
 QString Nombre(const std::string& s) { return QString::fromStdString(s); }
+
+// Each change of an accessible name is spoken: change it only when it differs.
+void Nombrar(QWidget* w, const QString& nombre) {
+    if (w->accessibleName() != nombre)
+        w->setAccessibleName(nombre);
+}
 }  // namespace
 
 frmMain::frmMain(Sonido& sonido, QWidget* padre)
@@ -75,6 +81,7 @@ frmMain::frmMain(Sonido& sonido, QWidget* padre)
       mSonido(sonido),
       mPreguntas(this),
       mPartida(mPreguntas) {
+    InstalarAccesibilidad();
     setWindowTitle(QStringLiteral("Mirlavoz Doblaje"));
     setWindowIcon(recursos::Icono());
 
@@ -124,9 +131,6 @@ frmMain::frmMain(Sonido& sonido, QWidget* padre)
     connect(cmdSonido, &QPushButton::clicked, this, [this] { mSonido.ReproducirSonido(mJuego.DobladorActual()); });
     connect(cmdMover[0], &QPushButton::clicked, this, [this] { Mover(-1); });
     connect(cmdMover[1], &QPushButton::clicked, this, [this] { Mover(+1); });
-    cmdSonido->setAccessibleName(QStringLiteral("Escuchar al doblador"));
-    cmdMover[0]->setAccessibleName(QStringLiteral("Doblador anterior"));
-    cmdMover[1]->setAccessibleName(QStringLiteral("Doblador siguiente"));
 
     const QRect marco = Twips(30, 2235, 7680, 4980);
     shpActor = new Rectangulo(kGris, fondo);
@@ -134,10 +138,11 @@ frmMain::frmMain(Sonido& sonido, QWidget* padre)
     rejilla = new Rejilla(fondo);
     rejilla->setGeometry(marco);
     rejilla->setMouseTracking(true);
+    rejilla->setAccessibleName(QStringLiteral("Personajes"));
     rejilla->installEventFilter(this);
     const QColor caraBoton = palette().color(QPalette::Button);
     for (int i = 0; i < 24; ++i) {
-        auto* caja = new QFrame(rejilla);
+        auto* caja = new CajaRejilla(rejilla);
         caja->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);  // 2 pixels, 75 x 75 inside
         caja->setGeometry(Twips(120 + 1200 * (i % mintColumnas), 2340 + 1200 * (i / mintColumnas), 1185, 1185)
                               .translated(-marco.topLeft()));
@@ -282,6 +287,16 @@ void frmMain::MostrarDoblador(int pintDoblador, bool pbolSonido) {
     lblNombre->PonerTexto(QString::number(d) + QStringLiteral(".- ") + nombre.toUpper() +
                           (completo ? QStringLiteral(": Completado correctamente!") : QString()));
     shpDoblador->setAccessibleName(nombre);
+    shpDoblador->setAccessibleDescription(completo ? QStringLiteral("Completado") : QStringLiteral("Incompleto"));
+    // The buttons keep the focus while the dubber changes: their names say
+    // who is on show, so a screen reader speaks the change.
+    const QString quien = QStringLiteral("Ahora: %1 de %2, %3%4")
+                              .arg(d)
+                              .arg(kNumDobladores)
+                              .arg(nombre, completo ? QStringLiteral(", completado") : QString());
+    Nombrar(cmdSonido, QStringLiteral("Escuchar al doblador. ") + quien);
+    Nombrar(cmdMover[0], QStringLiteral("Doblador anterior. ") + quien);
+    Nombrar(cmdMover[1], QStringLiteral("Doblador siguiente. ") + quien);
 
     const int n = mJuego.fintRespuestas(d);
     for (int i = 0; i < kMaxRespuestas; ++i) {
@@ -289,8 +304,11 @@ void frmMain::MostrarDoblador(int pintDoblador, bool pbolSonido) {
         casilla->setVisible(i < n);
         casilla->setPixmap(QPixmap());
         casilla->setToolTip(QString());
-        casilla->setAccessibleName(QStringLiteral("Casilla %1 vacía").arg(i + 1));
     }
+    // Each slot keeps its number in its name, and adds its character.
+    std::array<QString, kMaxRespuestas> nombres;
+    for (int i = 0; i < kMaxRespuestas; ++i)
+        nombres[size_t(i)] = QStringLiteral("Casilla %1 vacía").arg(i + 1);
     const auto entradas = PartirLista(mJuego.Asignados(d));
     for (size_t i = 0; i < entradas.size() && i < size_t(kMaxRespuestas); ++i) {
         const int k = fintValor(entradas[i]);
@@ -298,8 +316,10 @@ void frmMain::MostrarDoblador(int pintDoblador, bool pbolSonido) {
             continue;
         imgRespuesta[i]->setPixmap(recursos::Foto(mJuego.fintFoto(k), 2.0));  // stretched: the sharper render
         imgRespuesta[i]->setToolTip(Nombre(mJuego.Personaje(k)));
-        imgRespuesta[i]->setAccessibleName(Nombre(mJuego.Personaje(k)));
+        nombres[i] = QStringLiteral("Casilla %1: %2").arg(i + 1).arg(Nombre(mJuego.Personaje(k)));
     }
+    for (size_t i = 0; i < nombres.size(); ++i)
+        Nombrar(imgRespuesta[i], nombres[i]);
 
     lblPorcentaje->PonerTexto(QStringLiteral("Completado: %1%").arg(mJuego.fintPorcentaje()));
 

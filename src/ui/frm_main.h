@@ -20,6 +20,7 @@ class QUrl;
 namespace mirlavoz {
 
 class AbridorEnlaces;
+class CajaRejilla;
 class CasillaRespuesta;
 class EtiquetaEnlace;
 class EtiquetaFija;
@@ -53,7 +54,7 @@ public:
     std::array<QPushButton*, 2> cmdMover;
     Rectangulo* shpActor;
     Rejilla* rejilla;
-    std::array<QWidget*, 24> imgFoto;           // the boxes
+    std::array<CajaRejilla*, 24> imgFoto;       // the boxes
     std::array<ImagenArrastrable*, 24> foto;    // the photo in each box
     std::array<ImagenArrastrable*, 24> Image1;  // the frame over it
     QScrollBar* VScroll1;

@@ -1,6 +1,7 @@
 // The game window on the offscreen platform: layout, grid, panel, the moves
 // through real widgets and real message boxes, the instructions, start-up.
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
@@ -140,6 +141,7 @@ private slots:
     void textosEnteros();
     void enlaceFallido_data();
     void enlaceFallido();
+    void accesibilidad();
     void fposColocar_data();
     void fposColocar();
     void colocacion();
@@ -770,6 +772,41 @@ void TstVentana::enlaceFallido() {
     // The box opens as the outcome arrives, or not at all.
     QVERIFY(!QApplication::activeModalWidget());
     QCOMPARE(contestador.vistas.size(), abierto ? 0 : 1);
+}
+
+// What a screen reader is told: slots keep their number and one role, the
+// grid is a list of pictures, and a change of dubber renames the focused
+// button.
+void TstVentana::accesibilidad() {
+    frmMain& v = Ventana();
+    const Juego& j = v.juego();
+    auto rol = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w)->role(); };
+    auto nombre = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); };
+    const int k = Primero(j, 1);
+    for (bool lleno : {false, true}) {
+        if (lleno)
+            SoltarEn(1, k);
+        for (int i = 0; i < 4; ++i) {
+            CasillaRespuesta* c = v.imgRespuesta[size_t(i)];
+            QCOMPARE(rol(c), QAccessible::Graphic);
+            QCOMPARE(nombre(c), lleno && i == 1 ? "Casilla 2: " + QString::fromStdString(j.Personaje(k))
+                                                : QString("Casilla %1 vacía").arg(i + 1));
+        }
+    }
+    QCOMPARE(rol(v.rejilla), QAccessible::List);
+    for (size_t i = 0; i < v.imgFoto.size(); ++i) {
+        QCOMPARE(rol(v.imgFoto[i]), QAccessible::ListItem);
+        QCOMPARE(nombre(v.imgFoto[i]), v.foto[i]->toolTip());
+    }
+    QCOMPARE(rol(v.shpDoblador), QAccessible::Grouping);
+
+    // The focused button's name changes with the dubber, which a screen
+    // reader speaks (the real bus is checked by tests/ui/accesibilidad.py).
+    const QString antes = nombre(v.cmdMover[1]);
+    QCOMPARE(antes, "Doblador siguiente. Ahora: 1 de 40, " + QString::fromStdString(j.Doblador(1)));
+    v.cmdMover[1]->click();
+    QCOMPARE(nombre(v.cmdMover[1]), "Doblador siguiente. Ahora: 2 de 40, " + QString::fromStdString(j.Doblador(2)));
+    QCOMPARE(nombre(v.cmdMover[0]), "Doblador anterior. Ahora: 2 de 40, " + QString::fromStdString(j.Doblador(2)));
 }
 
 void TstVentana::fposColocar_data() {
