@@ -142,6 +142,8 @@ private slots:
     void enlaceFallido_data();
     void enlaceFallido();
     void accesibilidad();
+    void botonesEnEspanol_data();
+    void botonesEnEspanol();
     void fposColocar_data();
     void fposColocar();
     void colocacion();
@@ -807,6 +809,38 @@ void TstVentana::accesibilidad() {
     v.cmdMover[1]->click();
     QCOMPARE(nombre(v.cmdMover[1]), "Doblador siguiente. Ahora: 2 de 40, " + QString::fromStdString(j.Doblador(2)));
     QCOMPARE(nombre(v.cmdMover[0]), "Doblador anterior. Ahora: 2 de 40, " + QString::fromStdString(j.Doblador(2)));
+}
+
+void TstVentana::botonesEnEspanol_data() {
+    QTest::addColumn<int>("boton");
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("Sí") << int(QMessageBox::Yes) << "&Sí";
+    QTest::newRow("No") << int(QMessageBox::No) << "&No";
+    QTest::newRow("Aceptar") << int(QMessageBox::Ok) << "Aceptar";
+    // Not one of the game's own fallbacks: only Qt's translation has it.
+    QTest::newRow("Cancelar") << int(QMessageBox::Cancel) << "Cancelar";
+}
+
+// The standard buttons read in Spanish from the translation built into the
+// program, whatever the system has installed.
+void TstVentana::botonesEnEspanol() {
+    QFETCH(int, boton);
+    QFETCH(QString, texto);
+    QVERIFY(QFile::exists(":/traducciones/qtbase_es.qm"));
+    QVERIFY(InstalarTraducciones(*qobject_cast<QApplication*>(QCoreApplication::instance())));
+    QString visto;
+    QTimer reloj;
+    connect(&reloj, &QTimer::timeout, [&] {
+        auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!caja)
+            return;
+        visto = caja->button(QMessageBox::StandardButton(boton))->text();
+        caja->reject();
+    });
+    reloj.start(5);
+    MostrarMensaje(nullptr, QMessageBox::Question, "¿?", QMessageBox::Yes | QMessageBox::No | QMessageBox::Ok | QMessageBox::Cancel,
+                   QMessageBox::No);
+    QCOMPARE(visto, texto);
 }
 
 void TstVentana::fposColocar_data() {
