@@ -39,6 +39,11 @@ void EtiquetaFija::PonerTexto(const QString& texto) {
     Encajar();
 }
 
+void EtiquetaFija::Colocar(QPoint esquina) {
+    mLugar.moveTopLeft(esquina);
+    Encajar();
+}
+
 void EtiquetaFija::changeEvent(QEvent* e) {
     QLabel::changeEvent(e);
     if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange)
@@ -124,8 +129,8 @@ void CasillaRespuesta::mouseDoubleClickEvent(QMouseEvent* e) {
 
 EtiquetaEnlace::EtiquetaEnlace(const QString& direccion, QWidget* padre)
     // The caption is the address without its scheme.
-    : QLabel(QString(direccion).remove(QRegularExpression(QStringLiteral("^[a-z]+:(//)?"))), padre),
-      mDireccion(direccion) {
+    : EtiquetaFija(QRect(), Qt::AlignLeft | Qt::AlignTop, padre), mDireccion(direccion) {
+    PonerTexto(QString(direccion).remove(QRegularExpression(QStringLiteral("^[a-z]+:(//)?"))));
     setMouseTracking(true);
     setCursor(Qt::PointingHandCursor);
 }

@@ -32,6 +32,7 @@ class EtiquetaFija : public QLabel {
 public:
     EtiquetaFija(const QRect& lugar, Qt::Alignment alineacion, QWidget* padre);
     void PonerTexto(const QString& texto);
+    void Colocar(QPoint esquina);  // moves the place, keeping its size
 
 protected:
     void changeEvent(QEvent* e) override;
@@ -83,7 +84,7 @@ private:
 };
 
 // A link in the credits strip: reports the mouse over it and clicks.
-class EtiquetaEnlace : public QLabel {
+class EtiquetaEnlace : public EtiquetaFija {
     Q_OBJECT
 public:
     EtiquetaEnlace(const QString& direccion, QWidget* padre);

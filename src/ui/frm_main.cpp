@@ -47,11 +47,11 @@ void Colorear(QLabel* l, QColor color, const QFont& fuente) {
     l->setFont(fuente);
 }
 
+// A label sized to its text.
 QLabel* Etiqueta(QWidget* padre, const QString& texto, QColor color, const QFont& fuente, QPoint donde) {
-    auto* l = new QLabel(texto, padre);
+    auto* l = new EtiquetaFija(QRect(donde, QSize()), Qt::AlignLeft | Qt::AlignTop, padre);
     Colorear(l, color, fuente);
-    l->move(donde);
-    l->adjustSize();
+    l->PonerTexto(texto);
     return l;
 }
 
@@ -181,8 +181,7 @@ frmMain::frmMain(Sonido& sonido, QWidget* padre)
         p.setColor(QPalette::WindowText, colores[i]);
         enlace->setPalette(p);
         enlace->setFont(negrita8);
-        enlace->move(px(izquierdas[i]), px(7665));
-        enlace->adjustSize();
+        enlace->Colocar({px(izquierdas[i]), px(7665)});
         enlace->setAccessibleName(enlace->text());
         enlace->setAccessibleDescription(QStringLiteral("Enlace"));
         connect(enlace, &EtiquetaEnlace::encima, this, [this](EtiquetaEnlace* e) {

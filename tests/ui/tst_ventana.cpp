@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -652,6 +653,7 @@ void TstVentana::enlaces() {
 
 void TstVentana::textosEnteros_data() {
     QTest::addColumn<QString>("que");
+    QTest::newRow("textos fijos") << "fijos";
     QTest::newRow("porcentajes") << "porcentajes";
     QTest::newRow("nombres") << "nombres";
     QTest::newRow("nombres completados") << "nombres completados";
@@ -673,7 +675,26 @@ void TstVentana::textosEnteros() {
     const QList<const QWidget*> cabecera = {v.Label1, v.lblPorcentaje, v.lblNombre, v.cmdSonido};
     QVERIFY2(Recorte(v.Label1, cliente, cabecera).isEmpty(), qPrintable(Recorte(v.Label1, cliente, cabecera)));
 
-    if (que == "porcentajes") {
+    if (que == "fijos") {
+        // The credits strip: whole, inside the window, none over another.
+        const QList<QLabel*> textos = {v.Label2, v.Label3, v.lblLink[0], v.lblLink[1], v.lblLink[2]};
+        QList<const QWidget*> pie = {v.Image2};
+        for (QLabel* l : textos) {
+            l->setObjectName(l->text());
+            pie << l;
+        }
+        for (const QLabel* l : textos)
+            QVERIFY2(Recorte(l, cliente, pie).isEmpty(), qPrintable(Recorte(l, cliente, pie)));
+        for (QPushButton* b : {v.cmdSonido, v.cmdMover[0], v.cmdMover[1]}) {
+            QStyleOptionButton opcion;
+            opcion.initFrom(b);
+            opcion.text = b->text();
+            const QRect dentro = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opcion, b);
+            const QFontMetrics fm(b->font());
+            QVERIFY2(fm.horizontalAdvance(b->text()) <= dentro.width() && fm.height() <= dentro.height(),
+                     qPrintable(b->text()));
+        }
+    } else if (que == "porcentajes") {
         QSet<QString> vistos;
         for (int n = 0; n <= kNumDobladores; ++n) {
             GuardarCompletos(n);
