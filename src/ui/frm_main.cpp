@@ -285,8 +285,10 @@ void frmMain::MostrarDoblador(int pintDoblador, bool pbolSonido) {
     const QString nombre = Nombre(mJuego.Doblador(d));
     lblNombre->PonerTexto(QString::number(d) + QStringLiteral(".- ") + nombre.toUpper() +
                           (completo ? QStringLiteral(": Completado correctamente!") : QString()));
-    shpDoblador->setAccessibleName(nombre);
-    shpDoblador->setAccessibleDescription(completo ? QStringLiteral("Completado") : QStringLiteral("Incompleto"));
+    Nombrar(shpDoblador, nombre);
+    const QString estado = completo ? QStringLiteral("Completado") : QStringLiteral("Incompleto");
+    if (shpDoblador->accessibleDescription() != estado)
+        shpDoblador->setAccessibleDescription(estado);
     // The buttons keep the focus while the dubber changes: their names say
     // who is on show, so a screen reader speaks the change.
     const QString quien = QStringLiteral("Ahora: %1 de %2, %3%4")
