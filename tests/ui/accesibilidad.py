@@ -118,6 +118,12 @@ def main():
             return
         boton = botones[0]
         antes = boton.name
+        # The panel is a group named after the dubber on show.
+        doblador = antes.split(" de 40, ", 1)[-1]
+        panel = por_nombre.get(doblador)
+        print(f"Panel: '{doblador}' ({panel.getRoleName() if panel else 'no está'})")
+        if panel is None or panel.getRole() != pyatspi.ROLE_PANEL:
+            falla(f"el panel del doblador no es un grupo llamado '{doblador}'")
         eventos = []
 
         def anotar(e):
