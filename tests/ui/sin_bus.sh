@@ -15,7 +15,7 @@ pid_x="" pid=""
 # Every process that inherited the game's environment, the game included.
 procesos() {
     for p in /proc/[0-9]*; do
-        tr '\0' '\n' <"$p/environ" 2>/dev/null | grep -qx "MIRLAVOZ_MARCA=$marca" && echo "${p#/proc/}"
+        tr '\0' '\n' 2>/dev/null <"$p/environ" | grep -qx "MIRLAVOZ_MARCA=$marca" && echo "${p#/proc/}"
     done
     return 0
 }
