@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "arranque.h"
+#include "bus_sesion.h"
 #include "frm_main.h"
 #include "partida_unica.h"
 #include "preguntas_ventana.h"
@@ -11,6 +12,7 @@
 #include "sonido.h"
 
 int main(int argc, char* argv[]) {
+    mirlavoz::PrepararBusDeSesion();  // before Qt looks for the bus
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Mirlavoz Doblaje"));
     QApplication::setDesktopFileName(QStringLiteral(MIRLAVOZ_ID));
