@@ -26,7 +26,26 @@ if [ "$host_tools" != "$qt_ver" ]; then
     exit 1
 fi
 
-key=$(echo "qt-${qt_ver}_sdl2-${sdl_ver}" | tr ':/' '__')
+# Core, Gui, Widgets, Network (the game's local socket, which keeps it to one
+# window per saved game; no TLS), the windows platform plugin and style, the
+# JPEG, GIF and ICO plugins, and Test for the cross-built tests; nothing else.
+# Bundled zlib, PCRE2, FreeType, HarfBuzz, libpng and libjpeg. direct2d stays
+# at its default (off breaks qwindows.dll); the dfsg tarball has no wintab,
+# hence no tablets.
+qt_opciones="-DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON
+ -DQT_BUILD_TESTS=OFF -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_BENCHMARKS=OFF
+ -DFEATURE_network=ON -DFEATURE_ssl=OFF -DFEATURE_sql=OFF -DINPUT_opengl=no
+ -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF
+ -DFEATURE_vulkan=OFF -DFEATURE_zstd=OFF -DFEATURE_icu=OFF -DFEATURE_glib=OFF
+ -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_freetype=OFF
+ -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF
+ -DFEATURE_jpeg=ON -DFEATURE_gif=ON -DFEATURE_ico=ON
+ -DFEATURE_testlib=ON -DFEATURE_tabletevent=OFF"
+
+# The folder is named after the exact versions, and after the options too, so
+# that a build with other options never passes for this one.
+opciones=$(printf %s "$qt_opciones" | sha256sum | cut -c1-8)
+key=$(echo "qt-${qt_ver}_sdl2-${sdl_ver}_${opciones}" | tr ':/' '__')
 cache="${XDG_CACHE_HOME:-$HOME/.cache}/mirlavoz-windows"
 dest="$cache/$key"
 if [ -f "$dest/.completo" ]; then
@@ -82,24 +101,11 @@ for p in $(grep -Ei '^cve-' sdl2/debian/patches/series 2>/dev/null || true); do
     patch -d sdl2 -p1 -s <"sdl2/debian/patches/$p" >&2
 done
 
-# Core, Gui, Widgets, the windows platform plugin and style, the JPEG, GIF and
-# ICO plugins, and Test for the cross-built tests; nothing else. Bundled zlib,
-# PCRE2, FreeType, HarfBuzz, libpng and libjpeg. direct2d stays at its default
-# (off breaks qwindows.dll); the dfsg tarball has no wintab, hence no tablets.
 say "Configuring qtbase $qt_ver for Windows (about 40 s)"
 nice cmake -G Ninja -S qtbase -B "$work/qt-build" \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-    -DCMAKE_INSTALL_PREFIX="$dest/qt" \
-    -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON \
-    -DQT_BUILD_TESTS=OFF -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_BENCHMARKS=OFF \
-    -DFEATURE_sql=OFF -DFEATURE_network=OFF -DINPUT_opengl=no -DFEATURE_dbus=OFF \
-    -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF \
-    -DFEATURE_vulkan=OFF -DFEATURE_zstd=OFF -DFEATURE_icu=OFF -DFEATURE_glib=OFF \
-    -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_freetype=OFF \
-    -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
-    -DFEATURE_jpeg=ON -DFEATURE_gif=ON -DFEATURE_ico=ON \
-    -DFEATURE_testlib=ON -DFEATURE_tabletevent=OFF \
+    -DCMAKE_INSTALL_PREFIX="$dest/qt" $qt_opciones \
     >"$work/qt-configure.log" 2>&1 || { tail -40 "$work/qt-configure.log" >&2; exit 1; }
 say "Building qtbase with $jobs jobs (about 6 minutes on 15 cores, 25 on 2); log: $work/qt-build.log"
 nice cmake --build "$work/qt-build" -j "$jobs" >"$work/qt-build.log" 2>&1 ||

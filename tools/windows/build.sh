@@ -25,14 +25,11 @@ if [ -f "$salida/cmake/CMakeCache.txt" ] &&
     rm -rf "$salida/cmake"
 fi
 mkdir -p "$salida/cmake"
-# Qt's Spanish texts are the host's (qt6-translations-l10n, the same Qt
-# version); a cross build looks for files only inside its own roots.
 cmake -G Ninja -S . -B "$salida/cmake" \
     -DCMAKE_TOOLCHAIN_FILE="$raiz/tools/windows/mingw-w64.cmake" \
     -DMIRLAVOZ_WINDOWS_DEPS="$deps" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$raiz/tests/windows/wine-prueba" \
-    -DMIRLAVOZ_QTBASE_ES=/usr/share/qt6/translations/qtbase_es.qm \
     -DCMAKE_BUILD_TYPE=Release >"$salida/cmake/configure.log" 2>&1 ||
     { tail -40 "$salida/cmake/configure.log" >&2; exit 1; }
 # The cross-built tests find Qt's Spanish texts where Qt6Core.dll says.
