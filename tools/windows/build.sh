@@ -32,19 +32,16 @@ cmake -G Ninja -S . -B "$salida/cmake" \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$raiz/tests/windows/wine-prueba" \
     -DCMAKE_BUILD_TYPE=Release >"$salida/cmake/configure.log" 2>&1 ||
     { tail -40 "$salida/cmake/configure.log" >&2; exit 1; }
-# The cross-built tests find Qt's Spanish texts where Qt6Core.dll says.
-mkdir -p "$deps/qt/translations"
-cp /usr/share/qt6/translations/qtbase_es.qm "$deps/qt/translations/"
 nice cmake --build "$salida/cmake" -j "$jobs" --target mirlavoz-doblaje
 
 # The portable folder: the program, the DLLs it imports (and they import),
-# the Qt plugins it loads, Qt's Spanish texts, and the licences.
+# the Qt plugins it loads, and the licences. Qt's Spanish texts are built
+# into the program.
 nombre="mirlavoz-doblaje-$version"
 carpeta="$salida/$nombre"
 say "Assembling build-windows/$nombre"
 rm -rf "$carpeta"
-mkdir -p "$carpeta/platforms" "$carpeta/styles" "$carpeta/imageformats" \
-    "$carpeta/translations" "$carpeta/licencias"
+mkdir -p "$carpeta/platforms" "$carpeta/styles" "$carpeta/imageformats" "$carpeta/licencias"
 # qt_standard_project_setup() puts every Windows program in the top build folder.
 cp "$salida/cmake/mirlavoz-doblaje.exe" "$carpeta/"
 cp "$deps/qt/plugins/platforms/qwindows.dll" "$carpeta/platforms/"
@@ -52,9 +49,8 @@ cp "$deps/qt/plugins/styles/qwindowsvistastyle.dll" "$carpeta/styles/"
 # Photos are JPEG, frames GIF; the icons are PNG, which QtGui reads itself.
 cp "$deps/qt/plugins/imageformats/qjpeg.dll" "$deps/qt/plugins/imageformats/qgif.dll" \
     "$carpeta/imageformats/"
-cp /usr/share/qt6/translations/qtbase_es.qm "$carpeta/translations/"
-# Qt looks for its plugins and translations relative to the program.
-printf '[Paths]\r\nPrefix = .\r\nPlugins = .\r\nTranslations = translations\r\n' >"$carpeta/qt.conf"
+# Qt looks for its plugins beside the program, never in the folder above it.
+printf '[Paths]\r\nPrefix = .\r\nPlugins = .\r\n' >"$carpeta/qt.conf"
 
 dirs="$deps/qt/bin $deps/sdl2/bin /usr/lib/gcc/x86_64-w64-mingw32/12-posix /usr/x86_64-w64-mingw32/lib"
 importa() { x86_64-w64-mingw32-objdump -p "$1" | sed -n 's/^[[:space:]]*DLL Name: //p'; }
