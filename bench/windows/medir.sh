@@ -67,9 +67,12 @@ oy=$((Y + HEIGHT - (WIDTH - 515) / 2 - 542))
 clip="$raiz/assets/clips/101.wav"
 : >"$tmp/pulsacion"
 primero=""
+# Onto the button once: a --sync move to where the pointer already is waits
+# for a motion that never comes.
+xdotool mousemove --sync $((ox + 469)) $((oy + 49))
 for i in $(seq 1 21); do
     desde=$(grabado)
-    xdotool mousemove --sync $((ox + 469)) $((oy + 49)) click 1
+    xdotool click 1
     # Wait for the clip's first second to be recorded, then measure.
     esperar 30 sh -c "[ \$(wc -c <'$tmp/monitor.raw') -ge $((desde + 96000 * 3)) ]"
     retardo=$(python3 tests/windows/oir.py "$tmp/monitor.raw" "$desde" "$clip" | head -n 1)

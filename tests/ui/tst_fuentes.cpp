@@ -28,7 +28,7 @@ void TstFuentes::sustitutas() {
     if (MIRLAVOZ_FUENTES_PROPIAS)
         QVERIFY2(QFont::substitutes(familia).isEmpty(), qPrintable(QFont::substitutes(familia).join(", ")));
     else
-        QCOMPARE(QFont::substitutes(familia), QStringList{sustituta});
+        QCOMPARE(QFont::substitutes(familia), QStringList{sustituta.toLower()});  // Qt keeps them lower-case
 }
 
 QTEST_MAIN(TstFuentes)
