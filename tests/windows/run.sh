@@ -5,7 +5,7 @@
 set -u
 # Before comun.sh points the XDG folders elsewhere: Qt and SDL2 are in the
 # cache of whoever runs the tests.
-deps=$(sh "$(dirname "$0")/../../tools/windows/build-deps.sh" 2>/dev/null | tail -n 1)
+deps=$(sh "$(dirname "$0")/../../tools/windows/build-deps.sh" 2>/dev/null) || exit 1
 [ -f "$deps/.completo" ] || { echo "run make windows first" >&2; exit 1; }
 . "$(dirname "$0")/comun.sh"
 cd "$raiz"

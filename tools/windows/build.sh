@@ -14,7 +14,8 @@ say() { echo "[windows] $*" >&2; }
 
 say "Checking the Debian packages of tools/windows-packages"
 sh tools/setup-debian tools/windows-packages
-deps=$(JOBS="$jobs" sh tools/windows/build-deps.sh | tail -n 1)
+# Its standard output is the folder alone; the rest goes to standard error.
+deps=$(JOBS="$jobs" sh tools/windows/build-deps.sh) || exit 1
 
 version=$(sed -n 's/^project(MirlavozDoblaje VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 say "Building the game $version for Windows in build-windows/cmake"
