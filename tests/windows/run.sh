@@ -40,9 +40,6 @@ if nice cmake --build "$salida/cmake" -j "$jobs" >"$tmp/pruebas-build.log" 2>&1;
     WINEPATH="$(winepath -w "$deps/qt/bin");$(winepath -w "$deps/sdl2/bin")"
     WINEPATH="$WINEPATH;$(winepath -w /usr/lib/gcc/x86_64-w64-mingw32/12-posix);$(winepath -w /usr/x86_64-w64-mingw32/lib)"
     export WINEPATH MIRLAVOZ_TMP="$tmp" MIRLAVOZ_PREFIJO="$WINEPREFIX"
-    # The window soak's moves cost far more under Wine (QtTest stops a
-    # function after 5 minutes); 2000 stay the Linux suite's.
-    export MIRLAVOZ_JUGADAS=300
     wineserver -k 2>/dev/null || true
     echo "[windows] Running the tests under Wine"
     # Wine serialises much inside its one server: fewer jobs than cores.
