@@ -31,6 +31,15 @@ for p in fonts-liberation fonts-dejavu-core qt6-translations-l10n libqt6widgets6
     case "$depende" in *", $p "*|*", $p,"*) ;; *) falla "Depends no incluye $p" ;; esac
 done
 
+# SDL2 is loaded at run time, so only its name brings it in; and the program
+# must not need it at exec, or the window would wait for it.
+case "$depende" in *", libsdl2-2.0-0 "*|*", libsdl2-2.0-0,"*) ;; *) falla "Depends no incluye libsdl2-2.0-0" ;; esac
+mkdir "$dir/x"
+dpkg-deb -x "$deb" "$dir/x"
+if LC_ALL=C readelf -d "$dir/x/usr/bin/mirlavoz-doblaje" | grep -q 'NEEDED.*libSDL2'; then
+    falla "el programa enlaza libSDL2 al arrancar"
+fi
+
 dpkg-deb -c "$deb" | awk '{print $NF}' >"$dir/contenido"
 esperados="./usr/bin/mirlavoz-doblaje ./usr/share/applications/$id.desktop ./usr/share/metainfo/$id.metainfo.xml"
 for png in "$iconos"/*.png; do
