@@ -108,8 +108,8 @@ private slots:
 private:
     void Crear(ReproductorSdl::Tiempos tiempos = {});
     // Waits until the player is idle, the recording holds n samples of sound
-    // from desde on, and 300 ms more, so that anything after them shows.
-    void Escuchar(qint64 desde, size_t n);
+    // from desde on, and ms more, so that anything after them shows.
+    void Escuchar(qint64 desde, size_t n, int ms = 300);
     // Waits for the first sound from desde on.
     void EsperarSonido(qint64 desde);
 
@@ -150,10 +150,10 @@ void TstReproductorPulse::Crear(ReproductorSdl::Tiempos tiempos) {
     mSonido = std::make_unique<Sonido>(*mReproductor, Bytes);
 }
 
-void TstReproductorPulse::Escuchar(qint64 desde, size_t n) {
+void TstReproductorPulse::Escuchar(qint64 desde, size_t n, int ms) {
     QVERIFY2(mPulse->EsperarA([&] { return !mReproductor->Sonando() && Oido(*mPulse, desde).size() >= n; }, kTimeout),
              qPrintable(QString("%1 of %2 samples heard").arg(Oido(*mPulse, desde).size()).arg(n)));
-    const qint64 despues = mPulse->Cuantas() + PulsePrivado::MuestrasEn(300);
+    const qint64 despues = mPulse->Cuantas() + PulsePrivado::MuestrasEn(ms);
     QVERIFY(mPulse->EsperarA([&] { return mPulse->Cuantas() > despues; }, kTimeout));
 }
 
@@ -304,7 +304,8 @@ void TstReproductorPulse::otroReproductorComparteElDispositivo() {
     EsperarSonido(inicio);
     otro->Parar();
     QVERIFY(!mReproductor->Sonando());
-    Escuchar(inicio, 1);
+    // As long as the clip, so that a stop that leaves it playing shows.
+    Escuchar(inicio, 1, 3000);
     const Muestras parado = Oido(*mPulse, inicio);
     QVERIFY2(parado.size() < Largo().size() - PulsePrivado::MuestrasEn(1000), qPrintable(QString::number(parado.size())));
     const Muestras principio(Largo().begin(), Largo().begin() + qsizetype(parado.size()));
