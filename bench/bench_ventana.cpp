@@ -105,6 +105,7 @@ void Arranques(const QString& yo) {
             QTemporaryDir cache;
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert("XDG_CACHE_HOME", cache.path());
+            env.insert("XDG_DATA_HOME", cache.path());
             hijo.setProcessEnvironment(env);
             QElapsedTimer reloj;
             reloj.start();
@@ -139,6 +140,7 @@ void Jugadas(int argc, char** argv) {
     QApplication app(argc, argv);
     QTemporaryDir cache;
     qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(cache.path()));
     recursos::Inicializar();
     auto reproductor = CrearReproductorSdl();
     Sonido sonido(*reproductor, &recursos::Sonido);

@@ -6,7 +6,10 @@
 #include <functional>
 
 #include "arranque.h"
+#include "bus_sesion.h"
 #include "frm_main.h"
+#include "partida_unica.h"
+#include "preguntas_ventana.h"
 #include "recursos.h"
 #include "reproductor.h"
 #include "sonido.h"
@@ -42,14 +45,20 @@ private:
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    mirlavoz::PrepararBusDeSesion();  // before Qt looks for the bus
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Mirlavoz Doblaje"));
     QApplication::setDesktopFileName(QStringLiteral(MIRLAVOZ_ID));
     mirlavoz::PrepararAplicacion(app);
+    mirlavoz::PreguntasVentana avisos(nullptr);
+    mirlavoz::PartidaUnica unica(avisos);
+    if (!unica.Empezar())
+        return unica.fintSalida();
 
     auto reproductor = mirlavoz::CrearReproductorSdl();
     mirlavoz::Sonido sonido(*reproductor, &mirlavoz::recursos::Sonido);
     mirlavoz::frmMain ventana(sonido);
+    unica.Atender(ventana);
     TrasPrimerCuadro sonidoListo(ventana, [&reproductor] { reproductor->Preparar(); });
     mirlavoz::Arrancar(ventana);
     return app.exec();
