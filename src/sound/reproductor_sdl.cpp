@@ -182,6 +182,9 @@ private:
 
                 if ((parar || peticion) && sonando)
                     mSdl->ClearQueuedAudio(mDispositivo);
+                // A server that went away while the device sat open: start afresh.
+                if (peticion && mDispositivo && mSdl->GetAudioDeviceStatus(mDispositivo) == SDL_AUDIO_STOPPED)
+                    Cerrar(true);
                 if (abrir && !mDispositivo && Abrir())
                     actividad = Reloj::now();
                 QByteArray muestras;
