@@ -1,7 +1,8 @@
 #!/bin/sh
 # Today's sound figures beside a baseline's, in one run: the same benchmark
-# source built in two trees, run alternately (base, new, new, base), then the
-# idle figures of both games beside an empty window under a private X server.
+# source built in two trees, run alternately (base, new; with RONDAS=2 then
+# new, base again), then the idle figures of both games beside an empty
+# window under a private X server.
 #
 #   bench/comparar_sonido.sh BASE_BUILD NEW_BUILD [DISPLAY_NUMBER] [--veces N]
 #
@@ -11,7 +12,9 @@
 set -eu
 base=$1 nuevo=$2 pantalla=${3:-99}
 shift 2; [ $# -gt 0 ] && shift
-for orden in base nuevo nuevo base; do
+ordenes="base nuevo"
+[ "${RONDAS:-1}" -ge 2 ] && ordenes="base nuevo nuevo base"
+for orden in $ordenes; do
     eval dir=\$$orden
     echo "=== $orden: $dir"
     "$dir/bench/bench_sonido" "$@" 2>&1 | grep -v '^ALSA lib'
