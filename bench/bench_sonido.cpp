@@ -2,8 +2,9 @@
 // through a private PulseAudio daemon whose sink's output is recorded; how
 // long the window's thread stalls in a press when the server never answers;
 // and, with --reposo, what the game and the server cost while nothing plays.
+// --colgado measures the never-answering server only.
 //
-//   bench_sonido [clip7.wav [clip41.wav [more.wav ...]]] [--veces N] [--grabar DIR]
+//   bench_sonido [clip7.wav [clip41.wav [more.wav ...]]] [--veces N] [--grabar DIR] [--colgado]
 //   bench_sonido --reposo NAME=PROGRAM [NAME=PROGRAM ...]   (under an X server: DISPLAY)
 //
 // Without files it plays stand-ins of the same formats (a 3 s voice-like
@@ -430,14 +431,15 @@ void Colgado(int veces, const Sonido::Bytes& bytes, const QString& carpeta) {
         Serie pausas, llamadas;
         QElapsedTimer reloj;
         reloj.start();
-        qint64 ultimo = 0, ventanaHasta = -1;
+        qint64 ultimo = 0, ventanaDesde = 0, ventanaHasta = -1;
         double peor = 0;
         QTimer tic;
         tic.setTimerType(Qt::PreciseTimer);
         tic.setInterval(1);
+        // Every gap that overlaps the window counts, the press's own above all.
         QObject::connect(&tic, &QTimer::timeout, [&] {
             const qint64 ahora = reloj.nsecsElapsed();
-            if (ahora <= ventanaHasta)
+            if (ultimo <= ventanaHasta && ahora >= ventanaDesde)
                 peor = std::max(peor, (ahora - ultimo) / 1e6);
             ultimo = ahora;
         });
@@ -453,7 +455,8 @@ void Colgado(int veces, const Sonido::Bytes& bytes, const QString& carpeta) {
             }
             ++hechas;
             peor = 0;
-            ventanaHasta = reloj.nsecsElapsed() + 300'000'000;
+            ventanaDesde = reloj.nsecsElapsed();
+            ventanaHasta = ventanaDesde + 300'000'000;
             const qint64 t = reloj.nsecsElapsed();
             sonido.ReproducirSonido(kTono);
             llamadas += (reloj.nsecsElapsed() - t) / 1e6;
@@ -718,11 +721,15 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments().mid(1);
     if (args.value(0) == "--reposo")
         return Reposo(args.mid(1));
+    // --colgado: only the never-answering server.
+    const bool soloColgado = args.contains("--colgado");
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == "--veces" && i + 1 < args.size()) {
             veces = std::max(1, args[++i].toInt());
             continue;
         }
+        if (args[i] == "--colgado")
+            continue;
         if (args[i] == "--grabar" && i + 1 < args.size()) {
             grabar = args[++i];
             continue;
@@ -756,6 +763,10 @@ int main(int argc, char** argv) {
     std::printf("SDL2 audio through a private PulseAudio sink, its output recorded at %d Hz\n",
                 PulsePrivado::kFrecuencia);
     const Sonido::Bytes tono = [](int) { return Tono48(); };
+    if (soloColgado) {
+        Colgado(veces, tono, cache.path());
+        return 0;
+    }
     Primeras(pulse, veces, tono);
     std::printf("\n");
     if (const int r = PorClip(pulse, clips, veces, grabar))
