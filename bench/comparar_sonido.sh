@@ -21,7 +21,7 @@ for orden in $ordenes; do
 done
 Xvfb ":$pantalla" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
-trap 'kill $xvfb' EXIT
+trap 'kill $xvfb 2>/dev/null || true' EXIT
 sleep 1
 echo "=== idle"
 DISPLAY=":$pantalla" "$nuevo/bench/bench_sonido" --reposo \
