@@ -32,6 +32,7 @@ package: build
 	cd $(BUILD) && cpack -G DEB
 
 bench: build
+	@sh tools/setup-debian tools/bench-packages
 	$(BUILD)/bench/bench_sonido
 	$(BUILD)/bench/bench_ventana
 
