@@ -47,7 +47,9 @@ iniciar_xvfb() {
         [ -e "/tmp/.X$n-lock" ] && continue
         Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$tmp/xvfb-$n.log" 2>&1 &
         p=$!
-        if DISPLAY=":$n" esperar 30 xdotool getdisplaygeometry; then
+        # Answering is not enough: another run may have taken the display
+        # first, and then this Xvfb has ended.
+        if DISPLAY=":$n" esperar 30 xdotool getdisplaygeometry && kill -0 "$p" 2>/dev/null; then
             pids="$pids $p"
             export DISPLAY=":$n"
             return 0
