@@ -16,6 +16,8 @@ Rectangulo::Rectangulo(QColor borde, QWidget* padre) : QWidget(padre), mBorde(bo
 }
 
 void Rectangulo::PonerRelleno(QColor relleno) {
+    if (relleno == mRelleno)
+        return;  // a repaint here would redraw the whole panel and all on it
     mRelleno = relleno;
     update();
 }

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QTranslator>
 
+#include "recursos.h"
+
 namespace mirlavoz {
 
 namespace {
@@ -22,7 +24,7 @@ int MostrarMensaje(QWidget* padre, QMessageBox::Icon icono, const QString& texto
     QMessageBox caja(icono, QStringLiteral("Mirlavoz"), texto, botones, padre);
     caja.setDefaultButton(porDefecto);
     if (padre)
-        caja.setWindowIcon(padre->windowIcon());
+        caja.setWindowIcon(IconoDe(padre));
     if (seleccionable)
         caja.setTextInteractionFlags(Qt::TextSelectableByMouse);
     if (!gTraducido) {
@@ -35,6 +37,11 @@ int MostrarMensaje(QWidget* padre, QMessageBox::Icon icono, const QString& texto
             b->setText(QStringLiteral("Aceptar"));
     }
     return caja.exec();
+}
+
+QIcon IconoDe(const QWidget* padre) {
+    const QIcon propio = padre->window()->windowIcon();
+    return propio.isNull() ? recursos::Icono() : propio;
 }
 
 void PreguntasVentana::informar(const std::string& texto) {

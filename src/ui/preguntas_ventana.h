@@ -25,6 +25,10 @@ private:
 int MostrarMensaje(QWidget* padre, QMessageBox::Icon icono, const QString& texto, QMessageBox::StandardButtons botones,
                    QMessageBox::StandardButton porDefecto, bool seleccionable = false);
 
+// The icon for a window opened over padre: padre's, or the game's while the
+// main window has none yet (it takes it after its first frame).
+QIcon IconoDe(const QWidget* padre);
+
 // Loads Qt's own Spanish texts (the standard buttons read "Sí", "No",
 // "Aceptar"); returns false when they are not installed.
 bool InstalarTraducciones(QApplication& app);
