@@ -1,7 +1,7 @@
 // Lookup of the built-in pictures and clips by their numbers. File names in
 // the resources: photos/NNN.jpg and NNN@2x.jpg (photo number), markers/,
 // decor/, icon/, clips/MMM.wav (resource number = clip id + 100); the photos
-// decoded at build time in crudo/ (see predecodificar.cpp).
+// and pictures decoded at build time in crudo/ (see predecodificar.cpp).
 #include "recursos.h"
 
 #include <QCache>
@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "catalogue.h"
+#include "paginas.h"
 
 // Q_INIT_RESOURCE has to be used outside any namespace.
 static void RegistrarRecursos() {
@@ -40,15 +41,6 @@ QCache<int, QPixmap>& FotosGuardadas(bool nitidas) {
     static auto* normales = new QCache<int, QPixmap>(kFotosGuardadas);
     static auto* dobles = new QCache<int, QPixmap>(kFotosGuardadas);
     return nitidas ? *dobles : *normales;
-}
-
-QPixmap Cargar(const QString& ruta) {
-    auto& cache = Cache();
-    if (const auto it = cache.constFind(ruta); it != cache.constEnd()) return it.value();
-    QPixmap pm;
-    if (!pm.load(ruta)) return {};
-    cache.insert(ruta, pm);
-    return pm;
 }
 
 QIcon& IconoGuardado() {
@@ -91,8 +83,11 @@ public:
     // Image n (1-based), copied out of the resource; null when there is none.
     QImage Imagen(int n) const {
         if (!mDatos || n < 1 || n > mCuantas) return {};
-        const uchar* p = mDatos + qsizetype(n - 1) * mAlto * mLinea;
-        return QImage(p, mAncho, mAlto, mLinea, mFormato).copy();
+        const qsizetype bytes = qsizetype(mAlto) * mLinea;
+        const uchar* p = mDatos + qsizetype(n - 1) * bytes;
+        QImage copia = QImage(p, mAncho, mAlto, mLinea, mFormato).copy();
+        SoltarPaginas(p, bytes);  // the copy is what stays in memory
+        return copia;
     }
 
 private:
@@ -108,6 +103,25 @@ const Bloque& Fotos() {
 const Bloque& Casillas() {
     static const Bloque b(QStringLiteral(":/mirlavoz/crudo/casillas.bin"));
     return b;
+}
+const Bloque& Marcas() {
+    static const Bloque b(QStringLiteral(":/mirlavoz/crudo/marcas.bin"));
+    return b;
+}
+const Bloque& Decor() {
+    static const Bloque b(QStringLiteral(":/mirlavoz/crudo/decor.bin"));
+    return b;
+}
+
+// Picture n of bloque, or the file at ruta when the build could not decode it.
+QPixmap Cargar(const QString& ruta, const Bloque& bloque, int n) {
+    auto& cache = Cache();
+    if (const auto it = cache.constFind(ruta); it != cache.constEnd()) return it.value();
+    QImage img = bloque.Imagen(n);
+    if (img.isNull() && !img.load(ruta)) return {};
+    const QPixmap pm = QPixmap::fromImage(std::move(img));
+    cache.insert(ruta, pm);
+    return pm;
 }
 
 QString RutaFoto(int n, bool nitida) {
@@ -151,9 +165,10 @@ QPixmap FotoCasilla(int n, int lado, qreal dpr) {
     return pm;
 }
 
-QPixmap MarcaHecho() { return Cargar(QStringLiteral(":/mirlavoz/markers/hecho.gif")); }
-QPixmap MarcaUsado() { return Cargar(QStringLiteral(":/mirlavoz/markers/usado.gif")); }
-QPixmap Decorativa() { return Cargar(QStringLiteral(":/mirlavoz/decor/decorativa.jpg")); }
+// In the order the build step was given them.
+QPixmap MarcaHecho() { return Cargar(QStringLiteral(":/mirlavoz/markers/hecho.gif"), Marcas(), 1); }
+QPixmap MarcaUsado() { return Cargar(QStringLiteral(":/mirlavoz/markers/usado.gif"), Marcas(), 2); }
+QPixmap Decorativa() { return Cargar(QStringLiteral(":/mirlavoz/decor/decorativa.jpg"), Decor(), 1); }
 
 QIcon Icono() {
     QIcon& icono = IconoGuardado();

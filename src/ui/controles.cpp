@@ -55,7 +55,9 @@ void ImagenArrastrable::mouseMoveEvent(QMouseEvent* e) {
 
 CasillaRespuesta::CasillaRespuesta(int indice, QWidget* padre) : QLabel(padre), mIndice(indice) {
     setAcceptDrops(true);
-    setScaledContents(true);
+    // Its pictures come stretched to its inside already (FotoCasilla):
+    // stretching them here again would keep two more copies of each.
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setLineWidth(1);
 }

@@ -186,7 +186,9 @@ frmMain::frmMain(Sonido& sonido, QWidget* padre)
 
     OcultarMarcas();
     // The first photo goes into slot 0 until the first dubber is drawn.
-    imgRespuesta[0]->setPixmap(recursos::Foto(1));
+    const qreal dpr = devicePixelRatioF();
+    imgRespuesta[0]->setPixmap(
+        recursos::FotoCasilla(1, qRound(imgRespuesta[0]->contentsRect().width() * dpr), dpr));
 }
 
 void frmMain::OcultarMarcas() {
