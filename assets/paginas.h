@@ -7,6 +7,7 @@
 #include <QtGlobal>
 
 namespace mirlavoz::recursos {
-// Hands back the whole pages inside [datos, datos + bytes).
-void SoltarPaginas(const uchar* datos, qsizetype bytes);
+// Hands back every page that holds part of [datos, datos + bytes) and lies
+// wholly inside the read-only resource [inicio, fin).
+void SoltarPaginas(const uchar* datos, qsizetype bytes, const uchar* inicio, const uchar* fin);
 }

@@ -72,6 +72,8 @@ public:
             (formato != QImage::Format_RGB32 && formato != QImage::Format_ARGB32) || v[3] != 4 * v[1] ||
             r.size() != kCabecera + qint64(v[0]) * v[2] * v[3])
             return;
+        mInicio = r.data();
+        mFin = r.data() + r.size();
         mDatos = r.data() + kCabecera;
         mCuantas = int(v[0]);
         mAncho = int(v[1]);
@@ -84,13 +86,16 @@ public:
     QImage Imagen(int n) const {
         if (!mDatos || n < 1 || n > mCuantas) return {};
         const qsizetype bytes = qsizetype(mAlto) * mLinea;
-        const uchar* p = mDatos + qsizetype(n - 1) * bytes;
-        QImage copia = QImage(p, mAncho, mAlto, mLinea, mFormato).copy();
-        SoltarPaginas(p, bytes);  // the copy is what stays in memory
+        QImage copia = QImage(mDatos + qsizetype(n - 1) * bytes, mAncho, mAlto, mLinea, mFormato).copy();
+        // The copy is what stays in memory. The whole resource goes: reading
+        // one page maps its neighbours too.
+        SoltarPaginas(mInicio, mFin - mInicio, mInicio, mFin);
         return copia;
     }
 
 private:
+    const uchar* mInicio = nullptr;
+    const uchar* mFin = nullptr;
     const uchar* mDatos = nullptr;
     int mCuantas = 0, mAncho = 0, mAlto = 0, mLinea = 0;
     QImage::Format mFormato = QImage::Format_Invalid;

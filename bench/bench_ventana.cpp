@@ -688,6 +688,41 @@ private:
     QString mArchivo;
 };
 
+// What no save can go below on this disk: a file the size of the save
+// written, synced and renamed over the old one, and its folder synced.
+void SueloDelDisco(const QString& carpeta, int bytes) {
+    const QByteArray c = QFile::encodeName(carpeta);
+    const std::string tmp = c.toStdString() + "/suelo.tmp", fin = c.toStdString() + "/suelo";
+    const std::string datos(size_t(bytes), 'x');
+    std::vector<double> archivo, todo;
+    for (int vez = 0; vez < 60; ++vez) {
+        const double t0 = Ahora();
+        const int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd < 0 || write(fd, datos.data(), datos.size()) != ssize_t(datos.size()) || fsync(fd) != 0) {
+            if (fd >= 0)
+                close(fd);
+            return;
+        }
+        close(fd);
+        rename(tmp.c_str(), fin.c_str());
+        const double t1 = Ahora();
+        const int dir = open(c.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir >= 0) {
+            fsync(dir);
+            close(dir);
+        }
+        if (vez < 10)
+            continue;
+        archivo.push_back(t1 - t0);
+        todo.push_back(Ahora() - t0);
+    }
+    unlink(fin.c_str());
+    const Resumen a = Resumir(archivo), t = Resumir(todo);
+    std::printf("\nsuelo del disco para cualquier guardado (ms, %zu veces): archivo escrito, sincronizado y renombrado "
+                "mediana %.2f p90 %.2f; y su carpeta sincronizada, en total mediana %.2f p90 %.2f\n",
+                a.n, a.mediana, a.p90, t.mediana, t.p90);
+}
+
 void Jugadas(const std::vector<Programa>& programas, int jugadas, const std::vector<Memoria>& vacia) {
     for (const Programa& p : programas) {
         if (!p.juego)
@@ -763,6 +798,7 @@ void Jugadas(const std::vector<Programa>& programas, int jugadas, const std::vec
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    setvbuf(stdout, nullptr, _IOLBF, 0);  // figures as they come, also into a file
     const QString aqui = QCoreApplication::applicationDirPath();
     Programa vacia{"vacía", (aqui + "/bench_vacia").toStdString(), false, false};
     Programa juego{"juego", (aqui + "/../src/app/mirlavoz-doblaje").toStdString(), true, false};
@@ -783,10 +819,43 @@ int main(int argc, char** argv) {
         else if (op == "--jugadas")
             jugadas = std::max(2, std::stoi(valor));
     }
+    // Without a display, a private Xvfb on a free display number.
+    pid_t xvfb = -1;
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        std::printf("bench_ventana mide en un servidor X sin gestor de ventanas: Xvfb :N & DISPLAY=:N %s\n", argv[0]);
-        return 2;
+        int tubo[2];
+        if (pipe(tubo) != 0)
+            return 2;
+        const std::string fd = std::to_string(tubo[1]);
+        const char* args[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                              nullptr};
+        posix_spawn_file_actions_t acciones;
+        posix_spawn_file_actions_init(&acciones);
+        posix_spawn_file_actions_addopen(&acciones, 2, "/dev/null", O_WRONLY, 0);
+        if (posix_spawnp(&xvfb, "Xvfb", &acciones, nullptr, const_cast<char**>(args), environ) != 0) {
+            std::printf("bench_ventana necesita un servidor X sin gestor de ventanas: instale xvfb, o "
+                        "Xvfb :N & DISPLAY=:N %s\n", argv[0]);
+            return 2;
+        }
+        posix_spawn_file_actions_destroy(&acciones);
+        close(tubo[1]);
+        char numero[16] = {};
+        const ssize_t n = read(tubo[0], numero, sizeof numero - 1);
+        close(tubo[0]);
+        if (n <= 0) {
+            std::printf("Xvfb no arrancó\n");
+            return 2;
+        }
+        qputenv("DISPLAY", ":" + QByteArray(numero).trimmed());
     }
+    struct FinXvfb {
+        pid_t pid;
+        ~FinXvfb() {
+            if (pid > 0) {
+                kill(pid, SIGTERM);
+                waitpid(pid, nullptr, 0);
+            }
+        }
+    } finXvfb{xvfb};
     Pantalla x;
     if (!x.Conectar()) {
         std::printf("no hay servidor X en %s\n", qgetenv("DISPLAY").constData());
@@ -810,13 +879,14 @@ int main(int argc, char** argv) {
     std::vector<Programa> programas{vacia, juego};
     if (antes)
         programas.push_back(*antes);
-    std::printf("programas:");
+    std::printf("pantalla %s; programas:", qgetenv("DISPLAY").constData());
     for (const auto& p : programas)
         std::printf(" %s=%s", p.nombre.c_str(), p.ruta.c_str());
     std::printf("\n");
     std::vector<Memoria> memoria;
     Arranques(programas, veces);
     MemoriaAlArrancar(programas, 5, memoria);
+    SueloDelDisco(CarpetaPartida(false), int(gPartida.size()));
     Jugadas(programas, jugadas, memoria);
     return 0;
 }
