@@ -3,12 +3,14 @@
 #include <QApplication>
 
 #include "arranque.h"
+#include "bus_sesion.h"
 #include "frm_main.h"
 #include "recursos.h"
 #include "reproductor.h"
 #include "sonido.h"
 
 int main(int argc, char* argv[]) {
+    mirlavoz::PrepararBusDeSesion();  // before Qt looks for the bus
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Mirlavoz Doblaje"));
     QApplication::setDesktopFileName(QStringLiteral(MIRLAVOZ_ID));

@@ -1,5 +1,6 @@
 #include "controles.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -27,6 +28,49 @@ void Rectangulo::paintEvent(QPaintEvent*) {
     p.setPen(mBorde);
     p.setBrush(mRelleno.isValid() ? QBrush(mRelleno) : Qt::NoBrush);
     p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+EtiquetaFija::EtiquetaFija(const QRect& lugar, Qt::Alignment alineacion, QWidget* padre)
+    : QLabel(padre), mLugar(lugar) {
+    setAlignment(alineacion);
+    Encajar();
+}
+
+void EtiquetaFija::PonerTexto(const QString& texto) {
+    setText(texto);
+    Encajar();
+}
+
+void EtiquetaFija::Colocar(QPoint esquina) {
+    mLugar.moveTopLeft(esquina);
+    Encajar();
+}
+
+void EtiquetaFija::changeEvent(QEvent* e) {
+    QLabel::changeEvent(e);
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange)
+        Encajar();
+}
+
+void EtiquetaFija::Encajar() {
+    QSize hace = sizeHint();
+    // The toolkit sizes by the text's advance; a bold last glyph may reach a
+    // pixel beyond it.
+    const QFontMetrics fm(font());
+    hace.rwidth() += std::max(0, fm.boundingRect(text()).right() + 1 - fm.horizontalAdvance(text()));
+    QRect r = mLugar;
+    r.setWidth(std::max(mLugar.width(), hace.width()));
+    r.setHeight(std::max(mLugar.height(), hace.height()));
+    const Qt::Alignment a = alignment();
+    if (a & Qt::AlignRight)
+        r.moveRight(mLugar.right());
+    else if (a & Qt::AlignHCenter)
+        r.moveLeft(mLugar.center().x() - r.width() / 2);
+    if (a & Qt::AlignBottom)
+        r.moveBottom(mLugar.bottom());
+    else if (a & Qt::AlignVCenter)
+        r.moveTop(mLugar.center().y() - r.height() / 2);
+    setGeometry(r);
 }
 
 ImagenArrastrable::ImagenArrastrable(QWidget* padre) : QLabel(padre) {
@@ -89,8 +133,8 @@ void CasillaRespuesta::mouseDoubleClickEvent(QMouseEvent* e) {
 
 EtiquetaEnlace::EtiquetaEnlace(const QString& direccion, QWidget* padre)
     // The caption is the address without its scheme.
-    : QLabel(QString(direccion).remove(QRegularExpression(QStringLiteral("^[a-z]+:(//)?"))), padre),
-      mDireccion(direccion) {
+    : EtiquetaFija(QRect(), Qt::AlignLeft | Qt::AlignTop, padre), mDireccion(direccion) {
+    PonerTexto(QString(direccion).remove(QRegularExpression(QStringLiteral("^[a-z]+:(//)?"))));
     setMouseTracking(true);
     setCursor(Qt::PointingHandCursor);
 }
@@ -108,6 +152,28 @@ void EtiquetaEnlace::mouseMoveEvent(QMouseEvent*) { emit encima(this); }
 void EtiquetaEnlace::mouseReleaseEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
         emit pulsado(mDireccion);
+}
+
+namespace {
+QAccessibleInterface* Accesible(const QString& clase, QObject* objeto) {
+    auto* w = qobject_cast<QWidget*>(objeto);
+    if (!w)
+        return nullptr;
+    if (clase == QLatin1String("mirlavoz::CasillaRespuesta"))
+        return new QAccessibleWidget(w, QAccessible::Graphic);
+    if (clase == QLatin1String("mirlavoz::CajaRejilla"))
+        return new QAccessibleWidget(w, QAccessible::ListItem);
+    if (clase == QLatin1String("mirlavoz::Rejilla"))
+        return new QAccessibleWidget(w, QAccessible::List);
+    if (clase == QLatin1String("mirlavoz::Rectangulo"))
+        return new QAccessibleWidget(w, QAccessible::Grouping);
+    return nullptr;
+}
+}  // namespace
+
+void InstalarAccesibilidad() {
+    static const bool instalada = (QAccessible::installFactory(&Accesible), true);
+    Q_UNUSED(instalada);
 }
 
 void Rejilla::wheelEvent(QWheelEvent* e) {

@@ -23,6 +23,25 @@ private:
     QColor mRelleno;  // invalid: outline only
 };
 
+// A label with a fixed place and size that never clips its text: when the
+// toolkit's metrics make the text larger than the place, the label grows away
+// from its aligned edge (to the left when right-aligned, downwards when
+// top-aligned) and keeps that edge where it was.
+class EtiquetaFija : public QLabel {
+    Q_OBJECT
+public:
+    EtiquetaFija(const QRect& lugar, Qt::Alignment alineacion, QWidget* padre);
+    void PonerTexto(const QString& texto);
+    void Colocar(QPoint esquina);  // moves the place, keeping its size
+
+protected:
+    void changeEvent(QEvent* e) override;
+
+private:
+    void Encajar();
+    QRect mLugar;
+};
+
 // A grid photo or the frame over it. With automatic drag mode a press and
 // move drags its character; with manual drag mode it swallows the mouse, so a
 // green frame keeps its character from being picked up through it.
@@ -66,7 +85,7 @@ private:
 };
 
 // A link in the credits strip: reports the mouse over it and clicks.
-class EtiquetaEnlace : public QLabel {
+class EtiquetaEnlace : public EtiquetaFija {
     Q_OBJECT
 public:
     EtiquetaEnlace(const QString& direccion, QWidget* padre);
@@ -84,6 +103,18 @@ protected:
 private:
     QString mDireccion;
 };
+
+// A box of the grid, holding a photo and the frame over it.
+class CajaRejilla : public QFrame {
+    Q_OBJECT
+public:
+    using QFrame::QFrame;
+};
+
+// Fixed roles for screen readers: answer slots are images whether or not
+// they hold a photo (a label's role would flip between text and image), the
+// grid is a list of pictures and the dubber panel a group. Installed once.
+void InstalarAccesibilidad();
 
 // The grid area: a wheel notch over it is one row of the scroll bar.
 class Rejilla : public QWidget {

@@ -13,6 +13,7 @@
 
 #include "ajustes.h"
 #include "controles.h"
+#include "enlaces.h"
 #include "frm_help.h"
 #include "geometria.h"
 #include "jugadas.h"
@@ -40,14 +41,18 @@ QFont Fuente(const char* familia, qreal puntos, bool negrita) {
     return f;
 }
 
-QLabel* Etiqueta(QWidget* padre, const QString& texto, QColor color, const QFont& fuente, QPoint donde) {
-    auto* l = new QLabel(texto, padre);
+void Colorear(QLabel* l, QColor color, const QFont& fuente) {
     QPalette p = l->palette();
     p.setColor(QPalette::WindowText, color);
     l->setPalette(p);
     l->setFont(fuente);
-    l->move(donde);
-    l->adjustSize();
+}
+
+// A label sized to its text.
+QLabel* Etiqueta(QWidget* padre, const QString& texto, QColor color, const QFont& fuente, QPoint donde) {
+    auto* l = new EtiquetaFija(QRect(donde, QSize()), Qt::AlignLeft | Qt::AlignTop, padre);
+    Colorear(l, color, fuente);
+    l->PonerTexto(texto);
     return l;
 }
 
@@ -62,6 +67,12 @@ QPushButton* Boton(QWidget* padre, const QString& texto, QRect donde) {
 }
 
 QString Nombre(const std::string& s) { return QString::fromStdString(s); }
+
+// Each change of an accessible name is spoken: change it only when it differs.
+void Nombrar(QWidget* w, const QString& nombre) {
+    if (w->accessibleName() != nombre)
+        w->setAccessibleName(nombre);
+}
 }  // namespace
 
 frmMain::frmMain(Sonido& sonido, QWidget* padre)
@@ -71,6 +82,7 @@ frmMain::frmMain(Sonido& sonido, QWidget* padre)
       mSonido(sonido),
       mPreguntas(this),
       mPartida(mPreguntas) {
+    InstalarAccesibilidad();
     setWindowTitle(QStringLiteral("Mirlavoz Doblaje"));
     // The icon is set after the first frame: nothing in that frame shows it.
 
@@ -98,13 +110,13 @@ frmMain::frmMain(Sonido& sonido, QWidget* padre)
     shpDoblador->PonerRelleno(kRojoClaro);
 
     const QFont negrita8 = Fuente("MS Sans Serif", 8.25, true);
-    Label1 = Etiqueta(fondo, QStringLiteral("Mirlavoz Doblaje"), Qt::white, Fuente("Verdana", 14.25, true),
-                      {px(135), px(75)});
-    Label1->setFixedSize(px(2985), px(390));
-    lblPorcentaje = Etiqueta(fondo, QString(), QColor(0xFF, 0xFF, 0x80), Fuente("Arial", 11.25, true), {});
-    lblPorcentaje->setGeometry(Twips(5715, 105, 1965, 390));
-    lblPorcentaje->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    lblNombre = Etiqueta(fondo, QString(), Qt::black, negrita8, {px(150), px(570)});
+    Label1 = new EtiquetaFija(Twips(135, 75, 2985, 390), Qt::AlignLeft | Qt::AlignTop, fondo);
+    Colorear(Label1, Qt::white, Fuente("Verdana", 14.25, true));
+    Label1->PonerTexto(QStringLiteral("Mirlavoz Doblaje"));
+    lblPorcentaje = new EtiquetaFija(Twips(5715, 105, 1965, 390), Qt::AlignRight | Qt::AlignTop, fondo);
+    Colorear(lblPorcentaje, QColor(0xFF, 0xFF, 0x80), Fuente("Arial", 11.25, true));
+    lblNombre = new EtiquetaFija(QRect(px(150), px(570), 0, 0), Qt::AlignLeft | Qt::AlignTop, fondo);  // sized to its text
+    Colorear(lblNombre, Qt::black, negrita8);
 
     for (int i = 0; i < kMaxRespuestas; ++i) {
         auto* casilla = new CasillaRespuesta(i, fondo);
@@ -120,9 +132,6 @@ frmMain::frmMain(Sonido& sonido, QWidget* padre)
     connect(cmdSonido, &QPushButton::clicked, this, [this] { mSonido.ReproducirSonido(mJuego.DobladorActual()); });
     connect(cmdMover[0], &QPushButton::clicked, this, [this] { Mover(-1); });
     connect(cmdMover[1], &QPushButton::clicked, this, [this] { Mover(+1); });
-    cmdSonido->setAccessibleName(QStringLiteral("Escuchar al doblador"));
-    cmdMover[0]->setAccessibleName(QStringLiteral("Doblador anterior"));
-    cmdMover[1]->setAccessibleName(QStringLiteral("Doblador siguiente"));
 
     const QRect marco = Twips(30, 2235, 7680, 4980);
     shpActor = new Rectangulo(kGris, fondo);
@@ -130,10 +139,11 @@ frmMain::frmMain(Sonido& sonido, QWidget* padre)
     rejilla = new Rejilla(fondo);
     rejilla->setGeometry(marco);
     rejilla->setMouseTracking(true);
+    rejilla->setAccessibleName(QStringLiteral("Personajes"));
     rejilla->installEventFilter(this);
     const QColor caraBoton = palette().color(QPalette::Button);
     for (int i = 0; i < 24; ++i) {
-        auto* caja = new QFrame(rejilla);
+        auto* caja = new CajaRejilla(rejilla);
         caja->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);  // 2 pixels, 75 x 75 inside
         caja->setGeometry(Twips(120 + 1200 * (i % mintColumnas), 2340 + 1200 * (i / mintColumnas), 1185, 1185)
                               .translated(-marco.topLeft()));
@@ -172,8 +182,7 @@ frmMain::frmMain(Sonido& sonido, QWidget* padre)
         p.setColor(QPalette::WindowText, colores[i]);
         enlace->setPalette(p);
         enlace->setFont(negrita8);
-        enlace->move(px(izquierdas[i]), px(7665));
-        enlace->adjustSize();
+        enlace->Colocar({px(izquierdas[i]), px(7665)});
         enlace->setAccessibleName(enlace->text());
         enlace->setAccessibleDescription(QStringLiteral("Enlace"));
         connect(enlace, &EtiquetaEnlace::encima, this, [this](EtiquetaEnlace* e) {
@@ -183,6 +192,13 @@ frmMain::frmMain(Sonido& sonido, QWidget* padre)
         connect(enlace, &EtiquetaEnlace::pulsado, this, &frmMain::AbrirEnlace);
         lblLink[i] = enlace;
     }
+
+    abridor = new AbridorEnlaces(this);
+    abridor->Registrar();
+    connect(abridor, &AbridorEnlaces::terminado, this, [this](const QUrl& url, bool abierto) {
+        if (!abierto)
+            NoSeAbrio(url);
+    });
 
     OcultarMarcas();
     // The first photo goes into slot 0 until the first dubber is drawn.
@@ -278,10 +294,21 @@ void frmMain::MostrarDoblador(int pintDoblador, bool pbolSonido) {
 
     shpDoblador->PonerRelleno(completo ? kVerdeClaro : kRojoClaro);
     const QString nombre = Nombre(mJuego.Doblador(d));
-    lblNombre->setText(QString::number(d) + QStringLiteral(".- ") + nombre.toUpper() +
-                       (completo ? QStringLiteral(": Completado correctamente!") : QString()));
-    lblNombre->adjustSize();
-    shpDoblador->setAccessibleName(nombre);
+    lblNombre->PonerTexto(QString::number(d) + QStringLiteral(".- ") + nombre.toUpper() +
+                          (completo ? QStringLiteral(": Completado correctamente!") : QString()));
+    Nombrar(shpDoblador, nombre);
+    const QString estado = completo ? QStringLiteral("Completado") : QStringLiteral("Incompleto");
+    if (shpDoblador->accessibleDescription() != estado)
+        shpDoblador->setAccessibleDescription(estado);
+    // The buttons keep the focus while the dubber changes: their names say
+    // who is on show, so a screen reader speaks the change.
+    const QString quien = QStringLiteral("Ahora: %1 de %2, %3%4")
+                              .arg(d)
+                              .arg(kNumDobladores)
+                              .arg(nombre, completo ? QStringLiteral(", completado") : QString());
+    Nombrar(cmdSonido, QStringLiteral("Escuchar al doblador. ") + quien);
+    Nombrar(cmdMover[0], QStringLiteral("Doblador anterior. ") + quien);
+    Nombrar(cmdMover[1], QStringLiteral("Doblador siguiente. ") + quien);
 
     const int n = mJuego.fintRespuestas(d);
     const auto entradas = PartirLista(mJuego.Asignados(d));
@@ -293,23 +320,24 @@ void frmMain::MostrarDoblador(int pintDoblador, bool pbolSonido) {
         CasillaRespuesta* casilla = imgRespuesta[size_t(i)];
         casilla->setVisible(i < n);
         const int k = i < n && size_t(i) < entradas.size() ? std::max(0, fintValor(entradas[size_t(i)])) : 0;
+        // Each slot keeps its number in its name, and adds its character.
+        Nombrar(casilla, k ? QStringLiteral("Casilla %1: %2").arg(i + 1).arg(Nombre(mJuego.Personaje(k)))
+                           : QStringLiteral("Casilla %1 vacía").arg(i + 1));
         if (mEnCasilla[size_t(i)] == k)
             continue;  // unchanged: not even repainted
         mEnCasilla[size_t(i)] = k;
         if (k == 0) {
             casilla->setPixmap(QPixmap());
             casilla->setToolTip(QString());
-            casilla->setAccessibleName(QStringLiteral("Casilla %1 vacía").arg(i + 1));
             continue;
         }
         // The sharper photo, scaled once to the slot's own pixels.
         const int lado = qRound(casilla->contentsRect().width() * dpr);
         casilla->setPixmap(recursos::FotoCasilla(mJuego.fintFoto(k), lado, dpr));
         casilla->setToolTip(Nombre(mJuego.Personaje(k)));
-        casilla->setAccessibleName(Nombre(mJuego.Personaje(k)));
     }
 
-    lblPorcentaje->setText(QStringLiteral("Completado: %1%").arg(mJuego.fintPorcentaje()));
+    lblPorcentaje->PonerTexto(QStringLiteral("Completado: %1%").arg(mJuego.fintPorcentaje()));
 
     if (sintonia != Sintonia::Ninguna) {
         mSonido.PararSonido();
@@ -355,11 +383,13 @@ void frmMain::AbrirEnlace(const QString& direccion) {
     const QString esquema = url.scheme();
     if (!url.isValid() || (esquema != "http" && esquema != "https" && esquema != "mailto"))
         return;
-    if (QDesktopServices::openUrl(url))
-        return;
+    if (!QDesktopServices::openUrl(url))
+        NoSeAbrio(url);
+}
+
+void frmMain::NoSeAbrio(const QUrl& url) {
     // Nothing could open it: show the address so the player can copy it.
-    MostrarMensaje(this, QMessageBox::Information, QStringLiteral("No se ha podido abrir la dirección:\n%1").arg(direccion),
-                   QMessageBox::Ok, QMessageBox::Ok, true);
+    AvisarSinEsperar(this, QStringLiteral("No se ha podido abrir la dirección:\n%1").arg(url.toString()));
 }
 
 void frmMain::QuitarSubrayado() {

@@ -15,11 +15,15 @@ class QLabel;
 class QPushButton;
 class QScrollBar;
 class QAction;
+class QUrl;
 
 namespace mirlavoz {
 
+class AbridorEnlaces;
+class CajaRejilla;
 class CasillaRespuesta;
 class EtiquetaEnlace;
+class EtiquetaFija;
 class ImagenArrastrable;
 class Rectangulo;
 class Rejilla;
@@ -41,16 +45,16 @@ public:
     const Juego& juego() const { return mJuego; }
 
     // Controls, by the names the game's description gives them.
-    QLabel* Label1;
-    QLabel* lblPorcentaje;
+    EtiquetaFija* Label1;
+    EtiquetaFija* lblPorcentaje;
     Rectangulo* shpDoblador;
-    QLabel* lblNombre;
+    EtiquetaFija* lblNombre;
     std::array<CasillaRespuesta*, kMaxRespuestas> imgRespuesta;
     QPushButton* cmdSonido;
     std::array<QPushButton*, 2> cmdMover;
     Rectangulo* shpActor;
     Rejilla* rejilla;
-    std::array<QWidget*, 24> imgFoto;           // the boxes
+    std::array<CajaRejilla*, 24> imgFoto;       // the boxes
     std::array<ImagenArrastrable*, 24> foto;    // the photo in each box
     std::array<ImagenArrastrable*, 24> Image1;  // the frame over it
     QScrollBar* VScroll1;
@@ -60,6 +64,7 @@ public:
     std::array<EtiquetaEnlace*, 3> lblLink;
     QAction* mnuReiniciar;
     QAction* mnuHelp;
+    AbridorEnlaces* abridor;  // opens the links and tells how it went
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -72,6 +77,7 @@ private:
     void Mover(int direccion);
     void Reiniciar();
     void AbrirEnlace(const QString& direccion);
+    void NoSeAbrio(const QUrl& url);
     void QuitarSubrayado();
     void OcultarMarcas();
     // What the first frame does not need, once it is on screen.

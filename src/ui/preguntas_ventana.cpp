@@ -1,9 +1,10 @@
 #include "preguntas_ventana.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
 #include <QTranslator>
 
 #include "recursos.h"
@@ -13,15 +14,39 @@ namespace mirlavoz {
 namespace {
 bool gTraducido = false;
 
+// Centred on the game's window, or on its screen while the window is not
+// shown yet (Qt would centre it on the hidden window's place, a corner).
+class CajaMensaje : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* e) override {
+        QMessageBox::showEvent(e);  // sizes the box first
+        if (e->spontaneous())
+            return;
+        QWidget* ventana = parentWidget() ? parentWidget()->window() : nullptr;
+        QScreen* pantalla = ventana ? ventana->screen() : screen();
+        const QRect zona = pantalla->availableGeometry();
+        QRect marco = frameGeometry();
+        marco.moveCenter(ventana && ventana->isVisible() ? ventana->frameGeometry().center() : zona.center());
+        // Whole on the screen, its title bar first.
+        marco.moveRight(std::min(marco.right(), zona.right()));
+        marco.moveBottom(std::min(marco.bottom(), zona.bottom()));
+        marco.moveLeft(std::max(marco.left(), zona.left()));
+        marco.moveTop(std::max(marco.top(), zona.top()));
+        move(marco.topLeft());
+    }
+};
+
 int Mostrar(QWidget* padre, QMessageBox::Icon icono, const std::string& texto, QMessageBox::StandardButtons botones,
             QMessageBox::StandardButton porDefecto) {
     return MostrarMensaje(padre, icono, QString::fromStdString(texto), botones, porDefecto);
 }
 }  // namespace
 
-int MostrarMensaje(QWidget* padre, QMessageBox::Icon icono, const QString& texto, QMessageBox::StandardButtons botones,
-                   QMessageBox::StandardButton porDefecto, bool seleccionable) {
-    QMessageBox caja(icono, QStringLiteral("Mirlavoz"), texto, botones, padre);
+namespace {
+void Preparar(QMessageBox& caja, QWidget* padre, QMessageBox::StandardButton porDefecto, bool seleccionable) {
     caja.setDefaultButton(porDefecto);
     if (padre)
         caja.setWindowIcon(IconoDe(padre));
@@ -36,12 +61,26 @@ int MostrarMensaje(QWidget* padre, QMessageBox::Icon icono, const QString& texto
         if (auto* b = caja.button(QMessageBox::Ok))
             b->setText(QStringLiteral("Aceptar"));
     }
+}
+}  // namespace
+
+int MostrarMensaje(QWidget* padre, QMessageBox::Icon icono, const QString& texto, QMessageBox::StandardButtons botones,
+                   QMessageBox::StandardButton porDefecto, bool seleccionable) {
+    CajaMensaje caja(icono, QStringLiteral("Mirlavoz"), texto, botones, padre);
+    Preparar(caja, padre, porDefecto, seleccionable);
     return caja.exec();
 }
 
 QIcon IconoDe(const QWidget* padre) {
     const QIcon propio = padre->window()->windowIcon();
     return propio.isNull() ? recursos::Icono() : propio;
+}
+
+void AvisarSinEsperar(QWidget* padre, const QString& texto) {
+    auto* caja = new CajaMensaje(QMessageBox::Information, QStringLiteral("Mirlavoz"), texto, QMessageBox::Ok, padre);
+    caja->setAttribute(Qt::WA_DeleteOnClose);
+    Preparar(*caja, padre, QMessageBox::Ok, true);
+    caja->open();
 }
 
 void PreguntasVentana::informar(const std::string& texto) {
@@ -59,8 +98,8 @@ bool PreguntasVentana::preguntar(const std::string& texto, bool noPorDefecto) {
 
 bool InstalarTraducciones(QApplication& app) {
     auto* qtbase = new QTranslator(&app);
-    gTraducido = qtbase->load(QLocale(QLocale::Spanish, QLocale::Spain), QStringLiteral("qtbase"),
-                              QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+    // Built in: no translation package needed, whatever the system has.
+    gTraducido = qtbase->load(QStringLiteral(":/traducciones/qtbase_es.qm")) &&
                  QCoreApplication::installTranslator(qtbase);
     return gTraducido;
 }

@@ -29,8 +29,12 @@ int MostrarMensaje(QWidget* padre, QMessageBox::Icon icono, const QString& texto
 // main window has none yet (it takes it after its first frame).
 QIcon IconoDe(const QWidget* padre);
 
-// Loads Qt's own Spanish texts (the standard buttons read "Sí", "No",
-// "Aceptar"); returns false when they are not installed.
+// An information box with selectable text, titled "Mirlavoz", that returns
+// at once: the box stays over the window until the player closes it.
+void AvisarSinEsperar(QWidget* padre, const QString& texto);
+
+// Loads Qt's own Spanish texts, built into the program (the standard buttons
+// read "Sí", "No", "Aceptar"); returns whether they took.
 bool InstalarTraducciones(QApplication& app);
 
 }  // namespace mirlavoz

@@ -28,6 +28,12 @@ metainfo=share/metainfo/$id.metainfo.xml
 hay "$lanzador"
 hay "$metainfo"
 hay share/doc/mirlavoz-doblaje/LICENSE
+hay share/man/man6/mirlavoz-doblaje.6.gz
+hay share/man/es/man6/mirlavoz-doblaje.6.gz
+# The package's own pieces stay out of a plain install.
+for f in games/mirlavoz-doblaje share/doc/mirlavoz-doblaje/copyright; do
+    [ ! -e "$prefijo/$f" ] || falla "se instaló $f, que es solo del paquete"
+done
 
 # Every size the content provides, at its hicolor place, and really that size.
 tamanos=0

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds the .deb into a fresh folder and checks what apt will see: name,
 # section, the libraries found by dpkg-shlibdeps plus the packages the game
-# needs by name, and the installed files.
+# needs by name, and the installed files; then lintian, which must find no
+# error and no warning.
 # Usage: paquete.sh CPACK CPACK_CONFIG APP_ID ICON_SOURCE_DIR
 set -eu
 cpack=$1 config=$2 id=$3 iconos=$4
@@ -26,13 +27,18 @@ campo() { dpkg-deb -f "$deb" "$1"; }
 [ "$(campo Section)" = "games" ] || falla "Section: $(campo Section)"
 [ -n "$(campo Maintainer)" ] || falla "sin Maintainer"
 depende=", $(campo Depends),"
-# The first three are needed by name; the Qt and C++ libraries come from dpkg-shlibdeps.
-for p in fonts-liberation fonts-dejavu-core qt6-translations-l10n libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6; do
+# The fonts are needed by name; the Qt and C++ libraries come from dpkg-shlibdeps.
+for p in fonts-liberation fonts-dejavu-core libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6; do
     case "$depende" in *", $p "*|*", $p,"*) ;; *) falla "Depends no incluye $p" ;; esac
 done
+# Qt's Spanish texts are built into the program.
+case "$depende" in *qt6-translations-l10n*) falla "Depends incluye qt6-translations-l10n" ;; esac
 
 dpkg-deb -c "$deb" | awk '{print $NF}' >"$dir/contenido"
-esperados="./usr/bin/mirlavoz-doblaje ./usr/share/applications/$id.desktop ./usr/share/metainfo/$id.metainfo.xml"
+doc=./usr/share/doc/mirlavoz-doblaje
+esperados="./usr/games/mirlavoz-doblaje ./usr/share/applications/$id.desktop ./usr/share/metainfo/$id.metainfo.xml
+    $doc/copyright $doc/changelog.Debian.gz
+    ./usr/share/man/man6/mirlavoz-doblaje.6.gz ./usr/share/man/es/man6/mirlavoz-doblaje.6.gz"
 for png in "$iconos"/*.png; do
     n=$(basename "$png" .png)
     case "$n" in *[!0-9]*) continue ;; esac
@@ -41,6 +47,23 @@ done
 for f in $esperados; do
     grep -qxF "$f" "$dir/contenido" || falla "el paquete no contiene $f"
 done
+
+for f in ./usr/bin/mirlavoz-doblaje $doc/LICENSE; do
+    grep -qxF "$f" "$dir/contenido" && falla "el paquete contiene $f"
+done
+
+# The launcher starts the program where the package puts it.
+dpkg-deb --fsys-tarfile "$deb" | tar -xOf - "./usr/share/applications/$id.desktop" >"$dir/lanzador"
+grep -qx "Exec=/usr/games/mirlavoz-doblaje" "$dir/lanzador" || falla "el lanzador no arranca /usr/games/mirlavoz-doblaje"
+# The changelog's latest entry is this version.
+version=$(dpkg-deb --fsys-tarfile "$deb" | tar -xOf - "$doc/changelog.Debian.gz" | gzip -dc | head -n 1 |
+    sed -n 's/^mirlavoz-doblaje (\([^)]*\)).*/\1/p')
+[ "$version" = "$(campo Version)" ] || falla "changelog.Debian.gz dice '$version', el paquete $(campo Version)"
+
+command -v lintian >/dev/null || { echo "FALLO: falta lintian (tools/setup-debian)" >&2; exit 1; }
+# Infos are printed (the README says why each remaining one stays); errors
+# and warnings fail.
+lintian --pedantic --display-info --fail-on error,warning "$deb" || falla "lintian"
 
 [ "$fallos" -eq 0 ] || { echo "$fallos fallos" >&2; exit 1; }
 echo "Paquete correcto: $(basename "$deb")"

@@ -19,6 +19,7 @@ struct Caja {
     QMessageBox::StandardButtons botones;
     QMessageBox::StandardButton porDefecto;
     QString titulo;
+    QRect marco;  // where it showed, frame included
 };
 
 // Answers every message box that opens with the next answer of its list and
@@ -34,7 +35,8 @@ public:
             QMessageBox::StandardButton defecto = QMessageBox::NoButton;
             if (auto* b = caja->defaultButton())
                 defecto = caja->standardButton(b);
-            vistas << Caja{caja->text(), caja->icon(), caja->standardButtons(), defecto, caja->windowTitle()};
+            vistas << Caja{caja->text(), caja->icon(), caja->standardButtons(), defecto, caja->windowTitle(),
+                           caja->frameGeometry()};
             QAbstractButton* boton = respuestas.isEmpty() ? nullptr : caja->button(respuestas.takeFirst());
             if (!boton) {
                 ++inesperadas;

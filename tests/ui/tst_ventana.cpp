@@ -1,22 +1,29 @@
 // The game window on the offscreen platform: layout, grid, panel, the moves
 // through real widgets and real message boxes, the instructions, start-up.
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFile>
+#include <QFontMetrics>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include "arranque.h"
 #include "arrastre.h"
 #include "carpeta.h"
 #include "controles.h"
+#include "enlaces.h"
 #include "frm_help.h"
 #include "frm_main.h"
 #include "numberlist.h"
@@ -42,6 +49,55 @@ QByteArray LineaGuardada(int linea) {
     if (!f.open(QIODevice::ReadOnly))
         return "(sin archivo)";
     return f.readAll().split('\n').value(linea - 1).chopped(1);
+}
+
+// Whether the box's centre is the centre of `sobre`, to the pixel.
+bool Centrada(const QRect& caja, const QRect& sobre) {
+    return (caja.center() - sobre.center()).manhattanLength() <= 1;
+}
+
+// A saved game with dubbers 1..n complete.
+void GuardarCompletos(int n) {
+    Juego j;
+    for (int d = 1; d <= n; ++d) {
+        j.PonerAsignados(d, j.Solucion(d));
+        j.PonerCompletado(d, "S");
+    }
+    PreguntasVentana p(nullptr);
+    PartidaGuardada(p).GuardarPartida(j);
+}
+
+// Why the label does not show its whole text, or "" when it does: the text's
+// extent fits the label's contents, the label lies within `zona`, and none
+// of `otros` (visible controls beside it) covers any of it.
+QString Recorte(const QLabel* l, const QRect& zona, const QList<const QWidget*>& otros = {}) {
+    const QString texto = l->text();
+    const QFontMetrics fm(l->font());
+    // The advance, or the ink where a bold glyph reaches beyond it.
+    const int ancho = std::max(fm.horizontalAdvance(texto), fm.boundingRect(texto).right() + 1);
+    const QRect contenido = l->contentsRect();
+    if (ancho > contenido.width() || fm.height() > contenido.height())
+        return QStringLiteral("'%1' mide %2 x %3, la etiqueta %4 x %5")
+            .arg(texto).arg(ancho).arg(fm.height()).arg(contenido.width()).arg(contenido.height());
+    const QRect donde = l->isWindow() ? l->frameGeometry() : l->geometry();
+    if (!zona.contains(donde))
+        return QStringLiteral("'%1' se sale: %2,%3 %4 x %5").arg(texto).arg(donde.x()).arg(donde.y())
+            .arg(donde.width()).arg(donde.height());
+    for (const QWidget* w : otros)
+        if (w != l && w->isVisible() && w->geometry().intersects(donde))
+            return QStringLiteral("'%1' queda bajo %2").arg(texto, w->objectName());
+    return {};
+}
+
+// The tooltip the widget shows when the pointer rests on it.
+const QLabel* Ayuda(QWidget* w) {
+    const QPoint p = w->rect().center();
+    QHelpEvent e(QEvent::ToolTip, p, w->mapToGlobal(p));
+    QApplication::sendEvent(w, &e);
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (t->inherits("QTipLabel") && t->isVisible())
+            return qobject_cast<const QLabel*>(t);
+    return nullptr;
 }
 
 }  // namespace
@@ -83,6 +139,16 @@ private slots:
     void reiniciar_data();
     void reiniciar();
     void enlaces();
+    void textosEnteros_data();
+    void textosEnteros();
+    void enlaceFallido_data();
+    void enlaceFallido();
+    void accesibilidad();
+    void botonesEnEspanol_data();
+    void botonesEnEspanol();
+    void fposColocar_data();
+    void fposColocar();
+    void colocacion();
 
 private:
     std::unique_ptr<QTemporaryDir> mCache;
@@ -109,7 +175,10 @@ private:
     }
 };
 
-void TstVentana::initTestCase() { recursos::Inicializar(); }
+void TstVentana::initTestCase() {
+    // The game's fonts and texts, as the program sets them up.
+    PrepararAplicacion(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+}
 
 void TstVentana::init() {
     mCache = std::make_unique<QTemporaryDir>();
@@ -344,6 +413,7 @@ void TstVentana::soltarPorLaVentana() {
             esperado.replace("%o", QString::fromStdString(v.juego().Personaje(o)));
         QCOMPARE(cajas[0].texto, esperado);
         QCOMPARE(cajas[0].titulo, QString("Mirlavoz"));
+        QVERIFY(Centrada(cajas[0].marco, v.frameGeometry()));
         QCOMPARE(int(cajas[0].icono), icono);
         if (icono == QMessageBox::Question) {
             QCOMPARE(cajas[0].botones, QMessageBox::Yes | QMessageBox::No);
@@ -547,6 +617,8 @@ void TstVentana::arranque() {
     if (!mensaje.isEmpty()) {
         QCOMPARE(contestador.vistas[0].texto, mensaje);
         QCOMPARE(contestador.vistas[0].icono, QMessageBox::Warning);
+        // The window is not shown yet: the box is centred on the screen.
+        QVERIFY(Centrada(contestador.vistas[0].marco, v.screen()->availableGeometry()));
         QVERIFY(!QFile::exists(fstrArchivoPartida()));
     }
     QCOMPARE(v.juego().DobladorActual(), 1);
@@ -601,6 +673,260 @@ void TstVentana::enlaces() {
     QVERIFY(!v.lblLink[2]->font().underline());
     for (const char* esquema : {"http", "https", "mailto"})
         QDesktopServices::unsetUrlHandler(esquema);
+}
+
+void TstVentana::textosEnteros_data() {
+    QTest::addColumn<QString>("que");
+    QTest::newRow("textos fijos") << "fijos";
+    QTest::newRow("porcentajes") << "porcentajes";
+    QTest::newRow("nombres") << "nombres";
+    QTest::newRow("nombres completados") << "nombres completados";
+    QTest::newRow("ayudas de la rejilla") << "rejilla";
+    QTest::newRow("ayudas de las casillas") << "casillas";
+}
+
+// Every value each text can take is shown whole, with the game's own fonts.
+void TstVentana::textosEnteros() {
+    QFETCH(QString, que);
+    if (que != "nombres")
+        GuardarCompletos(que == "porcentajes" ? 0 : kNumDobladores);
+    frmMain& v = Ventana();
+    const QRect cliente = v.centralWidget()->rect();
+    const QRect pantalla = v.screen()->availableGeometry();
+    v.Label1->setObjectName("Label1");
+    v.lblPorcentaje->setObjectName("lblPorcentaje");
+    v.cmdSonido->setObjectName("cmdSonido");
+    const QList<const QWidget*> cabecera = {v.Label1, v.lblPorcentaje, v.lblNombre, v.cmdSonido};
+    QVERIFY2(Recorte(v.Label1, cliente, cabecera).isEmpty(), qPrintable(Recorte(v.Label1, cliente, cabecera)));
+
+    if (que == "fijos") {
+        // The credits strip: whole, inside the window, none over another.
+        const QList<QLabel*> textos = {v.Label2, v.Label3, v.lblLink[0], v.lblLink[1], v.lblLink[2]};
+        QList<const QWidget*> pie = {v.Image2};
+        for (QLabel* l : textos) {
+            l->setObjectName(l->text());
+            pie << l;
+        }
+        for (const QLabel* l : textos)
+            QVERIFY2(Recorte(l, cliente, pie).isEmpty(), qPrintable(Recorte(l, cliente, pie)));
+        for (QPushButton* b : {v.cmdSonido, v.cmdMover[0], v.cmdMover[1]}) {
+            QStyleOptionButton opcion;
+            opcion.initFrom(b);
+            opcion.text = b->text();
+            const QRect dentro = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opcion, b);
+            const QFontMetrics fm(b->font());
+            QVERIFY2(fm.horizontalAdvance(b->text()) <= dentro.width() && fm.height() <= dentro.height(),
+                     qPrintable(b->text()));
+        }
+    } else if (que == "porcentajes") {
+        QSet<QString> vistos;
+        for (int n = 0; n <= kNumDobladores; ++n) {
+            GuardarCompletos(n);
+            v.fbolNuevaPartida();
+            QCOMPARE(v.lblPorcentaje->text(), QString("Completado: %1%").arg(v.juego().fintPorcentaje()));
+            vistos << v.lblPorcentaje->text();
+            const QString r = Recorte(v.lblPorcentaje, cliente, cabecera);
+            QVERIFY2(r.isEmpty(), qPrintable(r));
+            // It grew to the left: the right edge stays where it was placed.
+            QCOMPARE(v.lblPorcentaje->geometry().right(), 380 + 131);
+        }
+        QCOMPARE(vistos.size(), 41);
+        QVERIFY(vistos.contains("Completado: 100%"));
+    } else if (que.startsWith("nombres")) {
+        for (int d = 1; d <= kNumDobladores; ++d) {
+            QCOMPARE(v.juego().DobladorActual(), d);
+            QCOMPARE(v.lblNombre->text().endsWith(": Completado correctamente!"), que == "nombres completados");
+            const QString r = Recorte(v.lblNombre, v.shpDoblador->geometry(), cabecera + QList<const QWidget*>{v.cmdMover[0], v.cmdMover[1]});
+            QVERIFY2(r.isEmpty(), qPrintable(r));
+            v.cmdMover[1]->click();
+        }
+    } else if (que == "rejilla") {
+        QSet<int> vistos;
+        for (int valor = 1; valor <= v.VScroll1->maximum(); ++valor) {
+            v.VScroll1->setValue(valor);
+            for (ImagenArrastrable* f : v.foto) {
+                if (vistos.contains(f->Tag))
+                    continue;
+                vistos << f->Tag;
+                const QLabel* ayuda = Ayuda(f);
+                QVERIFY(ayuda);
+                QCOMPARE(ayuda->text(), QString::number(f->Tag) + ": " + QString::fromStdString(v.juego().Personaje(f->Tag)));
+                QVERIFY2(Recorte(ayuda, pantalla).isEmpty(), qPrintable(Recorte(ayuda, pantalla)));
+            }
+        }
+        QCOMPARE(vistos.size(), kNumPersonajes);
+    } else {
+        int vistas = 0;
+        for (int d = 1; d <= kNumDobladores; ++d) {
+            for (int i = 0; i < v.juego().fintRespuestas(d); ++i) {
+                const QLabel* ayuda = Ayuda(v.imgRespuesta[size_t(i)]);
+                QVERIFY(ayuda);
+                QCOMPARE(ayuda->text(), QString::fromStdString(v.juego().Personaje(Entrada(v.juego().Asignados(d), i))));
+                QVERIFY2(Recorte(ayuda, pantalla).isEmpty(), qPrintable(Recorte(ayuda, pantalla)));
+                ++vistas;
+            }
+            v.cmdMover[1]->click();
+        }
+        QCOMPARE(vistas, kNumPersonajes);
+    }
+}
+
+void TstVentana::enlaceFallido_data() {
+    QTest::addColumn<QString>("xdgOpen");  // the script standing in for xdg-open; "" for none on PATH
+    QTest::addColumn<bool>("abierto");
+    QTest::newRow("abre") << "echo \"$1\" > \"$0.visto\"" << true;
+    QTest::newRow("sin programa para el enlace") << "echo \"$1\" > \"$0.visto\"; exit 3" << false;
+    QTest::newRow("falla la accion") << "exit 4" << false;
+    QTest::newRow("sin xdg-open") << "" << false;
+}
+
+// A link nobody can open shows its address, wherever the failure comes from;
+// the click never waits for xdg-open.
+void TstVentana::enlaceFallido() {
+    QFETCH(QString, xdgOpen);
+    QFETCH(bool, abierto);
+    frmMain& v = Ventana();
+    QTemporaryDir bin;
+    const QString programa = bin.filePath("xdg-open");
+    if (!xdgOpen.isEmpty()) {
+        QFile f(programa);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n" + xdgOpen.toUtf8() + "\n");
+        f.close();
+        QVERIFY(f.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    }
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin.path()));
+    QSignalSpy fin(v.abridor, &AbridorEnlaces::terminado);
+    Contestador contestador(abierto ? QList<QMessageBox::StandardButton>{} : QList{QMessageBox::Ok});
+    QTest::mouseClick(v.lblLink[1], Qt::LeftButton);
+    qputenv("PATH", path);
+    QVERIFY(fin.wait(20000) || fin.size() == 1);
+    QCOMPARE(fin.size(), 1);
+    QCOMPARE(fin[0][0].toUrl(), QUrl(v.lblLink[1]->Direccion()));
+    QCOMPARE(fin[0][1].toBool(), abierto);
+    if (xdgOpen.contains(".visto")) {
+        QFile visto(programa + ".visto");
+        QVERIFY(visto.open(QIODevice::ReadOnly));
+        QCOMPARE(visto.readAll().trimmed(), v.lblLink[1]->Direccion().toUtf8());
+    }
+    if (!abierto) {
+        QTRY_VERIFY_WITH_TIMEOUT(contestador.Terminado(), 20000);
+        QCOMPARE(contestador.vistas[0].texto, "No se ha podido abrir la dirección:\n" + v.lblLink[1]->Direccion());
+        QCOMPARE(contestador.vistas[0].icono, QMessageBox::Information);
+        QVERIFY(Centrada(contestador.vistas[0].marco, v.frameGeometry()));
+    }
+    // The box opens as the outcome arrives, or not at all.
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(contestador.vistas.size(), abierto ? 0 : 1);
+}
+
+// What a screen reader is told: slots keep their number and one role, the
+// grid is a list of pictures, and a change of dubber renames the focused
+// button.
+void TstVentana::accesibilidad() {
+    frmMain& v = Ventana();
+    const Juego& j = v.juego();
+    auto rol = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w)->role(); };
+    auto nombre = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); };
+    const int k = Primero(j, 1);
+    for (bool lleno : {false, true}) {
+        if (lleno)
+            SoltarEn(1, k);
+        for (int i = 0; i < 4; ++i) {
+            CasillaRespuesta* c = v.imgRespuesta[size_t(i)];
+            QCOMPARE(rol(c), QAccessible::Graphic);
+            QCOMPARE(nombre(c), lleno && i == 1 ? "Casilla 2: " + QString::fromStdString(j.Personaje(k))
+                                                : QString("Casilla %1 vacía").arg(i + 1));
+        }
+    }
+    QCOMPARE(rol(v.rejilla), QAccessible::List);
+    for (size_t i = 0; i < v.imgFoto.size(); ++i) {
+        QCOMPARE(rol(v.imgFoto[i]), QAccessible::ListItem);
+        QCOMPARE(nombre(v.imgFoto[i]), v.foto[i]->toolTip());
+    }
+    QCOMPARE(rol(v.shpDoblador), QAccessible::Grouping);
+
+    // The focused button's name changes with the dubber, which a screen
+    // reader speaks (the real bus is checked by tests/ui/accesibilidad.py).
+    const QString antes = nombre(v.cmdMover[1]);
+    QCOMPARE(antes, "Doblador siguiente. Ahora: 1 de 40, " + QString::fromStdString(j.Doblador(1)));
+    v.cmdMover[1]->click();
+    QCOMPARE(nombre(v.cmdMover[1]), "Doblador siguiente. Ahora: 2 de 40, " + QString::fromStdString(j.Doblador(2)));
+    QCOMPARE(nombre(v.cmdMover[0]), "Doblador anterior. Ahora: 2 de 40, " + QString::fromStdString(j.Doblador(2)));
+}
+
+void TstVentana::botonesEnEspanol_data() {
+    QTest::addColumn<int>("boton");
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("Sí") << int(QMessageBox::Yes) << "&Sí";
+    QTest::newRow("No") << int(QMessageBox::No) << "&No";
+    QTest::newRow("Aceptar") << int(QMessageBox::Ok) << "Aceptar";
+    // Not one of the game's own fallbacks: only Qt's translation has it.
+    QTest::newRow("Cancelar") << int(QMessageBox::Cancel) << "Cancelar";
+}
+
+// The standard buttons read in Spanish from the translation built into the
+// program, whatever the system has installed.
+void TstVentana::botonesEnEspanol() {
+    QFETCH(int, boton);
+    QFETCH(QString, texto);
+    QVERIFY(QFile::exists(":/traducciones/qtbase_es.qm"));
+    QVERIFY(InstalarTraducciones(*qobject_cast<QApplication*>(QCoreApplication::instance())));
+    QString visto;
+    QTimer reloj;
+    connect(&reloj, &QTimer::timeout, [&] {
+        auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!caja)
+            return;
+        visto = caja->button(QMessageBox::StandardButton(boton))->text();
+        caja->reject();
+    });
+    reloj.start(5);
+    MostrarMensaje(nullptr, QMessageBox::Question, "¿?", QMessageBox::Yes | QMessageBox::No | QMessageBox::Ok | QMessageBox::Cancel,
+                   QMessageBox::No);
+    QCOMPARE(visto, texto);
+}
+
+void TstVentana::fposColocar_data() {
+    QTest::addColumn<QSize>("marco");
+    QTest::addColumn<QRect>("zona");
+    QTest::addColumn<QPoint>("donde");
+    QTest::newRow("cabe, centrada") << QSize(525, 590) << QRect(0, 0, 1280, 1024) << QPoint(377, 217);
+    QTest::newRow("zona desplazada") << QSize(525, 590) << QRect(1280, 30, 1280, 994) << QPoint(1657, 232);
+    // A 1280 x 1024 screen at scale factor 2 is 640 x 512 for the window.
+    QTest::newRow("alta de mas: arriba") << QSize(525, 590) << QRect(0, 0, 640, 512) << QPoint(57, 0);
+    QTest::newRow("ancha de mas: a la izquierda") << QSize(700, 400) << QRect(0, 20, 640, 492) << QPoint(0, 66);
+    QTest::newRow("no cabe: esquina") << QSize(900, 900) << QRect(10, 20, 640, 492) << QPoint(10, 20);
+    QTest::newRow("justa") << QSize(640, 512) << QRect(0, 0, 640, 512) << QPoint(0, 0);
+}
+
+void TstVentana::fposColocar() {
+    QFETCH(QSize, marco);
+    QFETCH(QRect, zona);
+    QFETCH(QPoint, donde);
+    QCOMPARE(mirlavoz::fposColocar(marco, zona), donde);
+}
+
+// At start the window, menu bar included, is wholly on the screen when it
+// fits, and its top-left corner is when it does not (run again at scale 2).
+void TstVentana::colocacion() {
+    GuardarCompletos(1);  // a restored game: no instructions over the window
+    frmMain v(*mSonido);
+    Arrancar(v);
+    QVERIFY(QTest::qWaitForWindowExposed(&v));
+    const QRect zona = v.screen()->availableGeometry();
+    const QRect marco = v.frameGeometry();
+    QVERIFY(v.menuBar()->isVisible());
+    QVERIFY(marco.contains(v.menuBar()->mapTo(&v, QPoint()) + v.geometry().topLeft()));
+    qInfo() << "pantalla" << zona << "ventana" << marco << "escala" << v.devicePixelRatioF();
+    if (marco.width() <= zona.width() && marco.height() <= zona.height()) {
+        QVERIFY(zona.contains(marco));
+        QVERIFY(Centrada(marco, zona));
+    } else {
+        QVERIFY(zona.contains(marco.topLeft()));
+        QVERIFY(marco.left() == zona.left() || marco.top() == zona.top());
+    }
 }
 
 QTEST_MAIN(TstVentana)
