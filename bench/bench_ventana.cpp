@@ -651,6 +651,19 @@ public:
         }
     }
 
+    // A click on "Escuchar ...": the sound library and the device at work.
+    void Escuchar() {
+        const QPoint p = Centro(Twips(6480, 570, 1125, 345));
+        gX->Mover(p.x(), p.y());
+        gX->Enviar();
+        Pausa(40);
+        gX->Boton(1, true);
+        gX->Enviar();
+        Pausa(30);
+        gX->Boton(1, false);
+        gX->Enviar();
+    }
+
     bool ArchivoCorrecto() const {
         QFile f(mArchivo);
         return f.open(QIODevice::ReadOnly) && f.readAll() == fbytPartida(mModelo);
@@ -773,6 +786,9 @@ void Jugadas(const std::vector<Programa>& programas, int jugadas, const std::vec
         jugador.Desplazar(1);
         Esperar([] { return false; }, 300);
         const Memoria trasDesplazar = MemoriaDe(h.pid);
+        jugador.Escuchar();
+        Esperar([] { return false; }, 2500);
+        const Memoria trasSonar = MemoriaDe(h.pid);
         Terminar(h);
         gVigia = nullptr;
 
@@ -791,6 +807,9 @@ void Jugadas(const std::vector<Programa>& programas, int jugadas, const std::vec
                     "%.1f (%+.1f), pico %.1f (%+.1f) (objetivo <= +8)\n",
                     todas.size(), trasJugadas.rss, trasJugadas.rss - base, trasDesplazar.rss,
                     trasDesplazar.rss - base, trasDesplazar.pico, trasDesplazar.pico - basePico);
+        std::printf("  memoria (MiB) 2.5 s después de pulsar \"Escuchar ...\": RSS %.1f (%+.1f), pico %.1f (%+.1f) "
+                    "(objetivo <= +8)\n",
+                    trasSonar.rss, trasSonar.rss - base, trasSonar.pico, trasSonar.pico - basePico);
     }
 }
 
