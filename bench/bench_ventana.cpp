@@ -45,6 +45,7 @@
 #include <cstring>
 #include <ctime>
 #include <map>
+#include <memory>
 #include <optional>
 #include <random>
 #include <set>
@@ -205,6 +206,12 @@ public:
                             0, 0);
     }
     void Enviar() { xcb_flush(mC); }
+    // With no window manager, any client may place a top-level.
+    void Colocar(xcb_window_t w, int x, int y) {
+        const uint32_t v[] = {uint32_t(x), uint32_t(y)};
+        xcb_configure_window(mC, w, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, v);
+        xcb_flush(mC);
+    }
     // Round trip: everything sent before has been processed by the server.
     void Sincronizar() { free(xcb_get_input_focus_reply(mC, xcb_get_input_focus(mC), nullptr)); }
 
@@ -293,7 +300,7 @@ private:
 };
 
 Pantalla* gX = nullptr;
-Vigia* gVigia = nullptr;
+std::vector<Vigia*> gVigias;
 
 // Reads events until pred() holds or ms have passed; false on time-out.
 template <typename Pred>
@@ -301,15 +308,17 @@ bool Esperar(Pred pred, double ms) {
     const double fin = Ahora() + ms;
     for (;;) {
         gX->Leer();
-        if (gVigia && gVigia->Fd() >= 0)
-            gVigia->Leer();
+        for (Vigia* v : gVigias)
+            v->Leer();
         if (pred())
             return true;
         const double resta = fin - Ahora();
         if (resta <= 0)
             return false;
-        pollfd fds[2] = {{gX->Fd(), POLLIN, 0}, {gVigia ? gVigia->Fd() : -1, POLLIN, 0}};
-        poll(fds, 2, std::max(1, int(std::min(resta, 50.0))));
+        std::vector<pollfd> fds{{gX->Fd(), POLLIN, 0}};
+        for (Vigia* v : gVigias)
+            fds.push_back({v->Fd(), POLLIN, 0});
+        poll(fds.data(), nfds_t(fds.size()), std::max(1, int(std::min(resta, 50.0))));
     }
 }
 
@@ -320,6 +329,7 @@ struct Programa {
     std::string ruta;
     bool juego = true;
     bool partidaEnCache = false;  // the build reads its save from the cache folder
+    QString base;                 // its own XDG folders
 };
 
 struct Hijo {
@@ -332,8 +342,8 @@ struct Hijo {
 QByteArray gPartida;  // the restored save every child starts with
 QString gBase;        // the children's XDG folders live here
 
-QString CarpetaPartida(bool enCache) {
-    const QString base = gBase + (enCache ? "/cache" : "/data");
+QString CarpetaPartida(const Programa& p, bool enCache) {
+    const QString base = p.base + (enCache ? "/cache" : "/data");
     QDir().mkpath(base + "/Mirlavoz");
     QFile::setPermissions(base + "/Mirlavoz", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return base + "/Mirlavoz/";
@@ -343,38 +353,41 @@ QString CarpetaPartida(bool enCache) {
 // folder for a build that still reads it there.
 QString ArchivoPartida(const Programa& p) {
     if (p.partidaEnCache)
-        return CarpetaPartida(true) + "Mirlavoz_Doblaje_1.ini";
+        return CarpetaPartida(p, true) + "Mirlavoz_Doblaje_1.ini";
+    // This process's own storage, pointed at the child's folders.
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(p.base + "/cache"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(p.base + "/data"));
     const QString ruta = fstrArchivoPartida();
-    return ruta.isEmpty() ? CarpetaPartida(false) + "Mirlavoz_Doblaje_1.ini" : ruta;
+    return ruta.isEmpty() ? CarpetaPartida(p, false) + "Mirlavoz_Doblaje_1.ini" : ruta;
 }
 
 bool EscribirPartida(const Programa& p) {
     // Fresh folders: nothing a former child left (clips, saves) is reused.
     for (const char* sub : {"/cache", "/data"})
-        QDir(gBase + sub).removeRecursively();
-    CarpetaPartida(true);
-    CarpetaPartida(false);
+        QDir(p.base + sub).removeRecursively();
+    CarpetaPartida(p, true);
+    CarpetaPartida(p, false);
     if (!p.juego)
         return true;
     QFile f(ArchivoPartida(p));
     return f.open(QIODevice::WriteOnly) && f.write(gPartida) == gPartida.size();
 }
 
-std::vector<std::string> Entorno() {
+std::vector<std::string> Entorno(const Programa& p) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string s = *e;
         if (s.rfind("XDG_CACHE_HOME=", 0) && s.rfind("XDG_DATA_HOME=", 0) && s.rfind("QT_QPA_PLATFORM=", 0))
             env.push_back(s);
     }
-    env.push_back("XDG_CACHE_HOME=" + (gBase + "/cache").toStdString());
-    env.push_back("XDG_DATA_HOME=" + (gBase + "/data").toStdString());
+    env.push_back("XDG_CACHE_HOME=" + (p.base + "/cache").toStdString());
+    env.push_back("XDG_DATA_HOME=" + (p.base + "/data").toStdString());
     env.push_back("QT_QPA_PLATFORM=xcb");
     return env;
 }
 
 Hijo Lanzar(const Programa& p) {
-    std::vector<std::string> env = Entorno();
+    std::vector<std::string> env = Entorno(p);
     std::vector<char*> envp;
     for (auto& s : env)
         envp.push_back(s.data());
@@ -564,7 +577,7 @@ QByteArray PartidaDePrueba() {
 
 class Jugador {
 public:
-    Jugador(Hijo& h, Pantalla::Geometria g) : mHijo(h) {
+    Jugador(Hijo& h, Pantalla::Geometria g, Vigia& vigia) : mHijo(h), mVigia(vigia) {
         // The client area sits below the menu bar, at the bottom of the window.
         mX = g.x;
         mY = g.y + g.alto - px(8130);
@@ -685,16 +698,17 @@ private:
         // for a while after its last repaint.
         const bool ok = Esperar(
             [&] {
-                const double fin = std::max(gVigia->Ultimo(), v->ultimoDano);
-                return gVigia->Ultimo() > t0 && v->ultimoDano > t0 && Ahora() - fin > 150;
+                const double fin = std::max(mVigia.Ultimo(), v->ultimoDano);
+                return mVigia.Ultimo() > t0 && v->ultimoDano > t0 && Ahora() - fin > 150;
             },
             5000);
         if (!ok || !ArchivoCorrecto())
             return -1;
-        return std::max(gVigia->Ultimo(), v->ultimoDano) - t0;
+        return std::max(mVigia.Ultimo(), v->ultimoDano) - t0;
     }
 
     Hijo& mHijo;
+    Vigia& mVigia;
     int mX = 0, mY = 0;
     int mValor = 1;
     Juego mModelo;
@@ -736,81 +750,95 @@ void SueloDelDisco(const QString& carpeta, int bytes) {
                 a.n, a.mediana, a.p90, t.mediana, t.p90);
 }
 
-void Jugadas(const std::vector<Programa>& programas, int jugadas, const std::vector<Memoria>& vacia) {
-    for (const Programa& p : programas) {
-        if (!p.juego)
-            continue;
-        EscribirPartida(p);
-        Vigia vigia;
-        const QString archivo = ArchivoPartida(p);
-        vigia.Vigilar(QFileInfo(archivo).path(), QFileInfo(archivo).fileName());
-        gVigia = &vigia;
-        Hijo h = Lanzar(p);
-        if (h.pid <= 0 || !PrimerCuadro(h)) {
-            std::printf("%s: sin primer cuadro\n", p.nombre.c_str());
-            Terminar(h);
-            continue;
-        }
-        Esperar([] { return false; }, 500);
-        const auto g = gX->GeometriaDe(h.ventana);
-        Jugador jugador(h, *g);
-        jugador.Archivo(archivo);
-
-        // The free characters, in an order that sends the grid up and down.
-        std::vector<int> libres;
-        for (int k = 1; k <= kNumPersonajes; ++k)
-            if (!jugador.Modelo().fintDueno(k))
-                libres.push_back(k);
-        std::shuffle(libres.begin(), libres.end(), std::mt19937(13));
-
-        const int calentar = 10;
+// Every game at once, side by side, the same moves on each in turn: a slow
+// spell of the machine falls on all of them alike.
+void Jugadas(const std::vector<Programa>& todos, int jugadas, const std::vector<Memoria>& vacia) {
+    struct Partida {
+        const Programa* p;
+        Hijo h;
+        std::unique_ptr<Vigia> vigia;
+        std::unique_ptr<Jugador> jugador;
         std::vector<double> soltar, quitar, todas;
-        int fallos = 0;
-        for (int n = 0; n < (calentar + jugadas) / 2; ++n) {
-            const int k = libres[size_t(n) % libres.size()];
-            const double s = jugador.Soltar(k, 3);
-            const double q = s < 0 ? -1 : jugador.Quitar(3);
-            if (s < 0 || q < 0) {
-                ++fallos;
-                break;
-            }
-            if (2 * n < calentar)
-                continue;
-            soltar.push_back(s);
-            quitar.push_back(q);
-            todas.push_back(s);
-            todas.push_back(q);
+        bool fallo = false;
+    };
+    std::vector<Partida> partidas;
+    for (const Programa& p : todos)
+        if (p.juego)
+            partidas.push_back({&p, {}, std::make_unique<Vigia>(), nullptr, {}, {}, {}, false});
+    int x = 0;
+    for (Partida& g : partidas) {
+        EscribirPartida(*g.p);
+        const QString archivo = ArchivoPartida(*g.p);
+        g.vigia->Vigilar(QFileInfo(archivo).path(), QFileInfo(archivo).fileName());
+        gVigias.push_back(g.vigia.get());
+        g.h = Lanzar(*g.p);
+        if (g.h.pid <= 0 || !PrimerCuadro(g.h)) {
+            std::printf("%s: sin primer cuadro\n", g.p->nombre.c_str());
+            return;
         }
-        const Memoria trasJugadas = MemoriaDe(h.pid);
-        jugador.Desplazar(14);
-        jugador.Desplazar(1);
         Esperar([] { return false; }, 300);
-        const Memoria trasDesplazar = MemoriaDe(h.pid);
-        jugador.Escuchar();
-        Esperar([] { return false; }, 2500);
-        const Memoria trasSonar = MemoriaDe(h.pid);
-        Terminar(h);
-        gVigia = nullptr;
+        gX->Colocar(g.h.ventana, x, 40);
+        Esperar([] { return false; }, 300);
+        const auto geo = gX->GeometriaDe(g.h.ventana);
+        x += geo->ancho + 20;
+        g.jugador = std::make_unique<Jugador>(g.h, *geo, *g.vigia);
+        g.jugador->Archivo(archivo);
+    }
+    // The free characters, in an order that sends the grid up and down.
+    std::vector<int> libres;
+    for (int k = 1; k <= kNumPersonajes; ++k)
+        if (!partidas.front().jugador->Modelo().fintDueno(k))
+            libres.push_back(k);
+    std::shuffle(libres.begin(), libres.end(), std::mt19937(13));
 
-        std::printf("\n%s: jugadas por la ventana real (ms desde que se suelta hasta partida guardada y ventana "
-                    "redibujada), tras %d de calentamiento:\n",
-                    p.nombre.c_str(), calentar);
-        if (fallos)
-            std::printf("  ¡una jugada no llegó al archivo o no redibujó! (%zu medidas)\n", todas.size());
-        for (auto [nombre, v] : {std::pair{"soltar", &soltar}, {"quitar", &quitar}, {"todas", &todas}}) {
+    const int calentar = 10;
+    for (int n = 0; n < (calentar + jugadas) / 2; ++n) {
+        const int k = libres[size_t(n) % libres.size()];
+        for (Partida& g : partidas) {
+            if (g.fallo)
+                continue;
+            const double s = g.jugador->Soltar(k, 3);
+            const double q = s < 0 ? -1 : g.jugador->Quitar(3);
+            g.fallo = s < 0 || q < 0;
+            if (g.fallo || 2 * n < calentar)
+                continue;
+            g.soltar.push_back(s);
+            g.quitar.push_back(q);
+            g.todas.push_back(s);
+            g.todas.push_back(q);
+        }
+    }
+    const double base = vacia.empty() ? 0 : vacia[0].rss, basePico = vacia.empty() ? 0 : vacia[0].pico;
+    for (Partida& g : partidas) {
+        const Memoria trasJugadas = MemoriaDe(g.h.pid);
+        g.jugador->Desplazar(14);
+        g.jugador->Desplazar(1);
+        Esperar([] { return false; }, 300);
+        const Memoria trasDesplazar = MemoriaDe(g.h.pid);
+        g.jugador->Escuchar();
+        Esperar([] { return false; }, 2500);
+        const Memoria trasSonar = MemoriaDe(g.h.pid);
+        Terminar(g.h);
+
+        std::printf("\n%s: jugadas por la ventana real, intercaladas con las de los demás (ms desde que se suelta "
+                    "hasta partida guardada y ventana redibujada), tras %d de calentamiento:\n",
+                    g.p->nombre.c_str(), calentar);
+        if (g.fallo)
+            std::printf("  ¡una jugada no llegó al archivo o no redibujó! (%zu medidas)\n", g.todas.size());
+        for (auto [nombre, v] : {std::pair{"soltar", &g.soltar}, {"quitar", &g.quitar}, {"todas", &g.todas}}) {
             const Resumen r = Resumir(*v);
             std::printf("  %-7s %3zu veces: mediana %.2f  p90 %.2f  máx %.2f%s\n", nombre, r.n, r.mediana, r.p90,
                         r.maximo, std::string(nombre) == "todas" ? "   (objetivo: mediana <= 1.5)" : "");
         }
-        const double base = vacia.empty() ? 0 : vacia[0].rss, basePico = vacia.empty() ? 0 : vacia[0].pico;
         std::printf("  memoria (MiB): RSS tras %zu jugadas %.1f (%+.1f sobre la vacía), tras recorrer la rejilla "
                     "%.1f (%+.1f), pico %.1f (%+.1f) (objetivo <= +8)\n",
-                    todas.size(), trasJugadas.rss, trasJugadas.rss - base, trasDesplazar.rss,
+                    g.todas.size(), trasJugadas.rss, trasJugadas.rss - base, trasDesplazar.rss,
                     trasDesplazar.rss - base, trasDesplazar.pico, trasDesplazar.pico - basePico);
         std::printf("  memoria (MiB) 2.5 s después de pulsar \"Escuchar ...\": RSS %.1f (%+.1f), pico %.1f (%+.1f) "
                     "(objetivo <= +8)\n",
                     trasSonar.rss, trasSonar.rss - base, trasSonar.pico, trasSonar.pico - basePico);
     }
+    gVigias.clear();
 }
 
 }  // namespace
@@ -819,8 +847,8 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     setvbuf(stdout, nullptr, _IOLBF, 0);  // figures as they come, also into a file
     const QString aqui = QCoreApplication::applicationDirPath();
-    Programa vacia{"vacía", (aqui + "/bench_vacia").toStdString(), false, false};
-    Programa juego{"juego", (aqui + "/../src/app/mirlavoz-doblaje").toStdString(), true, false};
+    Programa vacia{"vacía", (aqui + "/bench_vacia").toStdString(), false, false, {}};
+    Programa juego{"juego", (aqui + "/../src/app/mirlavoz-doblaje").toStdString(), true, false, {}};
     std::optional<Programa> antes;
     int veces = 20, jugadas = 200;
     for (int i = 1; i + 1 < argc; i += 2) {
@@ -830,7 +858,7 @@ int main(int argc, char** argv) {
         else if (op == "--vacia")
             vacia.ruta = valor;
         else if (op == "--antes")
-            antes = Programa{"antes", valor, true, true};
+            antes = Programa{"antes", valor, true, true, {}};
         else if (op == "--antes-partida" && antes)
             antes->partidaEnCache = valor != "data";
         else if (op == "--veces")
@@ -883,9 +911,6 @@ int main(int argc, char** argv) {
     gX = &x;
     QTemporaryDir dir;
     gBase = dir.path();
-    // This process's own storage answers where the tree's game reads its save.
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(gBase + "/cache"));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(gBase + "/data"));
     gPartida = PartidaDePrueba();
     // A sound server of our own: whatever the game plays, or opens in the
     // background, never reaches anyone's speakers.
@@ -898,6 +923,8 @@ int main(int argc, char** argv) {
     std::vector<Programa> programas{vacia, juego};
     if (antes)
         programas.push_back(*antes);
+    for (Programa& p : programas)
+        p.base = gBase + "/" + QString::fromStdString(p.nombre == "vacía" ? "vacia" : p.nombre);
     std::printf("pantalla %s; programas:", qgetenv("DISPLAY").constData());
     for (const auto& p : programas)
         std::printf(" %s=%s", p.nombre.c_str(), p.ruta.c_str());
@@ -905,7 +932,7 @@ int main(int argc, char** argv) {
     std::vector<Memoria> memoria;
     Arranques(programas, veces);
     MemoriaAlArrancar(programas, 5, memoria);
-    SueloDelDisco(CarpetaPartida(false), int(gPartida.size()));
+    SueloDelDisco(CarpetaPartida(programas[0], false), int(gPartida.size()));
     Jugadas(programas, jugadas, memoria);
     return 0;
 }
