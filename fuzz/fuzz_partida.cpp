@@ -1,9 +1,12 @@
 // Any bytes may sit in the saved-game file. Besides not crashing, the reader
 // keeps its promises: a failed read leaves the game as it was; a good one
-// gives every dubber a slot list of its own shape, writes back to bytes that
-// read to the same state, and leaves a game that can be played on.
+// gives every dubber a slot list of its own shape, no character twice, flags
+// that agree with the slot lists, writes back to bytes that read to the same
+// state, and leaves a game that can be played on.
 
 #include <QByteArray>
+
+#include <array>
 
 #include <cstdint>
 #include <cstdio>
@@ -47,6 +50,21 @@ void ComprobarForma(const Juego& juego) {
     }
 }
 
+// What the reader alone promises: each photo in one slot at most, and every
+// flag what the completion test says.
+void ComprobarLectura(const Juego& juego) {
+    std::array<int, kNumPersonajes + 1> veces{};
+    Juego otra = juego;
+    for (int d = 1; d <= kNumDobladores; ++d) {
+        for (const std::string& e : PartirLista(juego.Asignados(d)))
+            if (fintValor(e) != 0 && ++veces[static_cast<size_t>(fintValor(e))] > 1)
+                Falla("a character in two slots", d);
+        otra.ComprobarCompletado(d);
+        if (otra.Completado(d) != juego.Completado(d))
+            Falla("a flag the slot list does not bear out", d);
+    }
+}
+
 class PreguntasAlAzar : public Preguntas {
 public:
     explicit PreguntasAlAzar(std::minstd_rand& azar) : mAzar(azar) {}
@@ -81,6 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     ComprobarForma(juego);
+    ComprobarLectura(juego);
 
     const QByteArray escrito = fbytPartida(juego);
     static const Juego nuevo;
@@ -90,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (fbytPartida(otra) != escrito)
         Falla("writing is not stable");
 
-    // Restored files may hold a character twice; the moves must cope.
+    // Moves on a restored game keep its shape.
     std::minstd_rand azar(static_cast<unsigned>(std::hash<std::string_view>{}(
         std::string_view(reinterpret_cast<const char*>(data), size))));
     PreguntasAlAzar preguntas(azar);

@@ -63,6 +63,9 @@ int main(int argc, char** argv) {
         {"bandera-rara", ConLinea(jugado, 8, "s")},
         {"nul", ConLinea(jugado, 3, QByteArray("000.\0" "57.000", 11))},
         {"duplicado", ConLinea(jugado, 1, "057.057.000.000")},
+        {"duplicado-en-dos-dobladores", ConLinea(jugado, 1, "000.000.057.000")},
+        {"bandera-sin-solucion", ConLinea(jugado, 4, "S")},
+        {"resuelto-sin-banderas", QByteArray(fbytPartida(resuelto)).replace("\r\nS\r\n", "\r\n\r\n")},
     };
     for (const auto& [nombre, datos] : semillas) {
         QFile f(carpeta + '/' + nombre);

@@ -9,7 +9,7 @@ tmp=$(mktemp -d)
 trap 'kill $pid_x 2>/dev/null || true; rm -rf "$tmp"' EXIT
 Xvfb :93 -screen 0 800x700x24 -nolisten tcp >/dev/null 2>&1 &
 pid_x=$!
-export DISPLAY=:93 XDG_CACHE_HOME="$tmp/cache" SDL_AUDIODRIVER=dummy
+export DISPLAY=:93 XDG_CACHE_HOME="$tmp/cache" XDG_DATA_HOME="$tmp/data" SDL_AUDIODRIVER=dummy
 sleep 1
 
 captura() {  # name

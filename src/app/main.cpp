@@ -5,6 +5,8 @@
 #include "arranque.h"
 #include "bus_sesion.h"
 #include "frm_main.h"
+#include "partida_unica.h"
+#include "preguntas_ventana.h"
 #include "recursos.h"
 #include "reproductor.h"
 #include "sonido.h"
@@ -15,10 +17,15 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Mirlavoz Doblaje"));
     QApplication::setDesktopFileName(QStringLiteral(MIRLAVOZ_ID));
     mirlavoz::PrepararAplicacion(app);
+    mirlavoz::PreguntasVentana avisos(nullptr);
+    mirlavoz::PartidaUnica unica(avisos);
+    if (!unica.Empezar())
+        return unica.fintSalida();
 
     auto reproductor = mirlavoz::CrearReproductorSdl();
     mirlavoz::Sonido sonido(*reproductor, &mirlavoz::recursos::Sonido);
     mirlavoz::frmMain ventana(sonido);
+    unica.Atender(ventana);
     mirlavoz::Arrancar(ventana);
     return app.exec();
 }

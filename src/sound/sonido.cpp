@@ -1,11 +1,7 @@
 #include "sonido.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 
-#include "carpeta.h"
 #include "reproductor.h"
 
 namespace mirlavoz {
@@ -14,24 +10,17 @@ namespace {
 constexpr int kPrimerClip = 1;
 constexpr int kUltimoClip = 42;
 
-// The file is small; reading it whole is cheaper than being wrong about it.
-bool MismoContenido(const QString& ruta, const QByteArray& datos) {
-    const QFileInfo info(ruta);
-    if (!info.isFile() || info.size() != datos.size())
-        return false;
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) && f.readAll() == datos;
-}
+QString NombreDe(int n) { return QStringLiteral("Mirlavoz_Doblaje_1_%1.wav").arg(n, 2, 10, QLatin1Char('0')); }
 }  // namespace
 
 Sonido::Sonido(Reproductor& reproductor, Bytes bytes)
     : mReproductor(reproductor), mBytes(std::move(bytes)) {}
 
 QString Sonido::fstrArchivoSonido(int n) {
-    const QString carpeta = fstrCarpeta();
+    const QString carpeta = fstrCarpeta(Lugar::Cache);
     if (carpeta.isEmpty())
         return {};
-    return carpeta + QStringLiteral("Mirlavoz_Doblaje_1_%1.wav").arg(n, 2, 10, QLatin1Char('0'));
+    return carpeta + NombreDe(n);
 }
 
 void Sonido::ReproducirSonido(int pintSonido) {
@@ -43,35 +32,37 @@ void Sonido::ReproducirSonido(int pintSonido) {
     if (pintSonido < kPrimerClip || pintSonido > kUltimoClip)
         return;
     const QByteArray datos = mBytes ? mBytes(pintSonido) : QByteArray();
-    if (datos.isEmpty())
+    if (datos.isEmpty() || !mCarpeta.Abrir())
         return;
-    const QString ruta = fstrArchivoSonido(pintSonido);
-    if (ruta.isEmpty() || !PrepararArchivo(pintSonido, ruta, datos))
+    if (!mbolLimpia) {
+        mCarpeta.BorrarRestos();
+        mbolLimpia = true;
+    }
+    const QString nombre = NombreDe(pintSonido);
+    if (!PrepararArchivo(pintSonido, nombre, datos))
         return;
-    // Refused means a sound began in between: stop it, as a second press would.
-    if (!mReproductor.Reproducir(ruta))
-        mReproductor.Parar();
+    // The service opens the file itself: hand it a path through the folder
+    // we checked, which nobody can move from under it.
+    if (!mReproductor.Reproducir(mCarpeta.RutaInterna(nombre)))
+        mReproductor.Parar();  // refused: a sound began in between; stop it, as a second press would
 }
 
 void Sonido::PararSonido() { mReproductor.Parar(); }
 
-bool Sonido::PrepararArchivo(int n, const QString& ruta, const QByteArray& datos) {
-    if (MismoContenido(ruta, datos))
+bool Sonido::PrepararArchivo(int n, const QString& nombre, const QByteArray& datos) {
+    // The file is small; reading it whole is cheaper than being wrong about it.
+    QByteArray hay;
+    if (mCarpeta.Leer(nombre, datos.size() + 1, hay) == CarpetaTrabajo::Lectura::Leida && hay == datos)
         return true;
-    // An empty folder in the file's place can go; anything else is left alone.
-    const QFileInfo info(ruta);
-    if (info.isDir() && !info.isSymLink())
-        QDir().rmdir(ruta);
-    QSaveFile f(ruta);
-    f.setDirectWriteFallback(false);
-    const bool escrito = f.open(QIODevice::WriteOnly) && f.write(datos) == datos.size() && f.commit();
-    if (escrito)
+    // Damaged, unreadable, or not ours: written afresh. A clip is cached, not
+    // progress, so it need not reach the disk before it plays.
+    if (mCarpeta.Escribir(nombre, datos, false))
         return true;
     // Silence then, and one warning per clip rather than one per press.
     if (!mAvisados.test(n)) {
         mAvisados.set(n);
         qWarning("Mirlavoz: no se ha podido escribir %s; el sonido %d no se oirá.",
-                 qPrintable(QDir::toNativeSeparators(ruta)), n);
+                 qPrintable(QDir::toNativeSeparators(mCarpeta.Ruta() + nombre)), n);
     }
     return false;
 }

@@ -9,6 +9,8 @@
 #include <bitset>
 #include <functional>
 
+#include "carpeta.h"
+
 namespace mirlavoz {
 
 class Reproductor;
@@ -29,11 +31,13 @@ public:
     static QString fstrArchivoSonido(int n);
 
 private:
-    // True when the file at ruta holds exactly datos, rewriting it if needed.
-    bool PrepararArchivo(int n, const QString& ruta, const QByteArray& datos);
+    // True when the file nombre holds exactly datos, writing it if needed.
+    bool PrepararArchivo(int n, const QString& nombre, const QByteArray& datos);
 
     Reproductor& mReproductor;
     Bytes mBytes;
+    CarpetaTrabajo mCarpeta{Lugar::Cache};
+    bool mbolLimpia = false;  // leftovers of an interrupted write cleared
     std::bitset<128> mAvisados;  // clips whose unwritable file was reported once
 };
 

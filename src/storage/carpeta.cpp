@@ -1,10 +1,22 @@
 #include "carpeta.h"
 
 #include <QDir>
-#include <QFileDevice>
+#include <QFile>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 
-#ifdef Q_OS_UNIX
+#if defined(Q_OS_WIN)
+#include <QFileInfo>
+#include <QLockFile>
+#include <QSaveFile>
+#else
+#include <csignal>
+#include <cstdio>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -12,58 +24,487 @@
 namespace mirlavoz {
 
 namespace {
-bool terminaEnBarra(const QString& s) { return s.endsWith('/') || s.endsWith('\\'); }
+constexpr char kCarpeta[] = "Mirlavoz";
+constexpr char kCerrojo[] = "Mirlavoz_Doblaje_1.lock";
+// Temporary files are ".<name>.<6 random>~mirlavoz": no person names a file
+// so, and the clean-up removes nothing else.
+constexpr char kSufijoTemporal[] = "~mirlavoz";
 
-#ifdef Q_OS_UNIX
-// The folder holds the saved game: it must be ours alone, and not a link
-// that someone else placed to redirect our writes.
-bool carpetaSegura(const QString& ruta) {
-    const QByteArray nativa = QFile::encodeName(ruta);
-    struct stat st {};
-    if (::lstat(nativa.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
-        return false;
-    if ((st.st_mode & 07777) != 0700 && ::chmod(nativa.constData(), 0700) != 0)
-        return false;
-    return true;
+std::function<void(const QString&)>& Enganche() {
+    static std::function<void(const QString&)> enganche;
+    return enganche;
 }
-#endif
+
 }  // namespace
 
 QString fstrBarra(const QString& pstrPath, bool pbolQuitarBarra) {
+    const bool barra = pstrPath.endsWith('/') || pstrPath.endsWith('\\');
     if (pbolQuitarBarra)
-        return terminaEnBarra(pstrPath) ? pstrPath.chopped(1) : pstrPath;
-    return terminaEnBarra(pstrPath) ? pstrPath : pstrPath + '/';
+        return barra ? pstrPath.chopped(1) : pstrPath;
+    return barra ? pstrPath : pstrPath + '/';
 }
 
-QString fstrCarpeta() {
-#ifdef Q_OS_WIN
-    const QString base = QDir::tempPath();
-#else
-    // /tmp is shared between users; the cache folder is the user's own.
-    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-#endif
+QString fstrCarpeta(Lugar lugar) {
+    CarpetaTrabajo carpeta(lugar);
+    return carpeta.Abrir() ? carpeta.Ruta() : QString();
+}
+
+void CarpetaTrabajo::PonerEnganche(std::function<void(const QString&)> enganche) {
+    Enganche() = std::move(enganche);
+}
+
+#if defined(Q_OS_WIN)
+
+// Windows: paths and QSaveFile. A user's profile is not shared the way a
+// Unix /tmp is, and the file APIs replace a link rather than its target.
+struct CarpetaTrabajo::Privado {
+    Lugar lugar;
+    QString ruta;  // ends in "/"
+    std::unique_ptr<QLockFile> cerrojo;
+};
+
+namespace {
+QString BaseDe(Lugar lugar) {
+    switch (lugar) {
+    case Lugar::Datos:
+        return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);  // %LOCALAPPDATA%
+    case Lugar::Cache:
+    case Lugar::Antiguo:
+        return QDir::tempPath();
+    }
+    return {};
+}
+
+bool EsNuestro(const QFileInfo& info) { return info.isFile() && !info.isSymLink() && !info.isJunction(); }
+}  // namespace
+
+CarpetaTrabajo::CarpetaTrabajo(Lugar lugar) : d(std::make_unique<Privado>()) { d->lugar = lugar; }
+CarpetaTrabajo::~CarpetaTrabajo() = default;
+
+bool CarpetaTrabajo::Abrir() {
+    const QString base = BaseDe(d->lugar);
     if (base.isEmpty())
-        return {};
-    const QString carpeta = fstrBarra(base, false) + QStringLiteral("Mirlavoz");
-#ifdef Q_OS_UNIX
-    if (!QDir().mkpath(base))
-        return {};
-    ::mkdir(QFile::encodeName(carpeta).constData(), 0700);  // EEXIST is checked below
-    if (!carpetaSegura(carpeta))
-        return {};
-#else
-    if (!QDir().mkpath(carpeta))
-        return {};
-#endif
-    return fstrBarra(carpeta, false);
+        return false;
+    const QString ruta = fstrBarra(fstrBarra(base, false) + kCarpeta, false);
+    if (ruta == d->ruta)
+        return true;
+    const QFileInfo info(fstrBarra(ruta, true));
+    if (info.isSymLink() || info.isJunction() || (info.exists() && !info.isDir()) || !QDir().mkpath(ruta))
+        return false;
+    d->ruta = ruta;
+    if (Enganche())
+        Enganche()(d->ruta);
+    return true;
 }
 
-bool fbolAlDisco(QFileDevice& archivo) {
-#ifdef Q_OS_UNIX
-    return ::fsync(archivo.handle()) == 0;
-#else
-    return archivo.flush();
-#endif
+QString CarpetaTrabajo::Ruta() const { return d->ruta; }
+QString CarpetaTrabajo::RutaInterna(const QString& nombre) const { return d->ruta + nombre; }
+
+CarpetaTrabajo::Lectura CarpetaTrabajo::Leer(const QString& nombre, qint64 maximo, QByteArray& datos) {
+    const QFileInfo info(d->ruta + nombre);
+    if (!info.exists() && !info.isSymLink())
+        return Lectura::NoHay;
+    if (!EsNuestro(info)) {
+        Borrar(nombre);
+        return Lectura::Ajena;
+    }
+    QFile f(info.filePath());
+    if (!f.open(QIODevice::ReadOnly))
+        return Lectura::Ilegible;
+    datos = f.read(maximo);
+    return Lectura::Leida;
 }
+
+bool CarpetaTrabajo::Escribir(const QString& nombre, const QByteArray& datos, bool duradero) {
+    Q_UNUSED(duradero);  // commit() flushes to the disk before its rename
+    const QString ruta = d->ruta + nombre;
+    const QFileInfo info(ruta);
+    if (info.isSymLink() || info.isJunction() || (info.isDir() && !QDir().rmdir(ruta)))
+        Borrar(nombre);
+    QSaveFile f(ruta);
+    f.setDirectWriteFallback(false);
+    return f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && f.write(datos) == datos.size() && f.commit();
+}
+
+bool CarpetaTrabajo::Borrar(const QString& nombre) {
+    const QString ruta = d->ruta + nombre;
+    const QFileInfo info(ruta);
+    if (info.isDir() && !info.isSymLink() && !info.isJunction())
+        return QDir().rmdir(ruta);
+    return QFile::remove(ruta) || (!info.exists() && !info.isSymLink());
+}
+
+bool CarpetaTrabajo::Renombrar(const QString& de, const QString& a) {
+    return Borrar(a) && QFile::rename(d->ruta + de, d->ruta + a);
+}
+
+bool CarpetaTrabajo::Traer(CarpetaTrabajo& otra, const QString& nombre) {
+    if (otra.d->ruta == d->ruta || QFileInfo::exists(d->ruta + nombre) || !EsNuestro(QFileInfo(otra.d->ruta + nombre)))
+        return false;
+    return QFile::rename(otra.d->ruta + nombre, d->ruta + nombre);  // never replaces; copies across volumes
+}
+
+// QSaveFile's leftovers cannot be told from a file the player named alike:
+// they are left alone.
+void CarpetaTrabajo::BorrarRestos() {}
+
+bool CarpetaTrabajo::TomarCerrojo() {
+    if (d->cerrojo)
+        return true;
+    auto cerrojo = std::make_unique<QLockFile>(d->ruta + kCerrojo);
+    if (cerrojo->tryLock(0)) {
+        d->cerrojo = std::move(cerrojo);
+        return true;
+    }
+    // Only another running game keeps us out; a lock that cannot be made does not.
+    return cerrojo->error() != QLockFile::LockFailedError;
+}
+
+#else
+
+// Unix: one descriptor for the folder, every operation relative to it.
+struct CarpetaTrabajo::Privado {
+    Lugar lugar;
+    QByteArray base;  // the base folder it was opened under
+    QByteArray ruta;  // the folder, no trailing "/"
+    int fd = -1;
+    int cerrojo = -1;
+    bool porProc = false;  // /proc/self/fd reaches the folder
+
+    ~Privado() {
+        if (cerrojo >= 0)
+            ::close(cerrojo);
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+namespace {
+QByteArray NombreTemporal(const QByteArray& nombre) {
+    static const char kLetras[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    quint64 azar = QRandomGenerator::global()->generate64();
+    QByteArray sufijo(6, 'x');
+    for (char& c : sufijo) {
+        c = kLetras[azar % 62];
+        azar /= 62;
+    }
+    return '.' + nombre + '.' + sufijo + kSufijoTemporal;
+}
+
+bool EsTemporal(const QByteArray& entrada) {
+    const qsizetype fijo = 1 + 1 + 6 + qsizetype(sizeof kSufijoTemporal - 1);
+    return entrada.size() > fijo && entrada.startsWith('.') && entrada.endsWith(kSufijoTemporal) &&
+           entrada[entrada.size() - qsizetype(sizeof kSufijoTemporal) - 6] == '.';
+}
+QByteArray Nativo(const QString& nombre) { return QFile::encodeName(nombre); }
+
+// The XDG base folder, bytes as the environment holds them: a relative
+// value is ignored, and a backslash is an ordinary character.
+QByteArray BaseDe(Lugar lugar) {
+    QByteArray base;
+#if defined(Q_OS_MACOS)
+    base = QFile::encodeName(QStandardPaths::writableLocation(
+        lugar == Lugar::Datos ? QStandardPaths::GenericDataLocation : QStandardPaths::GenericCacheLocation));
+#else
+    const bool datos = lugar == Lugar::Datos;
+    base = qgetenv(datos ? "XDG_DATA_HOME" : "XDG_CACHE_HOME");
+    if (!base.startsWith('/')) {
+        QByteArray casa = qgetenv("HOME");
+        if (!casa.startsWith('/')) {
+            const passwd* pw = ::getpwuid(::geteuid());
+            casa = pw && pw->pw_dir ? QByteArray(pw->pw_dir) : QByteArray();
+        }
+        if (!casa.startsWith('/'))
+            return {};
+        base = casa + (datos ? "/.local/share" : "/.cache");
+    }
+#endif
+    while (base.size() > 1 && base.endsWith('/'))
+        base.chop(1);
+    return base;
+}
+
+// mkdir -p; XDG asks for 0700 on the folders it makes.
+bool CrearBase(const QByteArray& base) {
+    struct stat st {};
+    if (::stat(base.constData(), &st) == 0)
+        return S_ISDIR(st.st_mode);
+    for (qsizetype i = base.indexOf('/', 1); ; i = base.indexOf('/', i + 1)) {
+        const QByteArray parte = i < 0 ? base : base.left(i);
+        if (::mkdir(parte.constData(), 0700) != 0 && errno != EEXIST)
+            return false;
+        if (i < 0)
+            return true;
+    }
+}
+
+// Every entry of the folder, for the clean-ups.
+template <typename F>
+void RecorrerCarpeta(int fd, F&& f) {
+    const int otro = ::dup(fd);
+    if (otro < 0)
+        return;
+    DIR* dir = ::fdopendir(otro);
+    if (!dir) {
+        ::close(otro);
+        return;
+    }
+    ::rewinddir(dir);
+    while (const dirent* e = ::readdir(dir)) {
+        const QByteArray nombre(e->d_name);
+        if (nombre != "." && nombre != "..")
+            f(nombre);
+    }
+    ::closedir(dir);
+}
+
+// What another user planted while the folder was open to them: anything but
+// a regular file of ours.
+void BorrarAjenos(int fd) {
+    RecorrerCarpeta(fd, [fd](const QByteArray& nombre) {
+        struct stat st {};
+        if (::fstatat(fd, nombre.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return;
+        if (S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+            return;
+        ::unlinkat(fd, nombre.constData(), S_ISDIR(st.st_mode) ? AT_REMOVEDIR : 0);
+    });
+}
+
+bool EscribirTodo(int fd, const char* datos, qsizetype n) {
+    while (n > 0) {
+        const ssize_t hecho = ::write(fd, datos, size_t(n));
+        if (hecho < 0 && errno == EINTR)
+            continue;
+        if (hecho <= 0)
+            return false;  // EFBIG under a size limit, ENOSPC, EIO...
+        datos += hecho;
+        n -= hecho;
+    }
+    return true;
+}
+
+bool MismoSitio(int a, int b) {
+    struct stat sa {}, sb {};
+    return ::fstat(a, &sa) == 0 && ::fstat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+}  // namespace
+
+CarpetaTrabajo::CarpetaTrabajo(Lugar lugar) : d(std::make_unique<Privado>()) { d->lugar = lugar; }
+CarpetaTrabajo::~CarpetaTrabajo() = default;
+
+bool CarpetaTrabajo::Abrir() {
+    // A write past a file-size limit must fail with EFBIG, not kill the game.
+    static const bool sinSenal = (std::signal(SIGXFSZ, SIG_IGN), true);
+    Q_UNUSED(sinSenal);
+
+    const QByteArray base = BaseDe(d->lugar == Lugar::Antiguo ? Lugar::Cache : d->lugar);
+    if (d->fd >= 0 && base == d->base)
+        return true;
+    if (d->fd >= 0 && d->cerrojo >= 0)
+        return false;  // the lock belongs to the folder it was taken in
+    if (d->fd >= 0) {
+        ::close(d->fd);
+        d->fd = -1;
+    }
+    if (base.isEmpty() || !CrearBase(base))
+        return false;
+    // The base may be a link: it is the player's own setting.
+    const int fdBase = ::open(base.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fdBase < 0)
+        return false;
+    ::mkdirat(fdBase, kCarpeta, 0700);  // EEXIST is checked below
+    const int fd = ::openat(fdBase, kCarpeta, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    ::close(fdBase);
+    if (fd < 0)
+        return false;
+    // It holds the player's progress: it must be ours alone, checked on the
+    // descriptor we go on to use.
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
+        ((st.st_mode & 07777) != 0700 && ::fchmod(fd, 0700) != 0)) {
+        ::close(fd);
+        return false;
+    }
+    if (st.st_mode & 077)
+        BorrarAjenos(fd);
+    d->fd = fd;
+    d->base = base;
+    d->ruta = base == "/" ? QByteArray("/") + kCarpeta : base + '/' + kCarpeta;
+    const QByteArray proc = "/proc/self/fd/" + QByteArray::number(fd);
+    struct stat sp {};
+    d->porProc = ::stat(proc.constData(), &sp) == 0 && sp.st_dev == st.st_dev && sp.st_ino == st.st_ino;
+    if (Enganche())
+        Enganche()(Ruta());
+    return true;
+}
+
+QString CarpetaTrabajo::Ruta() const { return d->fd < 0 ? QString() : QFile::decodeName(d->ruta) + '/'; }
+
+QString CarpetaTrabajo::RutaInterna(const QString& nombre) const {
+    if (d->fd < 0)
+        return {};
+    if (d->porProc)
+        return QStringLiteral("/proc/self/fd/%1/").arg(d->fd) + nombre;
+    return Ruta() + nombre;
+}
+
+CarpetaTrabajo::Lectura CarpetaTrabajo::Leer(const QString& nombre, qint64 maximo, QByteArray& datos) {
+    datos.clear();
+    if (d->fd < 0)
+        return Lectura::Ilegible;
+    const QByteArray n = Nativo(nombre);
+    struct stat st {};
+    if (::fstatat(d->fd, n.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? Lectura::NoHay : Lectura::Ilegible;
+    // A link, FIFO, socket, device or someone else's file: never opened.
+    if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+        Borrar(nombre);
+        return Lectura::Ajena;
+    }
+    const int fd = ::openat(d->fd, n.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return Lectura::Ilegible;
+    struct stat abierto {};
+    if (::fstat(fd, &abierto) != 0 || abierto.st_ino != st.st_ino || abierto.st_dev != st.st_dev) {
+        ::close(fd);
+        return Lectura::Ilegible;
+    }
+    datos.resize(qsizetype(qMin<qint64>(maximo, qMax<qint64>(abierto.st_size, 0) + 1)));
+    qsizetype leido = 0;
+    bool ok = true;
+    while (leido < datos.size()) {
+        const ssize_t r = ::read(fd, datos.data() + leido, size_t(datos.size() - leido));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r < 0)
+            ok = false;
+        if (r <= 0)
+            break;
+        leido += r;
+        if (leido == datos.size() && leido < maximo)
+            datos.resize(qMin<qint64>(maximo, 2 * datos.size()));  // it grew since the fstat
+    }
+    ::close(fd);
+    datos.resize(leido);
+    return ok ? Lectura::Leida : Lectura::Ilegible;
+}
+
+bool CarpetaTrabajo::Escribir(const QString& nombre, const QByteArray& datos, bool duradero) {
+    if (d->fd < 0)
+        return false;
+    const QByteArray n = Nativo(nombre);
+    const QByteArray temporal = NombreTemporal(n);
+    const auto crear = [&] {
+        return ::openat(d->fd, temporal.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
+                        0600);
+    };
+    int fd = crear();
+    // The folder was deleted under us (a cleaner emptied the cache, say):
+    // make it again, with the same checks, rather than write nowhere.
+    if (fd < 0 && errno == ENOENT && d->cerrojo < 0) {
+        ::close(d->fd);
+        d->fd = -1;
+        if (!Abrir())
+            return false;
+        fd = crear();
+    }
+    if (fd < 0)
+        return false;
+    bool ok = EscribirTodo(fd, datos.constData(), datos.size()) && (!duradero || ::fsync(fd) == 0);
+    ok = ::close(fd) == 0 && ok;
+    // The rename replaces whatever stands at the name (a link itself, never
+    // its target); only a folder is in the way, and only an empty one goes.
+    if (ok && ::renameat(d->fd, temporal.constData(), d->fd, n.constData()) != 0)
+        ok = (errno == EISDIR || errno == ENOTEMPTY || errno == EEXIST) &&
+             ::unlinkat(d->fd, n.constData(), AT_REMOVEDIR) == 0 &&
+             ::renameat(d->fd, temporal.constData(), d->fd, n.constData()) == 0;
+    if (!ok) {
+        ::unlinkat(d->fd, temporal.constData(), 0);
+        return false;
+    }
+    return !duradero || ::fsync(d->fd) == 0;
+}
+
+bool CarpetaTrabajo::Borrar(const QString& nombre) {
+    if (d->fd < 0)
+        return false;
+    const QByteArray n = Nativo(nombre);
+    if (::unlinkat(d->fd, n.constData(), 0) == 0 || errno == ENOENT)
+        return true;
+    return (errno == EISDIR || errno == EPERM) && ::unlinkat(d->fd, n.constData(), AT_REMOVEDIR) == 0;
+}
+
+bool CarpetaTrabajo::Renombrar(const QString& de, const QString& a) {
+    return d->fd >= 0 && ::renameat(d->fd, Nativo(de).constData(), d->fd, Nativo(a).constData()) == 0 &&
+           ::fsync(d->fd) == 0;
+}
+
+bool CarpetaTrabajo::Traer(CarpetaTrabajo& otra, const QString& nombre) {
+    if (d->fd < 0 || otra.d->fd < 0 || MismoSitio(d->fd, otra.d->fd))
+        return false;
+    const QByteArray n = Nativo(nombre);
+    struct stat st {};
+    if (::fstatat(d->fd, n.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT)
+        return false;
+    // Read and written again rather than renamed: the two folders may lie
+    // on different file systems.
+    QByteArray datos;
+    if (otra.Leer(nombre, 64 << 20, datos) != Lectura::Leida)
+        return false;
+    const QByteArray temporal = NombreTemporal(n);
+    const int fd = ::openat(d->fd, temporal.constData(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    bool ok = EscribirTodo(fd, datos.constData(), datos.size()) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    // Never over a saved game that appeared in between.
+    if (ok && ::renameat2(d->fd, temporal.constData(), d->fd, n.constData(), RENAME_NOREPLACE) != 0)
+        ok = (errno == EINVAL || errno == ENOSYS) && ::linkat(d->fd, temporal.constData(), d->fd, n.constData(), 0) == 0;
+    ::unlinkat(d->fd, temporal.constData(), 0);
+    if (!ok || ::fsync(d->fd) != 0)
+        return false;
+    otra.Borrar(nombre);
+    return true;
+}
+
+void CarpetaTrabajo::BorrarRestos() {
+    if (d->fd < 0)
+        return;
+    const int fd = d->fd;
+    RecorrerCarpeta(fd, [fd](const QByteArray& nombre) {
+        if (EsTemporal(nombre))
+            ::unlinkat(fd, nombre.constData(), 0);
+    });
+}
+
+bool CarpetaTrabajo::TomarCerrojo() {
+    if (d->cerrojo >= 0)
+        return true;
+    if (d->fd < 0)
+        return true;  // no folder, nothing to share
+    for (int intento = 0; intento < 2; ++intento) {
+        const int fd = ::openat(d->fd, kCerrojo, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+        struct stat st {};
+        if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) {
+            // The kernel drops a flock with its last descriptor: a crashed
+            // game never leaves it behind.
+            if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+                d->cerrojo = fd;
+                return true;
+            }
+            const bool otraPartida = errno == EWOULDBLOCK;
+            ::close(fd);
+            return !otraPartida;  // a file system without locks does not keep the game out
+        }
+        if (fd >= 0)
+            ::close(fd);
+        if (!Borrar(QString::fromLatin1(kCerrojo)))
+            return true;
+    }
+    return true;
+}
+#endif
 
 }  // namespace mirlavoz

@@ -1,10 +1,16 @@
 #pragma once
 
-// The work folder, where the saved game and the extracted clips live.
+// The work folders: the player's data folder, which holds the saved game, and
+// the cache folder, which holds the extracted clips. Every file operation
+// goes through a CarpetaTrabajo, which opens its folder once, checks it on
+// the open descriptor and then works relative to it: nobody can redirect a
+// read or a write through a link, nor swap the folder between check and use.
 
+#include <QByteArray>
 #include <QString>
 
-class QFileDevice;
+#include <functional>
+#include <memory>
 
 namespace mirlavoz {
 
@@ -12,13 +18,65 @@ namespace mirlavoz {
 // trailing "/" instead. A backslash counts as a separator too.
 QString fstrBarra(const QString& pstrPath, bool pbolQuitarBarra);
 
-// The per-user work folder ending in "/", created (mode 0700) when missing;
-// computed afresh on every call. Empty when there is no safe folder: it could
-// not be made, or it is not a real directory of this user's.
-QString fstrCarpeta();
+enum class Lugar {
+    Datos,    // the saved game: nothing empties it
+    Cache,    // the extracted clips
+    Antiguo,  // where the first release kept the saved game
+};
 
-// Forces what was written to a file in the work folder onto the disk. Some
-// file systems report a full disk only then.
-bool fbolAlDisco(QFileDevice& archivo);
+// The folder of lugar ending in "/", created (mode 0700) when missing. Empty
+// when there is no safe folder: it could not be made, or it is not a real
+// directory of this user's.
+QString fstrCarpeta(Lugar lugar = Lugar::Cache);
+
+class CarpetaTrabajo {
+public:
+    explicit CarpetaTrabajo(Lugar lugar);
+    ~CarpetaTrabajo();
+    CarpetaTrabajo(const CarpetaTrabajo&) = delete;
+    CarpetaTrabajo& operator=(const CarpetaTrabajo&) = delete;
+
+    // Opens the folder, creating it when missing; a folder already open at the
+    // same place is kept. A folder of ours with a looser mode than 0700 is put
+    // back to 0700 and whatever we did not write in it is removed.
+    bool Abrir();
+    // The folder as the player sees it, ending in "/"; empty when not open.
+    QString Ruta() const;
+    // A path by which another reader (the playback service) reaches nombre in
+    // this very folder, even when someone has moved the folder since.
+    QString RutaInterna(const QString& nombre) const;
+
+    enum class Lectura {
+        NoHay,     // nothing stands at the name
+        Leida,     // a regular file of ours, read
+        Ajena,     // something we did not write: removed, never opened
+        Ilegible,  // a file of ours that cannot be read
+    };
+    // Reads at most maximo bytes of the file nombre.
+    Lectura Leer(const QString& nombre, qint64 maximo, QByteArray& datos);
+    // Replaces nombre atomically: the name always holds the old bytes or the
+    // new ones. With duradero, on the disk before it returns true.
+    bool Escribir(const QString& nombre, const QByteArray& datos, bool duradero);
+    // True when nothing is left at nombre (an empty folder there goes too).
+    bool Borrar(const QString& nombre);
+    // Renames de to a, replacing what was at a.
+    bool Renombrar(const QString& de, const QString& a);
+    // Moves nombre from otra into this folder, bytes unchanged, unless this
+    // folder has something at that name already. True when it was moved.
+    bool Traer(CarpetaTrabajo& otra, const QString& nombre);
+    // Removes the temporary files an interrupted write of ours left behind.
+    void BorrarRestos();
+    // One game per folder: true while this object holds the folder's lock.
+    // A game that ends, crashed or not, releases it.
+    bool TomarCerrojo();
+
+    // Tests only: runs once the folder has been opened and checked, before
+    // its first use, with the folder's path.
+    static void PonerEnganche(std::function<void(const QString&)> enganche);
+
+private:
+    struct Privado;
+    std::unique_ptr<Privado> d;
+};
 
 }  // namespace mirlavoz

@@ -1,11 +1,7 @@
 #include "partida.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
-
 #include <array>
+#include <bitset>
 #include <string>
 
 #include "carpeta.h"
@@ -37,19 +33,11 @@ bool fbolListaValida(std::string_view lista, int entradas) {
     return true;
 }
 
-// A save killed between QSaveFile's link to a named temporary file and its
-// rename leaves "<file>.XXXXXX" behind; nothing else uses those names.
-void BorrarRestos(const QString& ruta) {
-    const QFileInfo info(ruta);
-    QDir carpeta = info.dir();
-    for (const QString& resto : carpeta.entryList({info.fileName() + ".??????"}, QDir::Files | QDir::Hidden | QDir::System))
-        carpeta.remove(resto);
-}
 }  // namespace
 
 QString fstrArchivoPartida() {
-    const QString carpeta = fstrCarpeta();
-    return carpeta.isEmpty() ? QString() : carpeta + QStringLiteral("Mirlavoz_Doblaje_1.ini");
+    const QString carpeta = fstrCarpeta(Lugar::Datos);
+    return carpeta.isEmpty() ? QString() : carpeta + kArchivoPartida;
 }
 
 QByteArray fbytPartida(const Juego& juego) {
@@ -78,30 +66,30 @@ bool fbolLeerPartida(const QByteArray& datos, Juego& juego) {
         if (cr >= 0 && pos < datos.size() && datos[pos] == '\n')
             ++pos;
     }
-    for (int i = 1; i <= kNumDobladores; ++i)
-        if (!fbolListaValida(lineas[static_cast<size_t>(2 * i - 2)], juego.fintRespuestas(i)))
+    std::bitset<kNumPersonajes + 1> visto;
+    for (int i = 1; i <= kNumDobladores; ++i) {
+        const std::string& lista = lineas[static_cast<size_t>(2 * i - 2)];
+        if (!fbolListaValida(lista, juego.fintRespuestas(i)))
             return false;
+        // One photo cannot stand in two slots.
+        for (size_t e = 0; e < lista.size(); e += 4) {
+            const int k = fintValor(std::string_view(lista).substr(e, 3));
+            if (k != 0 && visto.test(static_cast<size_t>(k)))
+                return false;
+            visto.set(static_cast<size_t>(k));
+        }
+    }
     for (int i = 1; i <= kNumDobladores; ++i) {
         juego.PonerAsignados(i, lineas[static_cast<size_t>(2 * i - 2)]);
-        // Only "S" counts as complete; anything else reads as the empty flag.
-        juego.PonerCompletado(i, lineas[static_cast<size_t>(2 * i - 1)] == "S" ? "S" : "");
+        juego.ComprobarCompletado(i);
     }
     return true;
 }
 
 bool PartidaGuardada::GuardarPartida(const Juego& juego) {
-    const QString ruta = fstrArchivoPartida();
-    bool ok = false;
-    if (!ruta.isEmpty()) {
-        // Through a temporary file and a rename: the file on disk is always
-        // the whole old game or the whole new one. Unbuffered, because a
-        // buffered write that fails on a full disk only fails in commit()'s
-        // flush, and Qt 6.4 renames the short file over the good one anyway.
-        const QByteArray datos = fbytPartida(juego);
-        QSaveFile archivo(ruta);
-        ok = archivo.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && archivo.write(datos) == datos.size() &&
-             fbolAlDisco(archivo) && archivo.commit();
-    }
+    // Through a temporary file and a rename: the file on disk is always the
+    // whole old game or the whole new one.
+    const bool ok = mCarpeta.Abrir() && mCarpeta.Escribir(kArchivoPartida, fbytPartida(juego), true);
     if (ok)
         mbolFalloAvisado = false;
     else if (!mbolFalloAvisado) {
@@ -112,20 +100,25 @@ bool PartidaGuardada::GuardarPartida(const Juego& juego) {
 }
 
 bool PartidaGuardada::fbolCargarPartida(Juego& juego) {
-    const QString ruta = fstrArchivoPartida();
-    if (ruta.isEmpty())
+    if (!mCarpeta.Abrir())
         return false;
-    BorrarRestos(ruta);
-    if (!QFile::exists(ruta))
+    mCarpeta.BorrarRestos();
+    {
+        CarpetaTrabajo antigua(Lugar::Antiguo);
+        if (antigua.Abrir())
+            mCarpeta.Traer(antigua, kArchivoPartida);
+    }
+    QByteArray datos;
+    const CarpetaTrabajo::Lectura lectura = mCarpeta.Leer(kArchivoPartida, kMaxBytes, datos);
+    if (lectura == CarpetaTrabajo::Lectura::NoHay)
         return false;
-    // Only a regular file: opening a FIFO left in its place would hang the start.
-    QFile archivo(ruta);
-    if (QFileInfo(ruta).isFile() && archivo.open(QIODevice::ReadOnly) &&
-        fbolLeerPartida(archivo.read(kMaxBytes), juego))
+    if (lectura == CarpetaTrabajo::Lectura::Leida && fbolLeerPartida(datos, juego))
         return true;
-    archivo.close();
     mPreguntas.advertir(kMensajePartidaDanada);
-    QFile::remove(ruta);
+    // Set aside rather than destroyed: the player may want it back. What we
+    // did not write ourselves is gone already.
+    if (lectura != CarpetaTrabajo::Lectura::Ajena)
+        mCarpeta.Renombrar(kArchivoPartida, QString::fromUtf8(kArchivoDanado));
     return false;
 }
 
@@ -137,9 +130,12 @@ bool PartidaGuardada::fbolNuevaPartida(Juego& juego) {
 bool PartidaGuardada::Reiniciar(Juego& juego) {
     if (!mPreguntas.preguntar(kPreguntaReiniciar, true))
         return false;
-    const QString ruta = fstrArchivoPartida();
-    if (!ruta.isEmpty() && QFile::exists(ruta))
-        QFile::remove(ruta);
+    if (mCarpeta.Abrir())
+        mCarpeta.Borrar(kArchivoPartida);
+    // Or the next start would bring the older game back from there.
+    CarpetaTrabajo antigua(Lugar::Antiguo);
+    if (antigua.Abrir())
+        antigua.Borrar(kArchivoPartida);
     fbolNuevaPartida(juego);
     return true;
 }

@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "carpeta.h"
+
 namespace mirlavoz {
 
 class Juego;
@@ -15,14 +17,21 @@ inline constexpr char kMensajePartidaDanada[] = "Se ha producido algún problema
 inline constexpr char kMensajeNoGuardada[] = "No se ha podido guardar la partida.";
 inline constexpr char kPreguntaReiniciar[] = "¿Estás seguro de que quieres reiniciar la partida?";
 
-// Path of the saved game in the work folder; empty when there is no folder.
+inline constexpr char kArchivoPartida[] = "Mirlavoz_Doblaje_1.ini";
+// Where a damaged saved game is set aside; a newer one replaces it.
+inline constexpr char kArchivoDanado[] = "Mirlavoz_Doblaje_1.ini.dañada";
+
+// Path of the saved game in the data folder (made when missing); empty when
+// there is no folder.
 QString fstrArchivoPartida();
 
 // The file's bytes for the current state.
 QByteArray fbytPartida(const Juego& juego);
 // Reads the file's bytes into the game. Succeeds only when the first 80 lines
-// are there and every slot list has its dubber's shape (exactly its number of
-// entries, each 000..102); otherwise the game is left untouched.
+// are there, every slot list has its dubber's shape (exactly its number of
+// entries, each 000..102) and no character stands in two slots; otherwise the
+// game is left untouched. The completion flags are worked out afresh from
+// the slot lists: a stored flag is never believed.
 bool fbolLeerPartida(const QByteArray& datos, Juego& juego);
 
 class PartidaGuardada {
@@ -32,16 +41,20 @@ public:
     // Writes the file atomically. A failure is told once, and again only
     // after a save has succeeded in between. Returns whether it was written.
     bool GuardarPartida(const Juego& juego);
-    // True when a saved game was restored. A damaged file is reported,
-    // deleted, and the game keeps fresh slot lists.
+    // True when a saved game was restored. A saved game at the first
+    // release's place moves here first when there is none here. A damaged
+    // file is reported, set aside as kArchivoDanado, and the game keeps
+    // fresh slot lists.
     bool fbolCargarPartida(Juego& juego);
     // Fresh slot lists, then the restore; true when a game was restored.
     bool fbolNuevaPartida(Juego& juego);
-    // Asks (No by default); on Yes deletes the file and starts afresh.
+    // Asks (No by default); on Yes deletes the file (and any left at the
+    // first release's place) and starts afresh.
     bool Reiniciar(Juego& juego);
 
 private:
     Preguntas& mPreguntas;
+    CarpetaTrabajo mCarpeta{Lugar::Datos};
     bool mbolFalloAvisado = false;
 };
 

@@ -55,6 +55,7 @@ private slots:
 void TstRecorrido::partidaLargaAlAzar() {
     QTemporaryDir cache;
     qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(cache.path()));
     const unsigned semilla = qEnvironmentVariableIsSet("MIRLAVOZ_SEMILLA")
                                  ? qEnvironmentVariable("MIRLAVOZ_SEMILLA").toUInt()
                                  : kSemilla;

@@ -164,6 +164,7 @@ QString TstRecorridoVentana::FalloDeLaVentana(const frmMain& v, const Juego& j) 
 void TstRecorridoVentana::partidaLargaPorLaVentana() {
     QTemporaryDir cache;
     qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(cache.path()));
     const unsigned semilla = qEnvironmentVariableIsSet("MIRLAVOZ_SEMILLA")
                                  ? qEnvironmentVariable("MIRLAVOZ_SEMILLA").toUInt()
                                  : kSemilla;

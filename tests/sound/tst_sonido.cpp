@@ -9,7 +9,10 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include "reproductor_falso.h"
@@ -55,6 +58,32 @@ bool Inmutable(const QString& carpeta, bool activar) {
     return ok;
 }
 
+// Runs the rest of the scope as user nobody, for the checks that root's
+// privileges would hide; the saved user id brings root back.
+class ComoNadie {
+public:
+    ComoNadie() : mOk(::geteuid() == 0 && ::setresgid(65534, 65534, 0) == 0 && ::setresuid(65534, 65534, 0) == 0) {}
+    ~ComoNadie() {
+        if (mOk && (::setresuid(0, 0, 0) != 0 || ::setresgid(0, 0, 0) != 0))
+            qFatal("could not become root again");
+    }
+    bool ok() const { return mOk; }
+
+private:
+    bool mOk;
+};
+
+bool Socket(const QByteArray& ruta) {
+    const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un dir {};
+    dir.sun_family = AF_UNIX;
+    qstrncpy(dir.sun_path, ruta.constData(), sizeof dir.sun_path);
+    const bool ok = s >= 0 && ::bind(s, reinterpret_cast<const sockaddr*>(&dir), sizeof dir) == 0;
+    if (s >= 0)
+        ::close(s);
+    return ok;
+}
+
 // Counts the warnings the code under test gives.
 int gAvisos = 0;
 QtMessageHandler gAnterior = nullptr;
@@ -77,6 +106,10 @@ private slots:
     void otraPartidaReusaElArchivo();
     void archivoDanadoSeRepara_data();
     void archivoDanadoSeRepara();
+    void archivoAjenoSeReemplaza_data();
+    void archivoAjenoSeReemplaza();
+    void limiteDeTamanoSilencio();
+    void carpetaVaciadaEnPartida();
     void pulsarDeNuevoParaYLuegoEmpieza();
     void rechazoPorOtroSonidoLoPara();
     void pararSonidoParaLoQueSuene();
@@ -106,6 +139,10 @@ void TstSonido::cleanup() {
     if (!mInmutable.isEmpty())
         Inmutable(mInmutable, false);
     mInmutable.clear();
+    rlimit sin {RLIM_INFINITY, RLIM_INFINITY};
+    ::getrlimit(RLIMIT_FSIZE, &sin);
+    sin.rlim_cur = sin.rlim_max;
+    ::setrlimit(RLIMIT_FSIZE, &sin);
     mCache.reset();
 }
 
@@ -133,7 +170,8 @@ void TstSonido::primeraPulsacionExtraeYReproduce() {
     sonido.ReproducirSonido(7);
     QCOMPARE(Leer(archivo(7)), BytesDe(7));
     QCOMPARE(reproductor.peticiones.size(), size_t(1));
-    QCOMPARE(reproductor.peticiones[0].ruta, archivo(7));
+    // Handed over through the folder the game checked, by the clip's name.
+    QCOMPARE(QFileInfo(reproductor.peticiones[0].ruta).fileName(), QString("Mirlavoz_Doblaje_1_07.wav"));
     QCOMPARE(reproductor.peticiones[0].contenido, BytesDe(7));
     // Only the clip asked for is written.
     QCOMPARE(QDir(carpeta()).entryList(QDir::Files), QStringList{"Mirlavoz_Doblaje_1_07.wav"});
@@ -205,6 +243,102 @@ void TstSonido::archivoDanadoSeRepara() {
     QCOMPARE(Leer(archivo(7)), BytesDe(7));
     QCOMPARE(reproductor.peticiones.size(), size_t(1));
     QCOMPARE(reproductor.peticiones[0].contenido, BytesDe(7));
+    QCOMPARE(gAvisos, 0);
+}
+
+void TstSonido::archivoAjenoSeReemplaza_data() {
+    QTest::addColumn<QString>("forma");  // what stands at the clip's name
+    QTest::newRow("enlace a un archivo ajeno") << "enlace";
+    QTest::newRow("enlace roto") << "roto";
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("socket") << "socket";
+    QTest::newRow("archivo de otro usuario") << "ajeno";
+    QTest::newRow("archivo propio de modo 000") << "000";
+}
+
+// Whatever stands at a clip's name that the game cannot use as its own is
+// replaced by the real clip, which plays; a link's target is never touched.
+void TstSonido::archivoAjenoSeReemplaza() {
+    QFETCH(QString, forma);
+    const QString victima = mCache->path() + "/victima";
+    Escribir(victima, "no es del juego");
+    QVERIFY(::chmod(QFile::encodeName(victima).constData(), 0640) == 0);
+    const QByteArray clip = QFile::encodeName(archivo(7));
+    const QByteArray roto = QFile::encodeName(mCache->path() + "/no-existe");
+    std::unique_ptr<ComoNadie> nadie;
+    QCOMPARE(Sonido::fstrArchivoSonido(7), archivo(7));
+    if (forma == "enlace")
+        QCOMPARE(::symlink(QFile::encodeName(victima).constData(), clip.constData()), 0);
+    else if (forma == "roto")
+        QCOMPARE(::symlink(roto.constData(), clip.constData()), 0);
+    else if (forma == "fifo")
+        QCOMPARE(::mkfifo(clip.constData(), 0600), 0);
+    else if (forma == "socket")
+        QVERIFY(Socket(clip));
+    else if (forma == "ajeno") {
+        Escribir(archivo(7), BytesDe(7));  // the right bytes, but not ours
+        if (::chown(clip.constData(), 65534, 65534) != 0)
+            QSKIP("hace falta ser root para dar un archivo a otro usuario");
+    } else {
+        // As root a mode does not stop a read: the game runs as nobody here.
+        const QByteArray raiz = QFile::encodeName(mCache->path());
+        QVERIFY(::chown(raiz.constData(), 65534, 65534) == 0 && ::chmod(raiz.constData(), 0700) == 0);
+        QVERIFY(::chown(QFile::encodeName(carpeta()).constData(), 65534, 65534) == 0);
+        nadie = std::make_unique<ComoNadie>();
+        if (!nadie->ok())
+            QSKIP("hace falta ser root para hacerse otro usuario");
+        Escribir(archivo(7), BytesDe(7));
+        QVERIFY(::chmod(clip.constData(), 0) == 0);
+        QVERIFY(!QFile(archivo(7)).open(QIODevice::ReadOnly));
+    }
+
+    ReproductorFalso reproductor;
+    Sonido sonido(reproductor, BytesDe);
+    sonido.ReproducirSonido(7);
+    QCOMPARE(reproductor.peticiones.size(), size_t(1));
+    QCOMPARE(reproductor.peticiones[0].contenido, BytesDe(7));
+    struct stat st {};
+    QCOMPARE(::lstat(clip.constData(), &st), 0);
+    QVERIFY(S_ISREG(st.st_mode));
+    QCOMPARE(st.st_uid, ::geteuid());
+    QCOMPARE(Leer(archivo(7)), BytesDe(7));
+    nadie.reset();
+    QCOMPARE(Leer(victima), QByteArray("no es del juego"));
+    QCOMPARE(::stat(QFile::encodeName(victima).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 07777, mode_t(0640));
+    QVERIFY(!QFileInfo::exists(QFile::decodeName(roto)));
+    QCOMPARE(gAvisos, 0);
+}
+
+// Past a file-size limit the clip cannot be written: silence and one
+// warning, never SIGXFSZ, whose default action would end the game.
+void TstSonido::limiteDeTamanoSilencio() {
+    QCOMPARE(Sonido::fstrArchivoSonido(7), archivo(7));
+    rlimit limite {};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &limite), 0);
+    limite.rlim_cur = 1000;  // the clip is larger; cleanup() lifts it again
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limite), 0);
+    ReproductorFalso reproductor;
+    Sonido sonido(reproductor, BytesDe);
+    sonido.ReproducirSonido(7);
+    sonido.ReproducirSonido(7);
+    QVERIFY(reproductor.peticiones.empty());
+    QCOMPARE(gAvisos, 1);
+    QVERIFY(QDir(carpeta()).entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty());
+}
+
+// A cache cleaner empties the folder while the game runs: the next press
+// makes it again and the clip plays.
+void TstSonido::carpetaVaciadaEnPartida() {
+    ReproductorFalso reproductor;
+    Sonido sonido(reproductor, BytesDe);
+    sonido.ReproducirSonido(7);
+    reproductor.Terminar();
+    QVERIFY(QDir(carpeta()).removeRecursively());
+    sonido.ReproducirSonido(7);
+    QCOMPARE(reproductor.peticiones.size(), size_t(2));
+    QCOMPARE(reproductor.peticiones[1].contenido, BytesDe(7));
+    QCOMPARE(Leer(archivo(7)), BytesDe(7));
     QCOMPARE(gAvisos, 0);
 }
 

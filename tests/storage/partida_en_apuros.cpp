@@ -9,7 +9,6 @@
 #include <QStandardPaths>
 #include <QString>
 
-#include <csignal>
 #include <cstdio>
 
 #include <sched.h>
@@ -24,7 +23,7 @@
 using namespace mirlavoz;
 
 namespace {
-QByteArray Base() { return QFile::encodeName(qEnvironmentVariable("XDG_CACHE_HOME")); }
+QByteArray Base() { return qgetenv("XDG_DATA_HOME"); }
 
 // Our own mount namespace: nothing mounted here is seen outside, and it all
 // goes away with the process.
@@ -37,9 +36,12 @@ bool MontarTmpfs(const QByteArray& bytes) {
     return Aislar() && ::mount("tmpfs", Base().constData(), "tmpfs", 0, opciones.constData()) == 0;
 }
 
+// The base becomes a mount of its own, so that it can later turn read-only
+// under a game that holds its folder open.
+bool Enlazar() { return Aislar() && ::mount(Base().constData(), Base().constData(), nullptr, MS_BIND, nullptr) == 0; }
+
 bool MontarSoloLectura() {
-    return Aislar() && ::mount(Base().constData(), Base().constData(), nullptr, MS_BIND, nullptr) == 0 &&
-           ::mount(nullptr, Base().constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+    return ::mount(nullptr, Base().constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
 }
 
 // Takes every free block of the file system that holds the work folder.
@@ -71,8 +73,10 @@ int main(int argc, char** argv) {
             Juego juego;
             const bool ok = partida.fbolNuevaPartida(juego);
             std::printf("cargar %d %s\n", ok, qPrintable(test::Estado(juego)));
-        } else if (orden.startsWith("tmpfs=") || orden == "solo-lectura") {
-            const bool ok = orden == "solo-lectura" ? MontarSoloLectura() : (enTmpfs = MontarTmpfs(valor));
+        } else if (orden.startsWith("tmpfs=") || orden == "enlazar" || orden == "solo-lectura") {
+            const bool ok = orden == "solo-lectura" ? MontarSoloLectura()
+                            : orden == "enlazar"    ? Enlazar()
+                                                    : (enTmpfs = MontarTmpfs(valor));
             std::printf("montado %d\n", ok);
             if (!ok)
                 return 3;  // the steps after it would run on the real disk
@@ -86,8 +90,8 @@ int main(int argc, char** argv) {
         } else if (orden == "vaciar") {
             std::printf("vaciado %d\n", QFile::remove(QFile::decodeName(Base()) + "/relleno"));
         } else if (orden.startsWith("limite=")) {
-            // Past the limit a write fails with EFBIG instead of killing us.
-            std::signal(SIGXFSZ, SIG_IGN);
+            // SIGXFSZ keeps its default action, which kills: the game must
+            // not let it.
             const rlimit limite{valor.toULong(), valor.toULong()};
             std::printf("limite %d\n", ::setrlimit(RLIMIT_FSIZE, &limite) == 0);
         } else {

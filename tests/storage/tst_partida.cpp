@@ -9,7 +9,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include "carpeta.h"
@@ -46,6 +48,29 @@ void Escribir(const QString& ruta, const QByteArray& datos) {
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(datos);
 }
+
+QByteArray Leer(const QString& ruta) {
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(no se puede leer)");
+}
+
+bool Socket(const QByteArray& ruta) {
+    const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un dir {};
+    dir.sun_family = AF_UNIX;
+    qstrncpy(dir.sun_path, ruta.constData(), sizeof dir.sun_path);
+    const bool ok = s >= 0 && ::bind(s, reinterpret_cast<const sockaddr*>(&dir), sizeof dir) == 0;
+    if (s >= 0)
+        ::close(s);
+    return ok;
+}
+
+struct stat Lstat(const QString& ruta) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(ruta).constData(), &st) != 0)
+        st.st_mode = 0;
+    return st;
+}
 }  // namespace
 
 class TstPartida : public QObject {
@@ -53,6 +78,7 @@ class TstPartida : public QObject {
 
 private slots:
     void init();
+    void cleanup();
     void barra_data();
     void barra();
     void carpeta();
@@ -63,24 +89,38 @@ private slots:
     void leer();
     void cargarDelDisco_data();
     void cargarDelDisco();
-    void cargaRestauraYBanderaCuenta();
+    void banderaGuardadaNoCuenta();
     void falloAlGuardarSeAvisaUnaVez();
+    void carpetaBorradaEnPartida();
     void reiniciar_data();
     void reiniciar();
     void muerteAMitadDeGuardar();
     void restosDeUnGuardadoInterrumpido();
     void averias_data();
     void averias();
+    void carpetaHostil_data();
+    void carpetaHostil();
+    void xdg_data();
+    void xdg();
+    void migracion_data();
+    void migracion();
 
 private:
     std::unique_ptr<QTemporaryDir> mCache;
-    QString carpetaEsperada() const { return mCache->path() + "/Mirlavoz/"; }
+    QString cache() const { return mCache->path() + "/cache"; }
+    QString datos() const { return mCache->path() + "/datos"; }
+    // Where the saved game lives.
+    QString carpetaEsperada() const { return datos() + "/Mirlavoz/"; }
 };
 
 void TstPartida::init() {
     mCache = std::make_unique<QTemporaryDir>();
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(mCache->path()));
+    QVERIFY(QDir().mkpath(cache()) && QDir().mkpath(datos()));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache()));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(datos()));
 }
+
+void TstPartida::cleanup() { CarpetaTrabajo::PonerEnganche({}); }
 
 void TstPartida::barra_data() {
     QTest::addColumn<QString>("ruta");
@@ -100,24 +140,32 @@ void TstPartida::barra() {
     QCOMPARE(fstrBarra(ruta, quitar), esperado);
 }
 
-// Created once with mode 0700, then left as it is; every call agrees.
+// Created once with mode 0700, then left as it is; every call agrees. The
+// clips go to the cache folder, the saved game to the data folder.
 void TstPartida::carpeta() {
-    QCOMPARE(fstrCarpeta(), carpetaEsperada());
-    struct stat st {};
-    QCOMPARE(::lstat(QFile::encodeName(carpetaEsperada()).constData(), &st), 0);
-    QCOMPARE(st.st_mode & 07777, mode_t(0700));
-    Escribir(carpetaEsperada() + "otro.txt", "dentro");
-    QCOMPARE(fstrCarpeta(), carpetaEsperada());
-    QVERIFY(QFile::exists(carpetaEsperada() + "otro.txt"));
+    const QString clips = cache() + "/Mirlavoz/";
+    QCOMPARE(fstrCarpeta(), clips);
+    QCOMPARE(fstrCarpeta(Lugar::Cache), clips);
+    QCOMPARE(fstrCarpeta(Lugar::Datos), carpetaEsperada());
+    QCOMPARE(fstrArchivoPartida(), carpetaEsperada() + "Mirlavoz_Doblaje_1.ini");
+    for (const QString& c : {clips, carpetaEsperada()}) {
+        struct stat st {};
+        QCOMPARE(::lstat(QFile::encodeName(c).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0700));
+    }
+    Escribir(clips + "otro.txt", "dentro");
+    QCOMPARE(fstrCarpeta(), clips);
+    QVERIFY(QFile::exists(clips + "otro.txt"));
     // With a trailing separator in the base, the same folder.
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(mCache->path() + "/"));
-    QCOMPARE(fstrCarpeta(), carpetaEsperada());
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache() + "/"));
+    QCOMPARE(fstrCarpeta(), clips);
 }
 
 void TstPartida::carpetaInsegura_data() {
     QTest::addColumn<QString>("caso");
     QTest::newRow("enlace a otra carpeta") << "enlace";
     QTest::newRow("un archivo en su lugar") << "archivo";
+    QTest::newRow("una FIFO en su lugar") << "fifo";
     QTest::newRow("base que no se puede crear") << "base";
 }
 
@@ -126,19 +174,22 @@ void TstPartida::carpetaInsegura_data() {
 void TstPartida::carpetaInsegura() {
     QFETCH(QString, caso);
     const QString ajena = mCache->path() + "/ajena";
+    const QString base = datos();
     QVERIFY(QDir().mkpath(ajena));
     // A saved game where the link points: never read, never overwritten.
     const QByteArray suya = ConLinea(ArchivoNuevo(), 3, "000.057.000");
     Escribir(ajena + "/Mirlavoz_Doblaje_1.ini", suya);
     if (caso == "enlace")
-        QVERIFY(QFile::link(ajena, mCache->path() + "/Mirlavoz"));
+        QVERIFY(QFile::link(ajena, base + "/Mirlavoz"));
     else if (caso == "archivo")
-        Escribir(mCache->path() + "/Mirlavoz", "x");
+        Escribir(base + "/Mirlavoz", "x");
+    else if (caso == "fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(base + "/Mirlavoz").constData(), 0600), 0);  // never opened: no hang
     else {
-        Escribir(mCache->path() + "/base", "x");
-        qputenv("XDG_CACHE_HOME", QFile::encodeName(mCache->path() + "/base/sub"));
+        Escribir(base + "/base", "x");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(base + "/base/sub"));
     }
-    QCOMPARE(fstrCarpeta(), QString());
+    QCOMPARE(fstrCarpeta(Lugar::Datos), QString());
     QCOMPARE(fstrArchivoPartida(), QString());
 
     PreguntasGuion preguntas;
@@ -188,7 +239,7 @@ void TstPartida::leer_data() {
     for (int linea = 2; linea <= 80; linea += 2)
         todasS = ConLinea(todasS, linea, "S");
     QTest::newRow("bueno") << jugado << true << "2=000.057.000" << 0;
-    QTest::newRow("ultima linea sin CRLF") << ConLinea(jugado, 80, "S").chopped(2) << true << "2=000.057.000" << 1;
+    QTest::newRow("ultima linea sin CRLF") << ConLinea(jugado, 80, "S").chopped(2) << true << "2=000.057.000" << 0;
     QTest::newRow("sobra la 81, ignorada") << jugado + "basura\r\n" << true << "2=000.057.000" << 0;
     QTest::newRow("solo CR") << QByteArray(jugado).replace("\r\n", "\r") << true << "2=000.057.000" << 0;
     QTest::newRow("79 lineas") << jugado.chopped(2) << false << "" << 0;
@@ -216,13 +267,22 @@ void TstPartida::leer_data() {
     QTest::newRow("CR doble") << QByteArray(jugado).replace(15, 0, "\r") << false << "" << 0;
     QTest::newRow("linea enorme") << ConLinea(nuevo, 3, QByteArray(100000, '0')) << false << "" << 0;
     QTest::newRow("basura enorme tras la 80") << jugado + QByteArray(100000, '\r') << true << "2=000.057.000" << 0;
-    QTest::newRow("todas las banderas S") << todasS << true << "2=000.057.000" << 40;
+    // The flags are worked out from the slot lists, whatever the file says.
+    QTest::newRow("todas las banderas S") << todasS << true << "2=000.057.000" << 0;
     QTest::newRow("bandera en minuscula") << ConLinea(jugado, 4, "s") << true << "2=000.057.000" << 0;
     QTest::newRow("bandera con espacio") << ConLinea(jugado, 4, "S ") << true << "2=000.057.000" << 0;
     QTest::newRow("bandera con NUL") << ConLinea(jugado, 4, QByteArray("S\0", 2)) << true << "2=000.057.000" << 0;
     QTest::newRow("bandera con LF") << QByteArray(jugado).replace(17, 0, "S\n") << true << "2=000.057.000" << 0;
-    // Shape is all that is checked: a character twice is taken as it stands.
-    QTest::newRow("personaje repetido") << ConLinea(nuevo, 1, "057.057.000.000") << true << "1=057.057.000.000" << 0;
+    Juego resuelto;
+    const QByteArray solucion4 = QByteArray::fromStdString(resuelto.Solucion(4));
+    QTest::newRow("resuelto sin bandera") << ConLinea(nuevo, 7, solucion4) << true << QString("4=" + QString::fromLatin1(solucion4)) << 1;
+    QTest::newRow("resuelto con bandera") << ConLinea(ConLinea(nuevo, 7, solucion4), 8, "S") << true << QString("4=" + QString::fromLatin1(solucion4)) << 1;
+    // One photo cannot stand in two slots.
+    QTest::newRow("personaje repetido") << ConLinea(nuevo, 1, "057.057.000.000") << false << "" << 0;
+    QTest::newRow("personaje en dos dobladores")
+        << ConLinea(ConLinea(nuevo, 1, "057.000.000.000"), 79, "000.057.000") << false << "" << 0;
+    QTest::newRow("102 y 1 en dos dobladores")
+        << ConLinea(ConLinea(nuevo, 1, "102.000.000.001"), 79, "000.000.000") << true << "1=102.000.000.001" << 0;
 }
 
 // Either the whole file is taken, or the game is left exactly as it was.
@@ -257,20 +317,24 @@ void TstPartida::cargarDelDisco_data() {
     // Only the first 64 KB are read: a long first line is cut and fails.
     QTest::newRow("primera linea de 1 MB") << "archivo" << ConLinea(datos, 1, QByteArray(1 << 20, '0')) << "-";
     QTest::newRow("buena con 1 MB detras") << "archivo" << datos + QByteArray(1 << 20, 'x') << "1=057.000.000.000";
-    QTest::newRow("una carpeta en su lugar") << "carpeta" << QByteArray() << "-";
+    QTest::newRow("una carpeta vacia en su lugar") << "carpeta" << QByteArray() << "-";
     QTest::newRow("una FIFO en su lugar") << "fifo" << QByteArray() << "-";
     QTest::newRow("enlace a una FIFO") << "enlace-fifo" << QByteArray() << "-";
 }
 
-// A damaged file is reported once, deleted, and the good lines before the
-// damage are not kept: the game starts from fresh slot lists.
+// A damaged file is reported once and set aside beside the saved game,
+// bytes intact (an older one set aside before is replaced); the good lines
+// before the damage are not kept: the game starts from fresh slot lists.
+// What the game did not write itself is removed, a link's target untouched.
 void TstPartida::cargarDelDisco() {
     QFETCH(QString, forma);
     QFETCH(QByteArray, datos);
     QFETCH(QString, estado);
-    QVERIFY(!fstrCarpeta().isEmpty());
+    QVERIFY(!fstrCarpeta(Lugar::Datos).isEmpty());
     const QByteArray ruta = QFile::encodeName(fstrArchivoPartida());
+    const QString apartado = carpetaEsperada() + QString::fromUtf8(kArchivoDanado);
     const QByteArray fifo = QFile::encodeName(mCache->path() + "/fifo");
+    Escribir(apartado, "una partida dañada de antes");
     if (forma == "archivo")
         Escribir(fstrArchivoPartida(), datos);
     else if (forma == "carpeta")
@@ -291,25 +355,34 @@ void TstPartida::cargarDelDisco() {
         QVERIFY(preguntas.mensajes.empty());
         return;
     }
-    // A folder cannot be deleted as a file; it is reported at each start.
-    QCOMPARE(QFileInfo::exists(fstrArchivoPartida()) || QFileInfo(fstrArchivoPartida()).isSymLink(),
-             forma == "carpeta");
     QCOMPARE(preguntas.mensajes.size(), size_t(1));
     QCOMPARE(preguntas.mensajes[0].tipo, 'a');
     QCOMPARE(preguntas.mensajes[0].texto, std::string("Se ha producido algún problema con la partida guardada."));
+    struct stat st {};
+    QCOMPARE(::lstat(ruta.constData(), &st), -1);  // the name is free for the next save
+    QFile f(apartado);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), forma == "archivo" ? datos : QByteArray("una partida dañada de antes"));
+    if (forma == "enlace-fifo") {
+        QCOMPARE(::lstat(fifo.constData(), &st), 0);
+        QVERIFY(S_ISFIFO(st.st_mode));
+    }
+    QVERIFY(partida.GuardarPartida(juego));
 }
 
-void TstPartida::cargaRestauraYBanderaCuenta() {
-    fstrCarpeta();
+// A stored "S" is not believed: a dubber whose slots are not its solution
+// neither counts nor keeps its characters from being dragged.
+void TstPartida::banderaGuardadaNoCuenta() {
+    fstrCarpeta(Lugar::Datos);
     Escribir(fstrArchivoPartida(), ConLinea(ConLinea(ArchivoNuevo(), 3, "000.057.000"), 4, "S"));
     PreguntasGuion preguntas;
     PartidaGuardada partida(preguntas);
     Juego juego;
     QVERIFY(partida.fbolNuevaPartida(juego));
     QCOMPARE(mirlavoz::test::Estado(juego), QString("2=000.057.000"));
-    QCOMPARE(juego.fintPorcentaje(), 3);
-    juego.ComprobarCompletado(2);
+    QCOMPARE(juego.Completado(2), std::string());
     QCOMPARE(juego.fintPorcentaje(), 0);
+    QVERIFY(!juego.fbolCompletado(57));
     QVERIFY(preguntas.mensajes.empty());
     QVERIFY(QFile::exists(fstrArchivoPartida()));
 }
@@ -318,21 +391,37 @@ void TstPartida::falloAlGuardarSeAvisaUnaVez() {
     PreguntasGuion preguntas;
     PartidaGuardada partida(preguntas);
     Juego juego;
-    const QString buena = mCache->path();
+    const QString buena = datos();
     const QString mala = mCache->path() + "/no-es-carpeta";
     Escribir(mala, "x");
 
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(mala));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(mala));
     QVERIFY(!partida.GuardarPartida(juego));
     QVERIFY(!partida.GuardarPartida(juego));
     QCOMPARE(preguntas.mensajes.size(), size_t(1));
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(buena));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(buena));
     QVERIFY(partida.GuardarPartida(juego));
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(mala));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(mala));
     QVERIFY(!partida.GuardarPartida(juego));
     QCOMPARE(preguntas.mensajes.size(), size_t(2));
     QCOMPARE(preguntas.mensajes[1].tipo, 'a');
     QCOMPARE(preguntas.mensajes[1].texto, std::string("No se ha podido guardar la partida."));
+}
+
+// The data folder removed while the game runs: the next save makes it again
+// instead of writing into the removed one.
+void TstPartida::carpetaBorradaEnPartida() {
+    PreguntasGuion preguntas;
+    PartidaGuardada partida(preguntas);
+    Juego juego;
+    juego.Colocar(2, 1, 57);
+    QVERIFY(partida.GuardarPartida(juego));
+    QVERIFY(QDir(carpetaEsperada()).removeRecursively());
+    juego.Colocar(3, 0, 58);
+    QVERIFY(partida.GuardarPartida(juego));
+    QCOMPARE(Leer(fstrArchivoPartida()), fbytPartida(juego));
+    QCOMPARE(Lstat(carpetaEsperada()).st_mode & 07777, mode_t(0700));
+    QVERIFY(preguntas.mensajes.empty());
 }
 
 void TstPartida::reiniciar_data() {
@@ -348,7 +437,12 @@ void TstPartida::reiniciar() {
     Juego juego;
     juego.Colocar(2, 0, 57);
     QVERIFY(partida.GuardarPartida(juego));
+    // A first release's game left at the old place would come back at the
+    // next start: a restart takes it too.
+    const QString vieja = fstrCarpeta(Lugar::Cache) + "Mirlavoz_Doblaje_1.ini";
+    Escribir(vieja, ArchivoNuevo());
     QCOMPARE(partida.Reiniciar(juego), respuesta);
+    QCOMPARE(QFile::exists(vieja), !respuesta);
     QCOMPARE(preguntas.mensajes.size(), size_t(1));
     QCOMPARE(preguntas.mensajes[0].tipo, 'n');  // No is the default
     QCOMPARE(preguntas.mensajes[0].texto, std::string("¿Estás seguro de que quieres reiniciar la partida?"));
@@ -361,7 +455,8 @@ void TstPartida::reiniciar() {
 // never a mixture.
 void TstPartida::muerteAMitadDeGuardar() {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_CACHE_HOME", mCache->path());
+    env.insert("XDG_CACHE_HOME", cache());
+    env.insert("XDG_DATA_HOME", datos());
     auto* azar = QRandomGenerator::global();
     for (int vez = 0; vez < 200; ++vez) {
         QProcess hijo;
@@ -392,22 +487,29 @@ void TstPartida::muerteAMitadDeGuardar() {
     QCOMPARE(QDir(carpetaEsperada()).entryList(QDir::Files | QDir::Hidden).size(), qsizetype(1));
 }
 
-// A save killed between its link and its rename leaves a named temporary
-// file; the next start clears it and touches nothing else in the folder.
+// A save killed before its rename leaves its temporary file behind; the
+// next start clears it and nothing else: the files a player keeps beside the
+// saved game stay, however they are named.
 void TstPartida::restosDeUnGuardadoInterrumpido() {
-    fstrCarpeta();
+    fstrCarpeta(Lugar::Datos);
     const QByteArray jugado = ConLinea(ArchivoNuevo(), 3, "000.057.000");
     Escribir(fstrArchivoPartida(), jugado);
-    Escribir(fstrArchivoPartida() + ".Xq3bZ9", ArchivoNuevo());
-    Escribir(carpetaEsperada() + "Mirlavoz_Doblaje_1_07.wav", "RIFF");
-    Escribir(fstrArchivoPartida() + ".bak", "del jugador");
+    Escribir(carpetaEsperada() + ".Mirlavoz_Doblaje_1.ini.Xq3bZ9~mirlavoz", ArchivoNuevo());
+    const QStringList suyos = {"Mirlavoz_Doblaje_1.ini.Xq3bZ9", "Mirlavoz_Doblaje_1.ini.backup",
+                               "Mirlavoz_Doblaje_1.ini.bak", "Mirlavoz_Doblaje_1.ini.copia1",
+                               "Mirlavoz_Doblaje_1_07.wav", "mirlavoz~"};
+    for (const QString& nombre : suyos)
+        Escribir(carpetaEsperada() + nombre, "del jugador");
     PreguntasGuion preguntas;
     PartidaGuardada partida(preguntas);
     Juego juego;
     QVERIFY(partida.fbolNuevaPartida(juego));
     QCOMPARE(mirlavoz::test::Estado(juego), QString("2=000.057.000"));
-    QCOMPARE(QDir(carpetaEsperada()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-             QStringList({"Mirlavoz_Doblaje_1.ini", "Mirlavoz_Doblaje_1.ini.bak", "Mirlavoz_Doblaje_1_07.wav"}));
+    QStringList hay = QDir(carpetaEsperada()).entryList(QDir::Files | QDir::Hidden);
+    QStringList esperado = suyos + QStringList{"Mirlavoz_Doblaje_1.ini"};
+    hay.sort();
+    esperado.sort();
+    QCOMPARE(hay, esperado);
     QVERIFY(preguntas.mensajes.empty());
 }
 
@@ -432,15 +534,17 @@ void TstPartida::averias_data() {
         << "" << QStringList{"guardar=" + a, "limite=0", "guardar=2=000.058.000", "cargar"}
         << QStringList{"guardar 1", "limite 1", "guardar 0", "cargar 1 " + a, noGuardada} << a;
     QTest::newRow("sistema de archivos de solo lectura")
-        << "" << QStringList{"guardar=" + a, "solo-lectura", "guardar=2=000.058.000", "guardar=2=000.000.059", "cargar"}
-        << QStringList{"guardar 1", "montado 1", "guardar 0", "guardar 0", "cargar 1 " + a, noGuardada} << a;
+        << "" << QStringList{"enlazar", "guardar=" + a, "solo-lectura", "guardar=2=000.058.000", "guardar=2=000.000.059", "cargar"}
+        << QStringList{"montado 1", "guardar 1", "montado 1", "guardar 0", "guardar 0", "cargar 1 " + a, noGuardada} << a;
     // The folder is the player's own: its mode is put back to 0700.
     QTest::newRow("otro usuario, carpeta de solo lectura")
         << "carpeta-0500" << QStringList{"cargar", "guardar=2=000.058.000", "cargar"}
         << QStringList{"cargar 1 " + a, "guardar 1", "cargar 1 2=000.058.000"} << "2=000.058.000";
+    // The save is replaced by a rename in the player's own folder, which a
+    // read-only file does not stop.
     QTest::newRow("otro usuario, partida de solo lectura")
         << "archivo-0400" << QStringList{"cargar", "guardar=2=000.058.000", "guardar=2=000.000.059", "cargar"}
-        << QStringList{"cargar 1 " + a, "guardar 0", "guardar 0", "cargar 1 " + a, noGuardada} << a;
+        << QStringList{"cargar 1 " + a, "guardar 1", "guardar 1", "cargar 1 2=000.000.059"} << "2=000.000.059";
     QTest::newRow("otro usuario, base sin permiso de escritura")
         << "base-ajena" << QStringList{"guardar=2=000.058.000", "cargar"}
         << QStringList{"guardar 0", "cargar 0", noGuardada} << "-";
@@ -496,6 +600,7 @@ void TstPartida::averias() {
     QProcess hijo;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_CACHE_HOME", base);
+    env.insert("XDG_DATA_HOME", base);
     hijo.setProcessEnvironment(env);
     const QString ejecutable = programa.takeFirst();
     hijo.start(ejecutable, programa + ordenes);
@@ -523,6 +628,244 @@ void TstPartida::averias() {
         // A failed save leaves no temporary file behind.
         QCOMPARE(QDir(carpeta).entryList(QDir::Files | QDir::Hidden).size(), qsizetype(1));
     }
+}
+
+void TstPartida::carpetaHostil_data() {
+    QTest::addColumn<QString>("nombre");  // the game's file: "partida", "clip" or "cerrojo"
+    QTest::addColumn<QString>("forma");   // what someone left there
+    for (const char* nombre : {"partida", "clip", "cerrojo"}) {
+        for (const char* forma : {"enlace", "roto", "fifo", "socket", "ajeno", "carpeta-0777", "cambiada"})
+            QTest::newRow(qPrintable(QString("%1, %2").arg(nombre, forma))) << nombre << forma;
+    }
+}
+
+// Someone else's hand in the work folder: a link to a victim file at one of
+// the game's names, a dangling link, a FIFO, a socket, another user's file
+// (a hard link to the victim), a folder left open to all with things planted
+// in it, or the folder swapped for a link to another folder once the game
+// has checked it. The victim keeps its bytes and mode, nothing is made where
+// a link points, and the game's own file comes out right.
+void TstPartida::carpetaHostil() {
+    QFETCH(QString, nombre);
+    QFETCH(QString, forma);
+    const bool comoRoot = ::geteuid() == 0;
+    if ((forma == "ajeno" || forma == "carpeta-0777") && !comoRoot)
+        QSKIP("hace falta ser root para dejar archivos de otro usuario");
+    const QString base = nombre == "clip" ? cache() : datos();
+    const QString carpeta = base + "/Mirlavoz/";
+    const QString archivo = nombre == "partida" ? "Mirlavoz_Doblaje_1.ini"
+                            : nombre == "clip"  ? "Mirlavoz_Doblaje_1_07.wav"
+                                                : "Mirlavoz_Doblaje_1.lock";
+    const QByteArray ruta = QFile::encodeName(carpeta + archivo);
+    const QString victima = mCache->path() + "/victima";
+    const QByteArray contenidoVictima = ConLinea(ArchivoNuevo(), 3, "000.057.000");  // a file the game would take
+    const QString roto = mCache->path() + "/no-existe";
+    Escribir(victima, contenidoVictima);
+    QVERIFY(::chmod(QFile::encodeName(victima).constData(), 0640) == 0);
+    QVERIFY(!fstrCarpeta(nombre == "clip" ? Lugar::Cache : Lugar::Datos).isEmpty());
+
+    QString real = carpeta;  // where the game's folder ends up
+    const QString otra = mCache->path() + "/otra";
+    if (forma == "enlace")
+        QCOMPARE(::symlink(QFile::encodeName(victima).constData(), ruta.constData()), 0);
+    else if (forma == "roto")
+        QCOMPARE(::symlink(QFile::encodeName(roto).constData(), ruta.constData()), 0);
+    else if (forma == "fifo")
+        QCOMPARE(::mkfifo(ruta.constData(), 0600), 0);
+    else if (forma == "socket")
+        QVERIFY(Socket(ruta));
+    else if (forma == "ajeno") {
+        QVERIFY(::chown(QFile::encodeName(victima).constData(), 65534, 65534) == 0);
+        QCOMPARE(::link(QFile::encodeName(victima).constData(), ruta.constData()), 0);
+    } else if (forma == "carpeta-0777") {
+        const QByteArray c = QFile::encodeName(carpeta);
+        QCOMPARE(::chmod(c.constData(), 0777), 0);
+        QCOMPARE(::symlink(QFile::encodeName(victima).constData(), ruta.constData()), 0);
+        QCOMPARE(::symlink(QFile::encodeName(victima).constData(), (c + "Mirlavoz_Doblaje_1_01.wav").constData()), 0);
+        QCOMPARE(::lchown((c + "Mirlavoz_Doblaje_1_01.wav").constData(), 65534, 65534), 0);
+        QCOMPARE(::mkfifo((c + "tubo").constData(), 0666), 0);
+        Escribir(carpeta + "plantado.txt", "de otro");
+        QCOMPARE(::chown((c + "plantado.txt").constData(), 65534, 65534), 0);
+        Escribir(carpeta + "nota.txt", "del jugador");
+    } else {
+        // Between the check and the first use, the folder goes and a link to
+        // another folder, holding a victim at the game's name, takes its place.
+        QVERIFY(QDir().mkpath(otra));
+        QCOMPARE(::symlink(QFile::encodeName(victima).constData(), QFile::encodeName(otra + "/" + archivo).constData()), 0);
+        real = base + "/Mirlavoz-movida/";
+        auto hecho = std::make_shared<bool>(false);
+        CarpetaTrabajo::PonerEnganche([=](const QString& ruta) {
+            if (*hecho || ruta != carpeta)
+                return;
+            *hecho = true;
+            QVERIFY(QDir().rename(carpeta, real));
+            QVERIFY(QFile::link(otra, fstrBarra(carpeta, true)));
+        });
+    }
+
+    QByteArray esperado;
+    PreguntasGuion preguntas;
+    if (nombre == "partida") {
+        PartidaGuardada partida(preguntas);
+        Juego juego;
+        QVERIFY(!partida.fbolNuevaPartida(juego));  // nothing of ours to restore
+        QCOMPARE(mirlavoz::test::Estado(juego), QString());
+        juego.Colocar(2, 1, 58);
+        QVERIFY(partida.GuardarPartida(juego));
+        juego.Colocar(2, 2, 59);
+        QVERIFY(partida.GuardarPartida(juego));
+        esperado = fbytPartida(juego);
+    } else if (nombre == "clip") {
+        // What the clip store does: use the file if it is ours and right,
+        // else write it afresh.
+        CarpetaTrabajo clips(Lugar::Cache);
+        QVERIFY(clips.Abrir());
+        QByteArray hay;
+        QVERIFY(clips.Leer(archivo, 1 << 20, hay) != CarpetaTrabajo::Lectura::Leida);
+        esperado = "RIFF....WAVE";
+        QVERIFY(clips.Escribir(archivo, esperado, false));
+    } else {
+        CarpetaTrabajo datosJuego(Lugar::Datos);
+        QVERIFY(datosJuego.Abrir());
+        QVERIFY(datosJuego.TomarCerrojo());
+        // The lock is real (a swapped folder is refused outright).
+        CarpetaTrabajo otraPartida(Lugar::Datos);
+        QCOMPARE(otraPartida.Abrir() && otraPartida.TomarCerrojo(), false);
+    }
+
+    QCOMPARE(Leer(victima), contenidoVictima);
+    struct stat st = Lstat(victima);
+    QVERIFY(S_ISREG(st.st_mode));
+    QCOMPARE(st.st_mode & 07777, mode_t(0640));
+    QCOMPARE(st.st_nlink, nlink_t(1));  // the hard link at the game's name is gone
+    QVERIFY(!QFileInfo::exists(roto));
+    st = Lstat(real + archivo);
+    QVERIFY(S_ISREG(st.st_mode));
+    QCOMPARE(st.st_uid, ::geteuid());
+    if (!esperado.isEmpty())
+        QCOMPARE(Leer(real + archivo), esperado);
+    QCOMPARE(Lstat(real).st_mode & 07777, mode_t(0700));
+    if (forma == "carpeta-0777") {
+        QStringList hay = QDir(real).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        hay.removeAll(archivo);
+        hay.removeAll("Mirlavoz_Doblaje_1.lock");
+        QCOMPARE(hay, QStringList{"nota.txt"});
+    }
+    if (forma == "cambiada")
+        QVERIFY(QFileInfo(otra + "/" + archivo).isSymLink());
+}
+
+void TstPartida::xdg_data() {
+    QTest::addColumn<QByteArray>("variable");
+    QTest::addColumn<QByteArray>("valor");       // "~" stands for the test's folder
+    QTest::addColumn<QByteArray>("esperado");    // the folder made, relative to the test's folder
+    QTest::newRow("datos absoluto") << QByteArray("XDG_DATA_HOME") << QByteArray("~/d") << QByteArray("d/Mirlavoz");
+    QTest::newRow("datos con barra final") << QByteArray("XDG_DATA_HOME") << QByteArray("~/d/") << QByteArray("d/Mirlavoz");
+    QTest::newRow("datos vacio") << QByteArray("XDG_DATA_HOME") << QByteArray("") << QByteArray("casa/.local/share/Mirlavoz");
+    QTest::newRow("datos relativo, ignorado") << QByteArray("XDG_DATA_HOME") << QByteArray("rel") << QByteArray("casa/.local/share/Mirlavoz");
+    QTest::newRow("datos con barra invertida") << QByteArray("XDG_DATA_HOME") << QByteArray("~/d\\") << QByteArray("d\\/Mirlavoz");
+    QTest::newRow("datos no UTF-8") << QByteArray("XDG_DATA_HOME") << QByteArray("~/d\xff\xfe") << QByteArray("d\xff\xfe/Mirlavoz");
+    QTest::newRow("cache relativo, ignorado") << QByteArray("XDG_CACHE_HOME") << QByteArray("./c") << QByteArray("casa/.cache/Mirlavoz");
+    QTest::newRow("cache con barra invertida") << QByteArray("XDG_CACHE_HOME") << QByteArray("~/c\\") << QByteArray("c\\/Mirlavoz");
+    QTest::newRow("cache no UTF-8") << QByteArray("XDG_CACHE_HOME") << QByteArray("~/c\xe9") << QByteArray("c\xe9/Mirlavoz");
+}
+
+// The base folders follow the XDG rules: a relative value is ignored, a
+// backslash is an ordinary character, and the bytes are taken as they are.
+// A saved game written there is found again by the next start.
+void TstPartida::xdg() {
+    QFETCH(QByteArray, variable);
+    QFETCH(QByteArray, valor);
+    QFETCH(QByteArray, esperado);
+    const QByteArray raiz = QFile::encodeName(mCache->path());
+    qputenv("HOME", raiz + "/casa");
+    qputenv(variable.constData(), valor.replace('~', raiz));
+    // The current folder is where a relative value would land.
+    const QString antes = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(mCache->path()));
+    const auto volver = qScopeGuard([&] { QDir::setCurrent(antes); });
+
+    const QByteArray carpeta = raiz + '/' + esperado;
+    const bool datosJuego = variable == "XDG_DATA_HOME";
+    QVERIFY(!fstrCarpeta(datosJuego ? Lugar::Datos : Lugar::Cache).isEmpty());
+    struct stat st {};
+    QCOMPARE(::lstat(carpeta.constData(), &st), 0);
+    QVERIFY(S_ISDIR(st.st_mode));
+    QVERIFY(!QFileInfo::exists(mCache->path() + "/rel") && !QFileInfo::exists(mCache->path() + "/c"));
+    if (!datosJuego)
+        return;
+    PreguntasGuion preguntas;
+    Juego juego;
+    juego.Colocar(2, 1, 57);
+    QVERIFY(PartidaGuardada(preguntas).GuardarPartida(juego));
+    QCOMPARE(::lstat((carpeta + "/Mirlavoz_Doblaje_1.ini").constData(), &st), 0);
+    Juego otro;
+    QVERIFY(PartidaGuardada(preguntas).fbolNuevaPartida(otro));
+    QCOMPARE(mirlavoz::test::Estado(otro), QString("2=000.057.000"));
+    QVERIFY(preguntas.mensajes.empty());
+}
+
+void TstPartida::migracion_data() {
+    QTest::addColumn<QString>("antigua");  // saved game at the old place: "" none
+    QTest::addColumn<QString>("nueva");    // and at the new one
+    QTest::addColumn<QString>("estado");   // what the start restores
+    QTest::newRow("solo en el sitio antiguo") << "2=000.057.000" << "" << "2=000.057.000";
+    QTest::newRow("en ninguno") << "" << "" << "";
+    QTest::newRow("en los dos: vale la nueva") << "2=000.057.000" << "3=000.000.000.058" << "3=000.000.000.058";
+    QTest::newRow("antigua dañada") << "-" << "" << "";
+    QTest::newRow("enlace en el sitio antiguo") << "enlace" << "" << "";
+}
+
+// A saved game of the first release, in the cache folder, moves once to the
+// data folder, bytes unchanged; it never replaces a saved game there.
+void TstPartida::migracion() {
+    QFETCH(QString, antigua);
+    QFETCH(QString, nueva);
+    QFETCH(QString, estado);
+    const QString vieja = fstrCarpeta(Lugar::Cache) + "Mirlavoz_Doblaje_1.ini";
+    const QString victima = mCache->path() + "/victima";
+    QByteArray bytesAntiguos;
+    if (antigua == "enlace") {
+        Escribir(victima, "otra cosa");
+        QVERIFY(QFile::link(victima, vieja));
+    } else if (!antigua.isEmpty()) {
+        Juego j;
+        mirlavoz::test::PonerEstado(j, antigua == "-" ? "" : antigua);
+        // As the first release wrote it, stale flag and all.
+        bytesAntiguos = antigua == "-" ? ArchivoNuevo().chopped(4) : ConLinea(fbytPartida(j), 80, "S");
+        Escribir(vieja, bytesAntiguos);
+    }
+    QByteArray bytesNuevos;
+    if (!nueva.isEmpty()) {
+        Juego j;
+        mirlavoz::test::PonerEstado(j, nueva);
+        bytesNuevos = fbytPartida(j);
+        Escribir(fstrArchivoPartida(), bytesNuevos);
+    }
+
+    PreguntasGuion preguntas;
+    PartidaGuardada partida(preguntas);
+    Juego juego;
+    QCOMPARE(partida.fbolNuevaPartida(juego), !estado.isEmpty());
+    QCOMPARE(mirlavoz::test::Estado(juego), estado);
+    if (antigua == "enlace") {
+        QCOMPARE(Leer(victima), QByteArray("otra cosa"));
+        QVERIFY(!QFileInfo::exists(fstrArchivoPartida()));
+    } else if (!nueva.isEmpty()) {
+        QCOMPARE(Leer(fstrArchivoPartida()), bytesNuevos);
+        QCOMPARE(Leer(vieja), bytesAntiguos);  // left where it was
+    } else if (antigua == "-") {
+        QVERIFY(!QFileInfo::exists(vieja));
+        QCOMPARE(Leer(carpetaEsperada() + QString::fromUtf8(kArchivoDanado)), bytesAntiguos);
+    } else if (!antigua.isEmpty()) {
+        QVERIFY(!QFileInfo::exists(vieja));
+        QCOMPARE(Leer(fstrArchivoPartida()), bytesAntiguos);
+    }
+    QCOMPARE(preguntas.mensajes.size(), size_t(antigua == "-" ? 1 : 0));
+    // A second start finds the same.
+    Juego otra;
+    QCOMPARE(PartidaGuardada(preguntas).fbolNuevaPartida(otra), !estado.isEmpty());
+    QCOMPARE(mirlavoz::test::Estado(otra), estado);
 }
 
 QTEST_GUILESS_MAIN(TstPartida)

@@ -183,6 +183,7 @@ void TstVentana::initTestCase() {
 void TstVentana::init() {
     mCache = std::make_unique<QTemporaryDir>();
     qputenv("XDG_CACHE_HOME", QFile::encodeName(mCache->path()));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(mCache->path()));
     mReproductor = std::make_unique<test::ReproductorFalso>();
     mSonido = std::make_unique<Sonido>(*mReproductor, [](int) { return test::Wav8(QByteArray(800, char(0x80)), 8000); });
 }

@@ -1,0 +1,45 @@
+#pragma once
+
+// One game per data folder. A second start does not open a second window
+// over the same saved game: it brings the running game's window forward and
+// ends, having written nothing.
+
+#include <QObject>
+
+#include "carpeta.h"
+
+class QLocalServer;
+class QWidget;
+
+namespace mirlavoz {
+
+class Preguntas;
+
+inline constexpr char kMensajeSinRespuesta[] =
+    "El juego ya está abierto, pero no se ha podido traer su ventana al frente.";
+
+class PartidaUnica : public QObject {
+    Q_OBJECT
+public:
+    explicit PartidaUnica(Preguntas& preguntas, QObject* padre = nullptr);
+
+    // True when this is the only game: it holds the lock and listens for
+    // later starts. Otherwise it has asked the running game to come forward
+    // (or told the player it could not) and the program should end with
+    // fintSalida().
+    bool Empezar();
+    int fintSalida() const { return mintSalida; }
+    // From now on a later start brings ventana forward.
+    void Atender(QWidget& ventana);
+
+signals:
+    void alFrente();
+
+private:
+    Preguntas& mPreguntas;
+    CarpetaTrabajo mCarpeta{Lugar::Datos};
+    QLocalServer* mServidor = nullptr;
+    int mintSalida = 0;
+};
+
+}  // namespace mirlavoz
