@@ -32,6 +32,7 @@ package: build
 	cd $(BUILD) && cpack -G DEB
 
 bench: build
+	@sh tools/setup-debian tools/bench-packages
 	$(BUILD)/bench/bench_sonido
 	env -u DISPLAY $(BUILD)/bench/bench_ventana  # its own Xvfb: no window manager in the way
 

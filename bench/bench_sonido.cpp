@@ -1,27 +1,49 @@
 // How quickly a press is heard, a clip's end is noticed and a stop silences,
-// through a private PulseAudio daemon whose null sink's monitor is recorded.
+// through a private PulseAudio daemon whose sink's output is recorded; how
+// long the window's thread stalls in a press when the server never answers;
+// and, with --reposo, what the game and the server cost while nothing plays.
+// --colgado measures the never-answering server only.
 //
-//   bench_sonido [clip7.wav [clip41.wav [more.wav ...]]] [--veces N] [--grabar DIR]
+//   bench_sonido [clip7.wav [clip41.wav [more.wav ...]]] [--veces N] [--grabar DIR] [--colgado]
+//   bench_sonido --reposo NAME=PROGRAM [NAME=PROGRAM ...]   (under an X server: DISPLAY)
 //
 // Without files it plays stand-ins of the same formats (a 3 s voice-like
 // line at 8000 Hz, a 0.65 s jingle at 11025 Hz). A file named like the
 // built-in clips (107.wav, 141.wav) plays as that clip; other files take
 // clips 7, 41, then 1, 2, ... Prints figures only; a negative "idle" figure
 // means the service went idle before the last sample was heard. With
-// --grabar, the monitor's recording of each clip's first full play is
-// written to DIR/clipN.wav (16-bit mono), to listen to or compare.
+// --grabar, the recording of each clip's first full play is written to
+// DIR/clipN.wav (16-bit mono), to listen to or compare.
+//
+// The same source builds against an older playback service without a device
+// thread (no Preparar(), no Estado()), so that one run can set today's
+// figures beside a baseline's: bench/comparar_sonido.sh does that.
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <map>
+#include <thread>
 #include <vector>
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include "pulse_privado.h"
 #include "reproductor.h"
@@ -238,60 +260,350 @@ void Imprimir(const char* que, const Serie& s) {
                 s.Minimo(), s.v.size());
 }
 
-}  // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // figures and warnings in order
-    std::map<int, QByteArray> clips{{7, LineaDeVoz()}, {41, Sintonia()}};
-    int veces = 20;
-    int posicional = 0;
-    QString grabar;
-    const QStringList args = app.arguments().mid(1);
-    for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == "--veces" && i + 1 < args.size()) {
-            veces = std::max(1, args[++i].toInt());
-            continue;
+// The service opens its device in the background where it can (the game asks
+// once its first frame is shown); an older one opens it at the first press.
+template <typename R>
+void Preparar(R& r) {
+    if constexpr (requires { r.Preparar(); })
+        r.Preparar();
+}
+
+template <typename R>
+QString Estado(const R& r) {
+    if constexpr (requires { r.Estado(); }) {
+        using E = decltype(r.Estado());
+        const E e = r.Estado();
+        return e == E::Abierto ? "open" : e == E::Cerrado ? "closed" : e == E::Abriendo ? "opening" : "failed";
+    } else {
+        return "open when used";
+    }
+}
+
+// A 0.5 s tone in the device's own format, loud from its first sample, so
+// that its first sample on the recording is the press's first sound.
+QByteArray Tono48() {
+    QByteArray datos;
+    for (int i = 0; i < 24000; ++i)
+        test::Anadir16(datos, quint16(qint16(std::lround(8000 * std::cos(2 * M_PI * 440 * i / 48000.0)))));
+    QByteArray b("RIFF");
+    test::Anadir32(b, quint32(36 + datos.size()));
+    b += "WAVEfmt ";
+    test::Anadir32(b, 16);
+    test::Anadir16(b, 1);
+    test::Anadir16(b, 1);
+    test::Anadir32(b, 48000);
+    test::Anadir32(b, 96000);
+    test::Anadir16(b, 2);
+    test::Anadir16(b, 16);
+    b += "data";
+    test::Anadir32(b, quint32(datos.size()));
+    return b + datos;
+}
+
+constexpr int kTono = 40;
+
+// Press to first sample of the tone, in ms, on the sink's sample clock (a
+// block early at most) and by arrival at the recorder (late by its latency);
+// waits until the tone has ended.
+struct Latencia {
+    double reloj = NAN, llegada = NAN;
+};
+
+template <typename R>
+Latencia Pulsar(PulsePrivado& pulse, Sonido& sonido, R& r) {
+    const qint64 desde = pulse.Cuantas();
+    const double t = pulse.Ahora();
+    sonido.ReproducirSonido(kTono);
+    if (!pulse.EsperarA([&] { return pulse.PrimeraSonora(desde) >= 0; }, 10000))
+        return {};
+    const Latencia l{pulse.Momento(pulse.PrimeraSonora(desde)) - t, pulse.Llegada(pulse.PrimeraSonora(desde)) - t};
+    pulse.EsperarA([&] { return !r.Sonando(); }, 10000);
+    const double fin = pulse.Ahora();
+    pulse.EsperarA([&] { return pulse.Ahora() > fin + 200; }, 5000);
+    return l;
+}
+
+void Esperar(PulsePrivado& pulse, double ms) {
+    const double hasta = pulse.Ahora() + ms;
+    pulse.EsperarA([&] { return pulse.Ahora() > hasta; }, int(ms) + 5000);
+}
+
+// First presses: at once after start-up (the device not open yet), half a
+// second after it, while warm, and after a quiet spell long enough for the
+// device to be closed. Interleaved, one of each per round.
+struct Series {
+    Serie reloj, llegada;
+    void operator+=(Latencia l) {
+        reloj += l.reloj;
+        llegada += l.llegada;
+    }
+    void Imprimir(const char* que) const {
+        ::Imprimir(que, reloj);
+        ::Imprimir("  same, by arrival at the recorder", llegada);
+    }
+};
+
+void Primeras(PulsePrivado& pulse, int veces, const Sonido::Bytes& bytes) {
+    Series deInmediato, medioSegundo, caliente, reposo;
+    Latencia primeraDeTodas;
+    int cerrados = 0;
+    for (int i = 0; i < veces; ++i) {
+        {
+            auto r = CrearReproductorSdl();
+            Sonido sonido(*r, bytes);
+            Preparar(*r);
+            const Latencia l = Pulsar(pulse, sonido, *r);
+            if (i == 0)
+                primeraDeTodas = l;  // the library itself is loaded here
+            else
+                deInmediato += l;
         }
-        if (args[i] == "--grabar" && i + 1 < args.size()) {
-            grabar = args[++i];
-            continue;
-        }
-        QFile f(args[i]);
-        if (!f.open(QIODevice::ReadOnly)) {
-            std::fprintf(stderr, "cannot read %s\n", qPrintable(args[i]));
-            return 2;
-        }
-        // Clip ids as the game has them: resource number 101..142 = clip id + 100.
-        bool numero = false;
-        int n = QFileInfo(args[i]).completeBaseName().toInt(&numero) - 100;
-        if (!numero || n < 1 || n > 42) {
-            n = posicional == 0 ? 7 : posicional == 1 ? 41 : posicional - 1;
-            while (posicional > 1 && clips.count(n) && n < 42)
-                ++n;
-        }
-        if (posicional++ == 0)
-            clips.clear();
-        clips[n] = f.readAll();
+        auto r = CrearReproductorSdl();
+        Sonido sonido(*r, bytes);
+        Preparar(*r);
+        Esperar(pulse, 500);
+        medioSegundo += Pulsar(pulse, sonido, *r);
+        caliente += Pulsar(pulse, sonido, *r);
+        Esperar(pulse, 5000);
+        cerrados += Estado(*r) == "closed";
+        reposo += Pulsar(pulse, sonido, *r);
+    }
+    std::printf("\nfirst presses, with a 0.5 s tone at 48000 Hz (target: median <= 30 ms, first press <= 50 ms)\n");
+    std::printf("  %-44s %7.1f ms   (arrival %.1f ms)\n", "very first press of the process", primeraDeTodas.reloj,
+                primeraDeTodas.llegada);
+    deInmediato.Imprimir("press at once after start-up");
+    medioSegundo.Imprimir("first press 0.5 s after start-up");
+    caliente.Imprimir("press while warm");
+    reposo.Imprimir("press after 5 s of quiet");
+    std::printf("  %-44s %d of %d\n", "  device closed when that press came", cerrados, veces);
+}
+
+// A sound server that takes connections and never answers, on a thread of
+// its own so that it keeps taking them while the window's thread is held.
+class ServidorMudo {
+public:
+    explicit ServidorMudo(const QString& ruta) {
+        mEscucha = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un dir{};
+        dir.sun_family = AF_UNIX;
+        qstrncpy(dir.sun_path, QFile::encodeName(ruta).constData(), sizeof dir.sun_path);
+        if (mEscucha < 0 || ::bind(mEscucha, reinterpret_cast<sockaddr*>(&dir), sizeof dir) != 0 ||
+            ::listen(mEscucha, 64) != 0)
+            std::fprintf(stderr, "cannot listen on %s\n", qPrintable(ruta));
+        mHilo = std::thread([this] {
+            while (!mFin) {
+                pollfd p{mEscucha, POLLIN, 0};
+                if (::poll(&p, 1, 20) > 0) {
+                    const int c = ::accept4(mEscucha, nullptr, nullptr, SOCK_CLOEXEC);
+                    if (c >= 0)
+                        mConexiones.push_back(c);
+                }
+            }
+        });
+    }
+    ~ServidorMudo() {
+        mFin = true;
+        mHilo.join();
+        for (int c : mConexiones)
+            ::close(c);
+        ::close(mEscucha);
     }
 
-    QTemporaryDir cache;
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
-    PulsePrivado pulse;
-    if (!pulse.Arrancar()) {
-        std::fprintf(stderr, "private PulseAudio did not start: %s\n", qPrintable(pulse.Error()));
-        return 1;
-    }
-    qputenv("SDL_AUDIODRIVER", "pulseaudio");
+private:
+    int mEscucha = -1;
+    std::atomic<bool> mFin{false};
+    std::vector<int> mConexiones;
+    std::thread mHilo;
+};
 
+// The window thread's longest gap between two ticks of a 1 ms timer, from
+// each press to 300 ms after it, with the server never answering.
+void Colgado(int veces, const Sonido::Bytes& bytes, const QString& carpeta) {
+    const QString socket = carpeta + "/colgado";
+    ServidorMudo mudo(socket);
+    const QByteArray antes = qgetenv("PULSE_SERVER");
+    qputenv("PULSE_SERVER", QFile::encodeName("unix:" + socket));
+    {
+        auto r = CrearReproductorSdl();
+        Sonido sonido(*r, bytes);
+        Preparar(*r);
+        Serie pausas, llamadas;
+        QElapsedTimer reloj;
+        reloj.start();
+        qint64 ultimo = 0, ventanaDesde = 0, ventanaHasta = -1;
+        double peor = 0;
+        QTimer tic;
+        tic.setTimerType(Qt::PreciseTimer);
+        tic.setInterval(1);
+        // Every gap that overlaps the window counts, the press's own above all.
+        QObject::connect(&tic, &QTimer::timeout, [&] {
+            const qint64 ahora = reloj.nsecsElapsed();
+            if (ultimo <= ventanaHasta && ahora >= ventanaDesde)
+                peor = std::max(peor, (ahora - ultimo) / 1e6);
+            ultimo = ahora;
+        });
+        tic.start();
+        QEventLoop bucle;
+        int hechas = 0;
+        std::function<void()> pulsar = [&] {
+            if (hechas > 0)
+                pausas += peor;
+            if (hechas == veces) {
+                bucle.quit();
+                return;
+            }
+            ++hechas;
+            peor = 0;
+            ventanaDesde = reloj.nsecsElapsed();
+            ventanaHasta = ventanaDesde + 300'000'000;
+            const qint64 t = reloj.nsecsElapsed();
+            sonido.ReproducirSonido(kTono);
+            llamadas += (reloj.nsecsElapsed() - t) / 1e6;
+            QTimer::singleShot(400, pulsar);
+        };
+        QTimer::singleShot(100, pulsar);
+        bucle.exec();
+        std::printf("\na server that takes the connection and never answers (%d presses, 400 ms apart)\n", veces);
+        Imprimir("longest stall of the window's thread (<= 20)", pausas);
+        Imprimir("time inside ReproducirSonido", llamadas);
+        std::printf("  %-44s %s\n", "device at the end", qPrintable(Estado(*r)));
+    }
+    qputenv("PULSE_SERVER", antes);
+}
+
+// CPU time and wake-ups of a process, from /proc: the CPU time of the whole
+// process (threads that ended included), in clock ticks; the context
+// switches of each thread, so that a window's figure counts the threads
+// alive at its end, from their start or from the window's.
+struct Consumo {
+    qint64 ticks = 0;
+    std::map<QString, qint64> despertares;  // by thread id
+};
+
+Consumo Medir(qint64 pid) {
+    Consumo c;
+    QFile stat(QString("/proc/%1/stat").arg(pid));
+    if (stat.open(QIODevice::ReadOnly)) {
+        const QByteArray linea = stat.readAll();
+        const QList<QByteArray> campos = linea.mid(linea.lastIndexOf(')') + 2).split(' ');
+        c.ticks = campos.value(11).toLongLong() + campos.value(12).toLongLong();  // utime, stime
+    }
+    QDir tareas(QString("/proc/%1/task").arg(pid));
+    for (const QString& t : tareas.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile estado(tareas.filePath(t + "/status"));
+        if (estado.open(QIODevice::ReadOnly))
+            for (const QByteArray& l : estado.readAll().split('\n'))
+                if (l.startsWith("voluntary_ctxt_switches") || l.startsWith("nonvoluntary_ctxt_switches"))
+                    c.despertares[t] += l.split(':').value(1).trimmed().toLongLong();
+    }
+    return c;
+}
+
+double CpuMs(const Consumo& antes, const Consumo& despues) {
+    return (despues.ticks - antes.ticks) * 1000.0 / double(sysconf(_SC_CLK_TCK));
+}
+
+qint64 Despertares(const Consumo& antes, const Consumo& despues) {
+    qint64 n = 0;
+    for (const auto& [t, v] : despues.despertares)
+        n += v - (antes.despertares.count(t) ? antes.despertares.at(t) : 0);
+    return n;
+}
+
+QString Xdotool(const QStringList& args) {
+    QProcess p;
+    p.start("xdotool", args);
+    p.waitForFinished(15000);
+    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+}
+
+// The game (or the empty window) idle under an X server with a server whose
+// sink suspends: 30 s before any press, and 30 s starting 10 s after a clip
+// ended; the game's CPU beside an empty window's, and the server's.
+int Reposo(const QStringList& programas) {
+    constexpr double kVentana = 30000;
+    std::printf("idle, %.0f s windows, under DISPLAY=%s (target: the game within 20 ms of the empty window; "
+                "the server back to its figure before the press, its sink suspended)\n",
+                kVentana / 1000, qgetenv("DISPLAY").constData());
+    std::printf("  %-16s %-18s %9s %9s %11s %11s  %s\n", "program", "window", "CPU ms", "CPU %", "wake-ups/s",
+                "server ms", "sink at the end");
+    std::printf("  (CPU in clock ticks of %.0f ms)\n", 1000.0 / double(sysconf(_SC_CLK_TCK)));
+    for (const QString& par : programas) {
+        const QString nombre = par.section('=', 0, 0), programa = par.section('=', 1);
+        QTemporaryDir casa;
+        PulsePrivado pulse;
+        if (!pulse.Arrancar(true)) {
+            std::fprintf(stderr, "private PulseAudio did not start: %s\n", qPrintable(pulse.Error()));
+            return 1;
+        }
+        QProcessEnvironment entorno = pulse.Entorno();
+        entorno.insert("SDL_AUDIODRIVER", "pulseaudio");
+        entorno.insert("HOME", casa.path());
+        entorno.insert("XDG_CACHE_HOME", casa.path() + "/cache");
+        entorno.insert("XDG_DATA_HOME", casa.path() + "/data");
+        entorno.insert("XDG_CONFIG_HOME", casa.path() + "/config");
+        entorno.remove("QT_QPA_PLATFORM");
+        QProcess juego;
+        juego.setProcessEnvironment(entorno);
+        juego.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        juego.start(programa, programa.endsWith("bench_sonido") ? QStringList{"--ventana-vacia"} : QStringList{});
+        if (!juego.waitForStarted(10000)) {
+            std::fprintf(stderr, "%s does not start\n", qPrintable(programa));
+            return 1;
+        }
+        const QString ventana =
+            Xdotool({"search", "--sync", "--onlyvisible", "--pid", QString::number(juego.processId())}).section('\n', 0, 0);
+        Xdotool({"key", "--window", ventana, "Escape"});  // the instructions window, on a first start
+        Esperar(pulse, 6000);  // start-up over, and a device opened at it closed again
+        auto ronda = [&](const char* cual) {
+            const Consumo j0 = Medir(juego.processId()), s0 = Medir(pulse.PidDemonio());
+            Esperar(pulse, kVentana);
+            const Consumo j1 = Medir(juego.processId()), s1 = Medir(pulse.PidDemonio());
+            std::printf("  %-16s %-18s %9.0f %9.2f %11.1f %11.0f  %s\n", qPrintable(nombre), cual, CpuMs(j0, j1),
+                        CpuMs(j0, j1) / kVentana * 100, Despertares(j0, j1) / (kVentana / 1000), CpuMs(s0, s1),
+                        qPrintable(pulse.EstadoSumidero()));
+        };
+        ronda("before any press");
+        // "Escuchar ...", at twips (6480, 570, 1125, 345) of the 8130-twip-high
+        // client area under the menu bar.
+        int alto = 0;
+        for (const QString& l : Xdotool({"getwindowgeometry", "--shell", ventana}).split('\n'))
+            if (l.startsWith("HEIGHT="))
+                alto = l.mid(7).toInt();
+        Xdotool({"mousemove", "--window", ventana, "469", QString::number(alto - 542 + 50), "click", "1"});
+        Esperar(pulse, 500);
+        const QString sonando = pulse.EstadoSumidero();
+        Esperar(pulse, 3500 + 10000);  // the longest clip, then 10 s
+        ronda(qPrintable("10 s after a clip"));
+        std::printf("  %-16s %-18s sink 0.5 s after the press: %s\n", qPrintable(nombre), "", qPrintable(sonando));
+        juego.terminate();
+        juego.waitForFinished(5000);
+    }
+    return 0;
+}
+
+int VentanaVacia(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QMainWindow ventana;
+    ventana.menuBar()->addAction(QStringLiteral("Reiniciar partida"));
+    ventana.menuBar()->addAction(QStringLiteral("Instrucciones"));
+    ventana.setCentralWidget(new QWidget);
+    ventana.resize(523, 420);
+    ventana.show();
+    return app.exec();
+}
+
+// The clips played to their end and stopped a little way in, each --veces times.
+int PorClip(PulsePrivado& pulse, const std::map<int, QByteArray>& clips, int veces, const QString& grabar) {
+    Sonido::Bytes bytes = [&clips](int n) { return clips.count(n) ? clips.at(n) : QByteArray(); };
     double t = pulse.Ahora();
     auto reproductor = CrearReproductorSdl();
     const double abrir = pulse.Ahora() - t;
-    Sonido sonido(*reproductor, [&clips](int n) { return clips.count(n) ? clips[n] : QByteArray(); });
-    std::printf("SDL2 audio through a private PulseAudio null sink, monitor recorded at %d Hz\n",
-                PulsePrivado::kFrecuencia);
-    std::printf("  opening the device (construction)             %7.1f ms\n", abrir);
-
+    Sonido sonido(*reproductor, bytes);
+    Preparar(*reproductor);
+    pulse.EsperarA([&] { return Estado(*reproductor) == "open" || Estado(*reproductor) == "open when used"; }, 10000);
+    std::printf("  %-44s %7.1f ms\n", "creating the service", abrir);
     bool primera = true;
     for (const auto& [n, archivo] : clips) {
         const Clip wav = Analizar(archivo);
@@ -376,13 +688,13 @@ int main(int argc, char** argv) {
         if (!std::isnan(primeraLatencia))
             std::printf("  %-44s %7.1f ms   (arrival %.1f ms)\n", "press -> first sample, very first press",
                         primeraLatencia, primeraLlegada);
-        Imprimir("press -> first sample on the monitor", latencia);
+        Imprimir("press -> first sample", latencia);
         Imprimir("  same, by arrival at the recorder", latenciaLlegada);
-        Imprimir("last sample on the monitor -> idle reported", fin);
+        Imprimir("last sample -> idle reported", fin);
         Imprimir("  same, by arrival at the recorder", finLlegada);
-        Imprimir("end of the clip on the monitor -> idle", finClip);
+        Imprimir("end of the clip -> idle", finClip);
         Imprimir("silence inserted while playing (dropouts)", cortes);
-        Imprimir("stop request -> silence on the monitor", parada);
+        Imprimir("stop request -> silence (<= 20)", parada);
         Imprimir("  same, by arrival at the recorder", paradaLlegada);
         Imprimir("time inside ReproducirSonido", llamada);
         // Levels in 16-bit units; the sound threshold is kUmbral.
@@ -392,12 +704,79 @@ int main(int argc, char** argv) {
         std::printf("  %-44s peak %5.0f (threshold %d)\n", "150 ms after the clip's end (loudest)", peor.picoDespues,
                     PulsePrivado::kUmbral);
     }
-    reproductor.reset();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1 && QByteArray(argv[1]) == "--ventana-vacia")
+        return VentanaVacia(argc, argv);
+    QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // figures and warnings in order
+    std::map<int, QByteArray> clips{{7, LineaDeVoz()}, {41, Sintonia()}};
+    int veces = 20;
+    int posicional = 0;
+    QString grabar;
+    const QStringList args = app.arguments().mid(1);
+    if (args.value(0) == "--reposo")
+        return Reposo(args.mid(1));
+    // --colgado: only the never-answering server.
+    const bool soloColgado = args.contains("--colgado");
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == "--veces" && i + 1 < args.size()) {
+            veces = std::max(1, args[++i].toInt());
+            continue;
+        }
+        if (args[i] == "--colgado")
+            continue;
+        if (args[i] == "--grabar" && i + 1 < args.size()) {
+            grabar = args[++i];
+            continue;
+        }
+        QFile f(args[i]);
+        if (!f.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "cannot read %s\n", qPrintable(args[i]));
+            return 2;
+        }
+        // Clip ids as the game has them: resource number 101..142 = clip id + 100.
+        bool numero = false;
+        int n = QFileInfo(args[i]).completeBaseName().toInt(&numero) - 100;
+        if (!numero || n < 1 || n > 42) {
+            n = posicional == 0 ? 7 : posicional == 1 ? 41 : posicional - 1;
+            while (posicional > 1 && clips.count(n) && n < 42)
+                ++n;
+        }
+        if (posicional++ == 0)
+            clips.clear();
+        clips[n] = f.readAll();
+    }
+
+    QTemporaryDir cache;
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
+    PulsePrivado pulse;
+    if (!pulse.Arrancar()) {
+        std::fprintf(stderr, "private PulseAudio did not start: %s\n", qPrintable(pulse.Error()));
+        return 1;
+    }
+    qputenv("SDL_AUDIODRIVER", "pulseaudio");
+    std::printf("SDL2 audio through a private PulseAudio sink, its output recorded at %d Hz\n",
+                PulsePrivado::kFrecuencia);
+    const Sonido::Bytes tono = [](int) { return Tono48(); };
+    if (soloColgado) {
+        Colgado(veces, tono, cache.path());
+        return 0;
+    }
+    Primeras(pulse, veces, tono);
+    std::printf("\n");
+    if (const int r = PorClip(pulse, clips, veces, grabar))
+        return r;
+    Colgado(veces, tono, cache.path());
 
     // No sound server at all: what a press costs the window then.
     qputenv("PULSE_SERVER", QFile::encodeName("unix:" + cache.path() + "/no-existe"));
-    t = pulse.Ahora();
-    reproductor = CrearReproductorSdl();
+    double t = pulse.Ahora();
+    auto reproductor = CrearReproductorSdl();
     const double abrirSin = pulse.Ahora() - t;
     Sonido mudo(*reproductor, [&clips](int n) { return clips.count(n) ? clips[n] : QByteArray(); });
     Serie sin;
@@ -406,7 +785,7 @@ int main(int argc, char** argv) {
         mudo.ReproducirSonido(clips.begin()->first);
         sin += pulse.Ahora() - t;
     }
-    std::printf("\nwithout a sound server\n  %-44s %7.1f ms\n", "failed open (construction)", abrirSin);
-    Imprimir("press (a quick retry each time)", sin);
+    std::printf("\nwithout a sound server\n  %-44s %7.1f ms\n", "creating the service", abrirSin);
+    Imprimir("press", sin);
     return 0;
 }

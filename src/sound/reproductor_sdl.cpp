@@ -1,172 +1,404 @@
-// The SDL2 audio backend: one device opened once, clips converted to its
-// format and queued whole. What is still queued is what is still playing.
+// The SDL2 audio backend: one device, clips converted to its format and
+// queued whole. What is still queued is what is still playing.
+//
+// Every SDL call happens on the device thread. The window's thread only
+// records what it wants (the latest press, the stops) under a mutex the device
+// thread never holds across an SDL call, so a sound server that hangs or is
+// slow to fail never holds the window, and a save never waits for sound.
 
-#include <QElapsedTimer>
 #include <QFile>
 
-#include <SDL.h>
-
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 #include "reproductor.h"
+#include "sdl_dinamico.h"
 
 namespace mirlavoz {
 
 namespace {
 
-// A failed open that took longer than this is not retried on later presses,
-// so a missing sound server costs one slow attempt at most.
-constexpr qint64 kReintentoRapidoMs = 50;
+using Reloj = std::chrono::steady_clock;
+using std::chrono::milliseconds;
 
-class DispositivoSdl {
+// SDL is one per process: a device thread left behind by a player that could
+// not wait for it (a hung server at exit) must be done before another starts.
+// Never destroyed, so a thread still inside SDL at exit finds it.
+std::mutex& SesionSdl() {
+    static std::mutex* m = new std::mutex;
+    return *m;
+}
+
+void AvisarSinSonido(const QString& motivo) {
+    static std::atomic<bool> avisado{false};
+    if (!avisado.exchange(true))
+        qWarning("Mirlavoz: sin dispositivo de sonido (%s); el juego seguirá en silencio.", qPrintable(motivo));
+}
+
+class Servicio {
 public:
-    // The device is opened at the first play, not at start-up: the game's
-    // window should not wait for the sound server.
-    DispositivoSdl() {
-        // Qt owns the process's signals.
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    explicit Servicio(ReproductorSdl::Tiempos tiempos) { mNucleo->tiempos = tiempos; }
+
+    ~Servicio() {
+        std::unique_lock lk(mNucleo->m);
+        mNucleo->salir = true;
+        mNucleo->cv.notify_all();
+        // Closing takes a few ms; a thread stuck in a hung server is left to
+        // the end of the process rather than holding the window that closes.
+        const bool fin = mNucleo->cv.wait_for(lk, milliseconds(1000), [this] { return mNucleo->terminado; });
+        lk.unlock();
+        if (mHilo.joinable()) {
+            if (fin)
+                mHilo.join();
+            else
+                mHilo.detach();
+        }
     }
 
-    ~DispositivoSdl() { Cerrar(); }
+    Servicio(const Servicio&) = delete;
+    Servicio& operator=(const Servicio&) = delete;
 
-    DispositivoSdl(const DispositivoSdl&) = delete;
-    DispositivoSdl& operator=(const DispositivoSdl&) = delete;
+    void Preparar() {
+        std::lock_guard lk(mNucleo->m);
+        mNucleo->preparar = true;
+        Despertar();
+    }
 
     bool Reproducir(const QString& ruta) {
-        // A server that went away leaves a device that plays into nothing.
-        if (mDispositivo != 0 && SDL_GetAudioDeviceStatus(mDispositivo) == SDL_AUDIO_STOPPED) {
-            Cerrar();
-            mReintentable = true;
-        }
-        if (mDispositivo == 0 && !Reintentar())
+        std::lock_guard lk(mNucleo->m);
+        Nucleo& n = *mNucleo;
+        const auto ahora = Reloj::now();
+        if (SonandoBloqueado(ahora) || n.estado == EstadoDispositivo::SinSdl ||
+            (n.estado == EstadoDispositivo::EnEspera && ahora < n.reintento))
             return false;
-        if (SDL_GetQueuedAudioSize(mDispositivo) > 0)
-            return false;
-        const QByteArray muestras = Convertir(ruta);
-        if (muestras.isEmpty())
-            return false;
-        return SDL_QueueAudio(mDispositivo, muestras.constData(), Uint32(muestras.size())) == 0;
+        ++n.pedido;
+        n.ruta = ruta;
+        n.instante = ahora;
+        Despertar();
+        return true;
     }
 
     void Parar() {
-        if (mDispositivo != 0)
-            SDL_ClearQueuedAudio(mDispositivo);
+        std::lock_guard lk(mNucleo->m);
+        mNucleo->parado = mNucleo->pedido;
+        ++mNucleo->paradas;
+        if (mHilo.joinable())
+            mNucleo->cv.notify_all();
     }
 
-    bool Sonando() const {
-        return mDispositivo != 0 && SDL_GetAudioDeviceStatus(mDispositivo) != SDL_AUDIO_STOPPED &&
-               SDL_GetQueuedAudioSize(mDispositivo) > 0;
+    bool Sonando() {
+        std::lock_guard lk(mNucleo->m);
+        return SonandoBloqueado(Reloj::now());
+    }
+
+    EstadoDispositivo Estado() {
+        std::lock_guard lk(mNucleo->m);
+        if (mNucleo->estado == EstadoDispositivo::EnEspera && Reloj::now() >= mNucleo->reintento)
+            return EstadoDispositivo::Cerrado;
+        return mNucleo->estado;
     }
 
 private:
-    void Abrir() {
-        QElapsedTimer reloj;
-        reloj.start();
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-            mIniciado = true;
-            SDL_AudioSpec deseado{};
-            deseado.freq = 48000;
-            deseado.format = AUDIO_S16SYS;
-            deseado.channels = 1;
-            // SDL asks PulseAudio for one buffer of latency: at 256 samples
-            // (5 ms) the stream ran dry several times a clip, each gap a
-            // click; 512 keeps a stop within about 15 ms.
-            deseado.samples = 512;
-            mDispositivo = SDL_OpenAudioDevice(nullptr, 0, &deseado, &mFormato,
-                                               SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
-            if (mDispositivo != 0)
-                SDL_PauseAudioDevice(mDispositivo, 0);  // an empty queue plays silence
+    // What both threads share; the fields after the mutex are guarded by it.
+    struct Nucleo {
+        std::mutex m;
+        std::condition_variable cv;
+        ReproductorSdl::Tiempos tiempos;
+        // Asked by the window: presses are numbered; a stop covers every press so far.
+        quint64 pedido = 0;
+        QString ruta;
+        Reloj::time_point instante;
+        quint64 parado = 0;
+        quint64 paradas = 0;
+        bool preparar = false;
+        bool salir = false;
+        // Told by the device thread.
+        quint64 empezado = 0;  // latest press handed to the device
+        quint64 resuelto = 0;  // presses up to this one have ended, or will never sound
+        EstadoDispositivo estado = EstadoDispositivo::Cerrado;
+        Reloj::time_point reintento;
+        bool terminado = false;
+    };
+
+    bool SonandoBloqueado(Reloj::time_point ahora) {
+        Nucleo& n = *mNucleo;
+        if (n.pedido <= std::max(n.parado, n.resuelto))
+            return false;
+        if (n.empezado < n.pedido && ahora - n.instante > n.tiempos.caducidad) {
+            n.resuelto = n.pedido;  // the device thread drops it by the same rule
+            return false;
         }
-        if (mDispositivo == 0) {
-            Cerrar();
-            mReintentable = reloj.elapsed() < kReintentoRapidoMs;
-            if (!mAvisado) {
-                mAvisado = true;
-                qWarning("Mirlavoz: sin dispositivo de sonido (%s); el juego seguirá en silencio.", SDL_GetError());
+        return true;
+    }
+
+    void Despertar() {
+        if (!mHilo.joinable())
+            mHilo = std::thread([n = mNucleo] { Dispositivo(n).Bucle(); });
+        mNucleo->cv.notify_all();
+    }
+
+    // The device thread's side: SDL and the device belong to it alone.
+    class Dispositivo {
+    public:
+        explicit Dispositivo(std::shared_ptr<Nucleo> nucleo) : mN(std::move(nucleo)) {}
+
+        void Bucle() {
+            std::lock_guard sesion(SesionSdl());
+            Nucleo& n = *mN;
+            std::unique_lock lk(n.m);
+            quint64 vistas = 0, tomado = 0;
+            quint64 sonando = 0;  // the press whose clip is queued on the device
+            Reloj::time_point fin{}, actividad = Reloj::now();
+            const auto hayTrabajo = [&] { return n.salir || n.paradas != vistas || n.pedido > tomado || n.preparar; };
+            for (;;) {
+                if (sonando)
+                    n.cv.wait_until(lk, fin, hayTrabajo);
+                else if (mDispositivo)
+                    n.cv.wait_until(lk, actividad + n.tiempos.reposo, hayTrabajo);
+                else
+                    n.cv.wait(lk, hayTrabajo);
+                if (n.salir)
+                    break;
+                const bool parar = n.paradas != vistas;
+                vistas = n.paradas;
+                struct Peticion {
+                    quint64 numero;
+                    QString ruta;
+                    Reloj::time_point instante;
+                };
+                std::optional<Peticion> peticion;
+                if (n.pedido > tomado) {
+                    tomado = n.pedido;
+                    if (n.pedido > std::max(n.parado, n.resuelto))
+                        peticion = Peticion{n.pedido, n.ruta, n.instante};
+                }
+                const bool abrir = std::exchange(n.preparar, false) || peticion;
+                lk.unlock();
+
+                if ((parar || peticion) && sonando)
+                    mSdl->ClearQueuedAudio(mDispositivo);
+                // A server that went away while the device sat open: start afresh.
+                if (peticion && mDispositivo && mSdl->GetAudioDeviceStatus(mDispositivo) == SDL_AUDIO_STOPPED)
+                    Cerrar(true);
+                if (abrir && !mDispositivo && Abrir())
+                    actividad = Reloj::now();
+                QByteArray muestras;
+                if (peticion && mDispositivo)
+                    muestras = Convertir(peticion->ruta);
+
+                lk.lock();
+                if ((parar || peticion) && sonando) {
+                    n.resuelto = std::max(n.resuelto, sonando);
+                    sonando = 0;
+                    actividad = Reloj::now();
+                }
+                if (peticion) {
+                    const auto ahora = Reloj::now();
+                    if (mDispositivo && !muestras.isEmpty() &&
+                        peticion->numero > std::max(n.parado, n.resuelto) &&
+                        ahora - peticion->instante <= n.tiempos.caducidad) {
+                        n.empezado = peticion->numero;
+                        lk.unlock();
+                        const bool puesto =
+                            mSdl->QueueAudio(mDispositivo, muestras.constData(), Uint32(muestras.size())) == 0;
+                        lk.lock();
+                        if (puesto) {
+                            sonando = peticion->numero;
+                            // SDL takes the queue a buffer ahead of the speaker.
+                            fin = Reloj::now() + std::max(milliseconds(2), Duracion(muestras.size()) - milliseconds(20));
+                        } else {
+                            n.resuelto = std::max(n.resuelto, peticion->numero);
+                        }
+                    } else {
+                        n.resuelto = std::max(n.resuelto, peticion->numero);
+                    }
+                    actividad = Reloj::now();
+                }
+                if (sonando && Reloj::now() >= fin) {
+                    lk.unlock();
+                    const Uint32 quedan = mSdl->GetQueuedAudioSize(mDispositivo);
+                    // A server that went away leaves a device that plays into nothing.
+                    const bool perdido = mSdl->GetAudioDeviceStatus(mDispositivo) == SDL_AUDIO_STOPPED;
+                    if (perdido)
+                        Cerrar(true);
+                    lk.lock();
+                    if (perdido || quedan == 0) {
+                        n.resuelto = std::max(n.resuelto, sonando);
+                        sonando = 0;
+                        actividad = Reloj::now();
+                    } else {
+                        fin = Reloj::now() + std::max(milliseconds(2), Duracion(quedan) - milliseconds(6));
+                    }
+                }
+                if (!sonando && mDispositivo && Reloj::now() >= actividad + n.tiempos.reposo) {
+                    lk.unlock();
+                    Cerrar(false);
+                    lk.lock();
+                }
             }
+            lk.unlock();
+            Cerrar(false);
+            if (mIniciado)
+                mSdl->QuitSubSystem(SDL_INIT_AUDIO);
+            lk.lock();
+            n.terminado = true;
+            n.cv.notify_all();
         }
-    }
 
-    bool Reintentar() {
-        if (mReintentable)
-            Abrir();
-        return mDispositivo != 0;
-    }
-
-    void Cerrar() {
-        if (mDispositivo != 0) {
-            SDL_CloseAudioDevice(mDispositivo);
-            mDispositivo = 0;
+    private:
+        void Publicar(EstadoDispositivo estado) {
+            std::lock_guard lk(mN->m);
+            mN->estado = estado;
+            if (estado == EstadoDispositivo::EnEspera)
+                mN->reintento = Reloj::now() + mN->tiempos.reintento;
         }
-        if (mIniciado) {
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            mIniciado = false;
-        }
-    }
 
-    // The whole clip in the device's format, or nothing for a file SDL cannot read.
-    QByteArray Convertir(const QString& ruta) const {
-        QFile f(ruta);
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        const QByteArray archivo = f.readAll();
-        SDL_AudioSpec origen{};
-        Uint8* datos = nullptr;
-        Uint32 largo = 0;
-        if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(archivo.constData(), int(archivo.size())), 1, &origen, &datos,
-                            &largo))
-            return {};
-        // SDL_AudioCVT rather than SDL_AudioStream: the stream's flush drops
-        // the last 64 ms of an 8 kHz clip resampled to 48 kHz.
-        QByteArray salida;
-        SDL_AudioCVT cvt{};
-        const int r = SDL_BuildAudioCVT(&cvt, origen.format, origen.channels, origen.freq, mFormato.format,
-                                        mFormato.channels, mFormato.freq);
-        if (r >= 0 && largo > 0) {
-            salida.resize(qsizetype(largo) * cvt.len_mult);
-            memcpy(salida.data(), datos, largo);
-            cvt.buf = reinterpret_cast<Uint8*>(salida.data());
-            cvt.len = int(largo);
-            if (r == 0 || SDL_ConvertAudio(&cvt) == 0)
-                salida.resize(r == 0 ? qsizetype(largo) : cvt.len_cvt);
-            else
-                salida.clear();
+        bool Abrir() {
+            Publicar(EstadoDispositivo::Abriendo);
+            if (!mSdl) {
+                QString error;
+                mSdl = CargarSdl(&error);
+                if (!mSdl) {
+                    AvisarSinSonido(error);
+                    Publicar(EstadoDispositivo::SinSdl);
+                    return false;
+                }
+                // Qt owns the process's signals.
+                mSdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+            }
+            // With the subsystem kept up from an earlier open, a failure may
+            // only mean the server went away and came back: start it afresh once.
+            for (int intento = 0; intento < 2 && !mDispositivo; ++intento) {
+                const bool yaIniciado = mIniciado;
+                if (!mIniciado)
+                    mIniciado = mSdl->InitSubSystem(SDL_INIT_AUDIO) == 0;
+                if (mIniciado) {
+                    SDL_AudioSpec deseado{};
+                    deseado.freq = 48000;
+                    deseado.format = AUDIO_S16SYS;
+                    deseado.channels = 1;
+                    // SDL asks PulseAudio for one buffer of latency: at 256
+                    // samples (5 ms) the stream ran dry several times a clip,
+                    // each gap a click; 512 keeps a stop within about 15 ms.
+                    deseado.samples = 512;
+                    mDispositivo = mSdl->OpenAudioDevice(nullptr, 0, &deseado, &mFormato,
+                                                         SDL_AUDIO_ALLOW_FREQUENCY_CHANGE |
+                                                             SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+                    if (!mDispositivo) {
+                        mSdl->QuitSubSystem(SDL_INIT_AUDIO);
+                        mIniciado = false;
+                    }
+                }
+                if (!yaIniciado)
+                    break;
+            }
+            if (!mDispositivo) {
+                AvisarSinSonido(QString::fromUtf8(mSdl->GetError()));
+                Publicar(EstadoDispositivo::EnEspera);
+                return false;
+            }
+            mSdl->PauseAudioDevice(mDispositivo, 0);  // an empty queue plays silence
+            Publicar(EstadoDispositivo::Abierto);
+            return true;
         }
-        SDL_FreeWAV(datos);
-        return salida;
-    }
 
-    SDL_AudioDeviceID mDispositivo = 0;
-    SDL_AudioSpec mFormato{};
-    bool mIniciado = false;
-    bool mReintentable = true;  // until an open has failed slowly
-    bool mAvisado = false;
+        // Closing the device, not pausing it: a paused SDL device still feeds
+        // silence, and the server cannot suspend its sink under a live stream.
+        // A lost device takes the subsystem with it, so the next open reconnects.
+        void Cerrar(bool perdido) {
+            if (mDispositivo) {
+                mSdl->CloseAudioDevice(mDispositivo);
+                mDispositivo = 0;
+            }
+            if (perdido && mIniciado) {
+                mSdl->QuitSubSystem(SDL_INIT_AUDIO);
+                mIniciado = false;
+            }
+            if (mSdl)
+                Publicar(perdido ? EstadoDispositivo::EnEspera : EstadoDispositivo::Cerrado);
+        }
+
+        milliseconds Duracion(qsizetype bytes) const {
+            const qint64 porSegundo = qint64(mFormato.freq) * mFormato.channels * (SDL_AUDIO_BITSIZE(mFormato.format) / 8);
+            return milliseconds(porSegundo > 0 ? bytes * 1000 / porSegundo : 0);
+        }
+
+        // The whole clip in the device's format, or nothing for a file SDL cannot read.
+        QByteArray Convertir(const QString& ruta) const {
+            QFile f(ruta);
+            if (!f.open(QIODevice::ReadOnly))
+                return {};
+            const QByteArray archivo = f.readAll();
+            SDL_AudioSpec origen{};
+            Uint8* datos = nullptr;
+            Uint32 largo = 0;
+            if (!mSdl->LoadWAV_RW(mSdl->RWFromConstMem(archivo.constData(), int(archivo.size())), 1, &origen, &datos,
+                                  &largo))
+                return {};
+            // SDL_AudioCVT rather than SDL_AudioStream: the stream's flush drops
+            // the last 64 ms of an 8 kHz clip resampled to 48 kHz.
+            QByteArray salida;
+            SDL_AudioCVT cvt{};
+            const int r = mSdl->BuildAudioCVT(&cvt, origen.format, origen.channels, origen.freq, mFormato.format,
+                                              mFormato.channels, mFormato.freq);
+            if (r >= 0 && largo > 0) {
+                salida.resize(qsizetype(largo) * cvt.len_mult);
+                memcpy(salida.data(), datos, largo);
+                cvt.buf = reinterpret_cast<Uint8*>(salida.data());
+                cvt.len = int(largo);
+                if (r == 0 || mSdl->ConvertAudio(&cvt) == 0)
+                    salida.resize(r == 0 ? qsizetype(largo) : cvt.len_cvt);
+                else
+                    salida.clear();
+            }
+            mSdl->FreeWAV(datos);
+            return salida;
+        }
+
+        std::shared_ptr<Nucleo> mN;
+        const FuncionesSdl* mSdl = nullptr;
+        SDL_AudioDeviceID mDispositivo = 0;
+        SDL_AudioSpec mFormato{};
+        bool mIniciado = false;
+    };
+
+    std::shared_ptr<Nucleo> mNucleo = std::make_shared<Nucleo>();
+    std::thread mHilo;
 };
 
 // The device is the program's, not a player's: every player shares it.
-std::shared_ptr<DispositivoSdl> DispositivoCompartido() {
-    static std::weak_ptr<DispositivoSdl> compartido;
-    std::shared_ptr<DispositivoSdl> d = compartido.lock();
-    if (!d) {
-        d = std::make_shared<DispositivoSdl>();
-        compartido = d;
+std::shared_ptr<Servicio> ServicioCompartido(ReproductorSdl::Tiempos tiempos) {
+    static std::weak_ptr<Servicio> compartido;
+    std::shared_ptr<Servicio> s = compartido.lock();
+    if (!s) {
+        s = std::make_shared<Servicio>(tiempos);
+        compartido = s;
     }
-    return d;
+    return s;
 }
 
-class ReproductorSdl final : public Reproductor {
+class ReproductorSdlReal final : public ReproductorSdl {
 public:
-    ReproductorSdl() : mDispositivo(DispositivoCompartido()) {}
-    bool Reproducir(const QString& ruta) override { return mDispositivo->Reproducir(ruta); }
-    void Parar() override { mDispositivo->Parar(); }
-    bool Sonando() const override { return mDispositivo->Sonando(); }
+    explicit ReproductorSdlReal(Tiempos tiempos) : mServicio(ServicioCompartido(tiempos)) {}
+    bool Reproducir(const QString& ruta) override { return mServicio->Reproducir(ruta); }
+    void Parar() override { mServicio->Parar(); }
+    bool Sonando() const override { return mServicio->Sonando(); }
+    void Preparar() override { mServicio->Preparar(); }
+    EstadoDispositivo Estado() const override { return mServicio->Estado(); }
 
 private:
-    std::shared_ptr<DispositivoSdl> mDispositivo;
+    std::shared_ptr<Servicio> mServicio;
 };
 
 }  // namespace
 
-std::unique_ptr<Reproductor> CrearReproductorSdl() { return std::make_unique<ReproductorSdl>(); }
+std::unique_ptr<ReproductorSdl> CrearReproductorSdl(ReproductorSdl::Tiempos tiempos) {
+    return std::make_unique<ReproductorSdlReal>(tiempos);
+}
 
 }  // namespace mirlavoz

@@ -288,6 +288,17 @@ void frmMain::RefrescarFotos() {
 }
 
 void frmMain::MostrarDoblador(int pintDoblador, bool pbolSonido) {
+    Sonar(MostrarPanel(pintDoblador, pbolSonido));
+}
+
+void frmMain::Sonar(Sintonia sintonia) {
+    if (sintonia != Sintonia::Ninguna) {
+        mSonido.PararSonido();
+        mSonido.ReproducirSonido(int(sintonia));
+    }
+}
+
+Sintonia frmMain::MostrarPanel(int pintDoblador, bool pbolSonido) {
     const int d = pintDoblador;
     const Sintonia sintonia = mirlavoz::MostrarDoblador(mJuego, d, pbolSonido);
     const bool completo = mJuego.fbolDobladorCompleto(d);
@@ -338,19 +349,17 @@ void frmMain::MostrarDoblador(int pintDoblador, bool pbolSonido) {
     }
 
     lblPorcentaje->PonerTexto(QStringLiteral("Completado: %1%").arg(mJuego.fintPorcentaje()));
-
-    if (sintonia != Sintonia::Ninguna) {
-        mSonido.PararSonido();
-        mSonido.ReproducirSonido(int(sintonia));
-    }
+    return sintonia;
 }
 
 void frmMain::SoltarEn(int i, int k) {
     if (!Soltar(mJuego, i, k, mPreguntas))
         return;
-    MostrarDoblador(mJuego.DobladorActual(), true);
+    const Sintonia sintonia = MostrarPanel(mJuego.DobladorActual(), true);
     RefrescarFotos();
     mPartida.GuardarPartida(mJuego);
+    // The jingle after the save: the move is on disk whatever the sound does.
+    Sonar(sintonia);
 }
 
 void frmMain::QuitarEn(int i) {

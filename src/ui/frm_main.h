@@ -72,6 +72,9 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* e) override;
 
 private:
+    // The panel of MostrarDoblador without its jingle, which it returns.
+    Sintonia MostrarPanel(int pintDoblador, bool pbolSonido);
+    void Sonar(Sintonia sintonia);
     void SoltarEn(int i, int k);
     void QuitarEn(int i);
     void Mover(int direccion);

@@ -34,6 +34,15 @@ done
 # Qt's Spanish texts are built into the program.
 case "$depende" in *qt6-translations-l10n*) falla "Depends incluye qt6-translations-l10n" ;; esac
 
+# SDL2 is loaded at run time, so only its name brings it in; and the program
+# must not need it at exec, or the window would wait for it.
+case "$depende" in *", libsdl2-2.0-0 "*|*", libsdl2-2.0-0,"*) ;; *) falla "Depends no incluye libsdl2-2.0-0" ;; esac
+mkdir "$dir/x"
+dpkg-deb -x "$deb" "$dir/x"
+if LC_ALL=C readelf -d "$dir/x/usr/bin/mirlavoz-doblaje" | grep -q 'NEEDED.*libSDL2'; then
+    falla "el programa enlaza libSDL2 al arrancar"
+fi
+
 dpkg-deb -c "$deb" | awk '{print $NF}' >"$dir/contenido"
 doc=./usr/share/doc/mirlavoz-doblaje
 esperados="./usr/games/mirlavoz-doblaje ./usr/share/applications/$id.desktop ./usr/share/metainfo/$id.metainfo.xml

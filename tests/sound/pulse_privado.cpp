@@ -53,6 +53,28 @@ std::unique_ptr<QProcess> PulsePrivado::Lanzar(const QString& programa, const QS
     return p;
 }
 
+QString PulsePrivado::Pactl(const QStringList& argumentos) const {
+    QProcess pactl;
+    pactl.setProcessEnvironment(mEntorno);
+    pactl.start("pactl", argumentos);
+    if (!pactl.waitForFinished(10000) || pactl.exitStatus() != QProcess::NormalExit || pactl.exitCode() != 0)
+        return {};
+    return QString::fromLocal8Bit(pactl.readAllStandardOutput());
+}
+
+int PulsePrivado::Flujos() const {
+    return int(Pactl({"list", "short", "sink-inputs"}).split('\n', Qt::SkipEmptyParts).size());
+}
+
+QString PulsePrivado::EstadoSumidero() const {
+    for (const QString& linea : Pactl({"list", "short", "sinks"}).split('\n', Qt::SkipEmptyParts)) {
+        const QStringList campos = linea.split('\t');
+        if (campos.value(1) == kSumidero)
+            return campos.value(4).trimmed();
+    }
+    return {};
+}
+
 bool PulsePrivado::Listo() {
     QProcess pactl;
     pactl.setProcessEnvironment(mEntorno);
@@ -60,7 +82,7 @@ bool PulsePrivado::Listo() {
     return pactl.waitForFinished(5000) && pactl.exitStatus() == QProcess::NormalExit && pactl.exitCode() == 0;
 }
 
-bool PulsePrivado::Arrancar() {
+bool PulsePrivado::Arrancar(bool conReposo) {
     mReloj.start();
     if (!mDir.isValid()) {
         mError = "no temporary folder";
@@ -85,14 +107,27 @@ bool PulsePrivado::Arrancar() {
     mEntorno.insert("PULSE_SERVER", servidor);
     mEntorno.remove("DBUS_SESSION_BUS_ADDRESS");
 
+    // The sink writes what it plays to a pipe, paced by the clock as a sound
+    // card is. Not a null sink's monitor: when a stream starts or recovers
+    // from an underrun the server rewinds the sink and plays the new data over
+    // what it had rendered, and the monitor, which delivered that already,
+    // loses it; a pipe sink cannot rewind, so every sample played is recorded.
+    // With conReposo a null sink, which can suspend.
+    const QString sumidero =
+        conReposo ? QString("module-null-sink sink_name=%1 rate=%2 channels=1 channel_map=mono")
+                        .arg(kSumidero)
+                        .arg(kFrecuencia)
+                  : QString("module-pipe-sink sink_name=%1 file=%2 format=s16le rate=%3 channels=1 "
+                            "channel_map=mono use_system_clock_for_timing=yes")
+                        .arg(kSumidero, base + "/salida")
+                        .arg(kFrecuencia);
     // As root PulseAudio only warns.
     mDemonio = Lanzar("pulseaudio",
-                      {"-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no", "--realtime=no",
-                       "--high-priority=no", "--log-target=stderr", "--log-level=error", "-L",
-                       QString("module-native-protocol-unix socket=%1 auth-anonymous=1").arg(socket), "-L",
-                       QString("module-null-sink sink_name=%1 rate=%2 channels=1 channel_map=mono")
-                           .arg(kSumidero)
-                           .arg(kFrecuencia)});
+                      QStringList{"-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no", "--realtime=no",
+                                  "--high-priority=no", "--log-target=stderr", "--log-level=error", "-L",
+                                  QString("module-native-protocol-unix socket=%1 auth-anonymous=1").arg(socket),
+                                  "-L", sumidero} +
+                          (conReposo ? QStringList{"-L", "module-suspend-on-idle timeout=1"} : QStringList{}));
     if (!mDemonio)
         return false;
     QElapsedTimer espera;
@@ -105,6 +140,13 @@ bool PulsePrivado::Arrancar() {
         QThread::msleep(20);  // polling the daemon, not waiting for it blindly
     }
 
+    if (!conReposo)
+        return Recibir(runtime, servidor, base);
+    Apuntar(runtime, servidor, base);
+    return true;
+}
+
+bool PulsePrivado::Recibir(const QString& runtime, const QString& servidor, const QString& base) {
     // An idle null sink delays a new stream by up to 2 s: keep it running.
     mSilencio = Lanzar("pacat", {"-d", kSumidero, "--latency-msec=20", "--raw", "--format=s16le",
                                  QString("--rate=%1").arg(kFrecuencia), "--channels=1"},
@@ -112,22 +154,33 @@ bool PulsePrivado::Arrancar() {
     if (!mSilencio)
         return false;
 
-    mGrabador = Lanzar("parec", {"-d", QString("%1.monitor").arg(kSumidero), "--latency-msec=5", "--raw",
-                                 "--format=s16le", QString("--rate=%1").arg(kFrecuencia), "--channels=1"});
+    mGrabador = Lanzar("cat", {base + "/salida"});
     if (!mGrabador)
         return false;
     QObject::connect(mGrabador.get(), &QProcess::readyReadStandardOutput, [this] { Leer(); });
-    // The recording runs once it delivers; 100 ms of it, so it is steady.
-    if (!EsperarA([this] { return Cuantas() > MuestrasEn(100); }, 15000)) {
-        mError = "parec records nothing: " + QString::fromLocal8Bit(mGrabador->readAllStandardError());
+    // The pipe held what the sink played before anyone read it: once that
+    // is read, the recording starts afresh, in step with the clock, and runs
+    // 100 ms so that it is steady.
+    if (!EsperarA([this] { return Cuantas() > MuestrasEn(1000); }, 15000)) {
+        mError = "the sink's pipe gives nothing: " + QString::fromLocal8Bit(mGrabador->readAllStandardError());
         return false;
     }
+    mMuestras.clear();
+    mBloques.clear();
+    mDesfase = 1e300;
+    if (!EsperarA([this] { return Cuantas() > MuestrasEn(100); }, 15000)) {
+        mError = "the sink's pipe stopped";
+        return false;
+    }
+    Apuntar(runtime, servidor, base);
+    return true;
+}
 
+void PulsePrivado::Apuntar(const QString& runtime, const QString& servidor, const QString& base) {
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
     qputenv("PULSE_RUNTIME_PATH", QFile::encodeName(runtime + "/pulse"));
     qputenv("PULSE_STATE_PATH", QFile::encodeName(base + "/state"));
     qputenv("PULSE_SERVER", QFile::encodeName(servidor));
-    return true;
 }
 
 void PulsePrivado::Leer() {

@@ -1,13 +1,14 @@
 #pragma once
 
-// A PulseAudio daemon of our own, with a null sink kept running by a silent
-// stream and its monitor recorded, so that sound can be checked without
-// anyone's speakers or sound server. Everything it starts dies with it, and
-// with this process if it crashes.
+// A PulseAudio daemon of our own, with a sink kept running by a silent
+// stream and everything it plays recorded, so that sound can be checked
+// without anyone's speakers or sound server. Everything it starts dies with
+// it, and with this process if it crashes.
 
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <memory>
 #include <vector>
@@ -27,8 +28,18 @@ public:
     // Starts the daemon, the keep-alive stream and the recording, and points
     // this process's PulseAudio clients (SDL among them) at the daemon.
     // False with a reason in Error() when something did not start.
-    bool Arrancar();
+    // conReposo: no keep-alive stream and no recording, and the sink
+    // suspends once nothing has played for a second, as a desktop's server
+    // does after a few.
+    bool Arrancar(bool conReposo = false);
     QString Error() const { return mError; }
+
+    // Streams playing into the sink now, the keep-alive stream included.
+    int Flujos() const;
+    // The sink's state as pactl names it: RUNNING, IDLE or SUSPENDED.
+    QString EstadoSumidero() const;
+    qint64 PidDemonio() const { return mDemonio ? mDemonio->processId() : 0; }
+    const QProcessEnvironment& Entorno() const { return mEntorno; }
 
     // Reads what the recording has delivered so far; also called on readyRead.
     void Leer();
@@ -40,7 +51,10 @@ public:
         while (!pred()) {
             if (t.elapsed() > ms)
                 return false;
-            mGrabador->waitForReadyRead(1);
+            if (mGrabador)
+                mGrabador->waitForReadyRead(1);
+            else
+                QThread::msleep(1);  // nothing to read from: the predicate polls something else
             Leer();
         }
         return true;
@@ -59,10 +73,10 @@ public:
 
     // Monotonic milliseconds since the daemon was started.
     double Ahora() const { return mReloj.nsecsElapsed() / 1e6; }
-    // When sample i reached the monitor, on the clock of Ahora(): a sample
-    // cannot arrive before it sounded, so the earliest arrival of any block
-    // relative to its position fixes the offset.
-    // The monitor renders a little ahead, so this errs early by up to one of
+    // When sample i was played, on the clock of Ahora(): a sample cannot
+    // arrive before it sounded, so the earliest arrival of any block relative
+    // to its position fixes the offset.
+    // The sink writes a block at a time, so this errs early by up to one of
     // its blocks (a few ms).
     double Momento(qint64 i) const { return mDesfase + i * 1000.0 / kFrecuencia; }
     // When the block holding sample i reached this process: errs late by the
@@ -76,6 +90,9 @@ private:
     std::unique_ptr<QProcess> Lanzar(const QString& programa, const QStringList& argumentos,
                                      const QString& entrada = {});
     bool Listo();
+    QString Pactl(const QStringList& argumentos) const;
+    bool Recibir(const QString& runtime, const QString& servidor, const QString& base);
+    void Apuntar(const QString& runtime, const QString& servidor, const QString& base);
 
     QTemporaryDir mDir;
     QString mError;

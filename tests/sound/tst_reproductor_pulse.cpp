@@ -1,9 +1,15 @@
 // The SDL backend through a private PulseAudio daemon: what a press sends to
-// the sink, as its recorded monitor shows it.
+// the sink, as the recording of everything the sink played shows it.
+//
+// The checks read the samples that reached the sink, never how long they
+// took: the test clips are in the device's own format, so they play
+// unchanged, and none of their samples is zero, so the silence a busy
+// machine inserts (an underrun, the device's idle feed) is taken out exactly.
 
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 
 #include "pulse_privado.h"
@@ -18,7 +24,18 @@ namespace {
 constexpr int kCorto = 7;  // 1 s at 440 Hz
 constexpr int kLargo = 8;  // 3 s at 660 Hz
 constexpr int kImpar = 9;  // set by the test that plays it
-constexpr int kTimeout = 15000;
+constexpr int kTimeout = 20000;
+
+using Muestras = std::vector<qint16>;
+
+const Muestras& Corto() {
+    static const Muestras m = test::Muestras16(1.0, 440);
+    return m;
+}
+const Muestras& Largo() {
+    static const Muestras m = test::Muestras16(3.0, 660, 6000);
+    return m;
+}
 
 QByteArray gImpar;
 
@@ -26,23 +43,47 @@ QByteArray Bytes(int clip) {
     if (clip == kImpar)
         return gImpar;
     if (clip == kCorto)
-        return test::Tono(1.0, 440);
+        return test::Wav16(Corto());
     if (clip == kLargo)
-        return test::Tono(3.0, 660);
-    return test::Tono(0.5, 300, 11025);
+        return test::Wav16(Largo());
+    return {};
 }
 
-// Pitch of a recorded stretch, from its zero crossings.
-double Tono(const PulsePrivado& pulse, std::pair<qint64, qint64> tramo) {
-    int cruces = 0;
+// The recording from desde on with the silence taken out.
+Muestras Oido(const PulsePrivado& pulse, qint64 desde) {
+    Muestras r;
     const auto& m = pulse.Muestras();
-    for (qint64 i = tramo.first + 1; i <= tramo.second; ++i)
-        if ((m[size_t(i - 1)] < 0) != (m[size_t(i)] < 0))
-            ++cruces;
-    return cruces / 2.0 / (PulsePrivado::Ms(tramo.second - tramo.first) / 1000.0);
+    for (size_t i = size_t(std::max<qint64>(desde, 0)); i < m.size(); ++i)
+        if (m[i] != 0)
+            r.push_back(m[i]);
+    return r;
 }
 
-double Duracion(std::pair<qint64, qint64> tramo) { return PulsePrivado::Ms(tramo.second - tramo.first + 1); }
+Muestras Juntos(const Muestras& a, const Muestras& b) {
+    Muestras r = a;
+    r.insert(r.end(), b.begin(), b.end());
+    return r;
+}
+
+// Empty when oido is exactly esperado; else where they part.
+QString Diferencia(const Muestras& oido, const Muestras& esperado) {
+    if (oido == esperado)
+        return {};
+    const auto p = std::mismatch(oido.begin(), oido.end(), esperado.begin(), esperado.end());
+    return QString("heard %1 samples, expected %2; they differ from sample %3")
+        .arg(oido.size())
+        .arg(esperado.size())
+        .arg(p.first - oido.begin());
+}
+
+// Pitch of samples with the silence taken out, from their zero crossings.
+double Tono(const Muestras& m) {
+    int cruces = 0;
+    for (size_t i = 1; i < m.size(); ++i)
+        if ((m[i - 1] < 0) != (m[i] < 0))
+            ++cruces;
+    return m.size() < 2 ? 0 : cruces / 2.0 / (double(m.size()) / PulsePrivado::kFrecuencia);
+}
 }  // namespace
 
 class TstReproductorPulse : public QObject {
@@ -53,25 +94,28 @@ private slots:
     void cleanupTestCase();
     void init();
     void cleanup();
-    void pulsacionSuenaLoQueDuraElClip();
+    void pulsacionSuenaElClipEnteroUnaVez_data();
+    void pulsacionSuenaElClipEnteroUnaVez();
     void clipDeLargoImparSuenaHastaSuFinYNadaMas_data();
     void clipDeLargoImparSuenaHastaSuFinYNadaMas();
     void segundaPulsacionParaYTerceraEmpiezaDeNuevo();
     void pulsarTrasElFinVuelveASonar();
     void navegarParaYNadaQuedaEnCola();
     void otroReproductorComparteElDispositivo();
+    void enReposoElJuegoNoTieneFlujo();
     void servidorQueDesapareceYVuelve();  // last: it replaces the daemon
 
 private:
-    // Records until the clip asked for has ended, and a little after.
-    void GrabarHastaElFin(qint64 desde, double msClip);
-    // What was recorded from `desde` is one stretch of sound `ms` long, and
-    // with conTono at the test tone's pitch.
-    void UnTramo(qint64 desde, double ms, bool conTono);
+    void Crear(ReproductorSdl::Tiempos tiempos = {});
+    // Waits until the player is idle, the recording holds n samples of sound
+    // from desde on, and ms more, so that anything after them shows.
+    void Escuchar(qint64 desde, size_t n, int ms = 300);
+    // Waits for the first sound from desde on.
+    void EsperarSonido(qint64 desde);
 
     std::unique_ptr<QTemporaryDir> mCache;
     std::unique_ptr<PulsePrivado> mPulse;
-    std::unique_ptr<Reproductor> mReproductor;
+    std::unique_ptr<ReproductorSdl> mReproductor;
     std::unique_ptr<Sonido> mSonido;
 };
 
@@ -90,8 +134,7 @@ void TstReproductorPulse::init() {
     QVERIFY(mPulse);
     mCache = std::make_unique<QTemporaryDir>();
     qputenv("XDG_CACHE_HOME", QFile::encodeName(mCache->path()));
-    mReproductor = CrearReproductorSdl();
-    mSonido = std::make_unique<Sonido>(*mReproductor, Bytes);
+    Crear();
 }
 
 void TstReproductorPulse::cleanup() {
@@ -100,35 +143,61 @@ void TstReproductorPulse::cleanup() {
     mCache.reset();
 }
 
-void TstReproductorPulse::UnTramo(qint64 desde, double ms, bool conTono) {
-    const auto tramos = mPulse->Tramos(desde);
-    QCOMPARE(tramos.size(), size_t(1));
-    QVERIFY2(std::abs(Duracion(tramos[0]) - ms) < 60, qPrintable(QString::number(Duracion(tramos[0]))));
-    if (conTono)
-        QVERIFY2(std::abs(Tono(*mPulse, tramos[0]) - 440) < 20, qPrintable(QString::number(Tono(*mPulse, tramos[0]))));
+void TstReproductorPulse::Crear(ReproductorSdl::Tiempos tiempos) {
+    mSonido.reset();
+    mReproductor.reset();
+    mReproductor = CrearReproductorSdl(tiempos);
+    mSonido = std::make_unique<Sonido>(*mReproductor, Bytes);
 }
 
-void TstReproductorPulse::GrabarHastaElFin(qint64 desde, double msClip) {
-    const qint64 fin = desde + PulsePrivado::MuestrasEn(msClip + 300);
-    QTRY_VERIFY_WITH_TIMEOUT(!mReproductor->Sonando() && mPulse->Cuantas() > fin, kTimeout);
+void TstReproductorPulse::Escuchar(qint64 desde, size_t n, int ms) {
+    QVERIFY2(mPulse->EsperarA([&] { return !mReproductor->Sonando() && Oido(*mPulse, desde).size() >= n; }, kTimeout),
+             qPrintable(QString("%1 of %2 samples heard").arg(Oido(*mPulse, desde).size()).arg(n)));
+    const qint64 despues = mPulse->Cuantas() + PulsePrivado::MuestrasEn(ms);
+    QVERIFY(mPulse->EsperarA([&] { return mPulse->Cuantas() > despues; }, kTimeout));
 }
 
-// A press sends the whole clip to the sink: one stretch of sound as long as
-// the clip, at its pitch.
-void TstReproductorPulse::pulsacionSuenaLoQueDuraElClip() {
+void TstReproductorPulse::EsperarSonido(qint64 desde) {
+    QVERIFY(mPulse->EsperarA([&] { return mPulse->PrimeraSonora(desde) >= 0; }, kTimeout));
+}
+
+// A press sends the whole clip to the sink once, sample for sample: before
+// the device is open (the press waits for it), while it is open, and after
+// it closed in a quiet spell.
+void TstReproductorPulse::pulsacionSuenaElClipEnteroUnaVez_data() {
+    QTest::addColumn<QString>("cuando");
+    QTest::newRow("antes de abrir el dispositivo") << "antes";
+    QTest::newRow("con el dispositivo abierto") << "abierto";
+    QTest::newRow("tras cerrarse en reposo") << "reposo";
+}
+
+void TstReproductorPulse::pulsacionSuenaElClipEnteroUnaVez() {
+    QFETCH(QString, cuando);
+    if (cuando == "antes") {
+        QCOMPARE(mReproductor->Estado(), EstadoDispositivo::Cerrado);
+    } else if (cuando == "abierto") {
+        mReproductor->Preparar();
+        QTRY_COMPARE_WITH_TIMEOUT(mReproductor->Estado(), EstadoDispositivo::Abierto, kTimeout);
+    } else {
+        Crear({.reposo = std::chrono::milliseconds(200)});
+        mReproductor->Preparar();
+        QTRY_COMPARE_WITH_TIMEOUT(mReproductor->Estado(), EstadoDispositivo::Abierto, kTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(mReproductor->Estado(), EstadoDispositivo::Cerrado, kTimeout);
+    }
     const qint64 inicio = mPulse->Cuantas();
     mSonido->ReproducirSonido(kCorto);
     QVERIFY(mReproductor->Sonando());
-    QTRY_VERIFY_WITH_TIMEOUT(mPulse->PrimeraSonora(inicio) >= 0, kTimeout);
-    GrabarHastaElFin(mPulse->PrimeraSonora(inicio), 1000);
-    UnTramo(inicio, 1000, true);
+    Escuchar(inicio, Corto().size());
+    const Muestras oido = Oido(*mPulse, inicio);
+    QVERIFY2(Diferencia(oido, Corto()).isEmpty(), qPrintable(Diferencia(oido, Corto())));
 }
 
 // Clips of odd length, stored as the built-in ones are (a tone, then 120 ms
-// of silence, then the pad byte): the tone is heard for its length, the
-// silence plays out, and nothing after the data chunk reaches the sink. The
-// pad byte and a chunk of loud bytes after it would sound as a click after
-// the silence, a second stretch.
+// of silence, then the pad byte), resampled to the device's rate: the tone
+// is heard for its length at its pitch, and nothing after the data chunk
+// reaches the sink. The pad byte (full scale) or a chunk of loud bytes after
+// it would sound louder than the tone, which fades in and out over 5 ms so
+// that the resampler does not overshoot at its edges, and longer.
 void TstReproductorPulse::clipDeLargoImparSuenaHastaSuFinYNadaMas_data() {
     QTest::addColumn<int>("frecuencia");
     QTest::addColumn<int>("tono");      // samples of sound
@@ -147,58 +216,62 @@ void TstReproductorPulse::clipDeLargoImparSuenaHastaSuFinYNadaMas() {
     QFETCH(bool, otroTrozo);
     QVERIFY((tono + silencio) % 2 == 1);
     QByteArray m(tono + silencio, char(128));
-    for (int i = 0; i < tono; ++i)
-        m[i] = char(quint8(128 + std::lround(100 * std::cos(2 * M_PI * 440 * i / frecuencia))));
+    const int rampa = frecuencia / 200;
+    for (int i = 0; i < tono; ++i) {
+        const double g = std::min({1.0, (i + 1.0) / rampa, double(tono - i) / rampa});
+        m[i] = char(quint8(128 + std::lround(g * 100 * std::cos(2 * M_PI * 440 * i / frecuencia))));
+    }
     gImpar = test::Wav8ConRelleno(m, frecuencia, otroTrozo ? QByteArray(301, char(0xff)) : QByteArray());
-    const double msTono = tono * 1000.0 / frecuencia;
-    const double msClip = m.size() * 1000.0 / frecuencia;
+    const size_t esperadas = size_t(qint64(tono) * PulsePrivado::kFrecuencia / frecuencia);
+    const int pico = 100 * 32767 / 128;
 
     const qint64 inicio = mPulse->Cuantas();
     mSonido->ReproducirSonido(kImpar);
     QVERIFY(mReproductor->Sonando());
-    QTRY_VERIFY_WITH_TIMEOUT(mPulse->PrimeraSonora(inicio) >= 0, kTimeout);
-    GrabarHastaElFin(mPulse->PrimeraSonora(inicio), msClip);
-    UnTramo(inicio, msTono, true);
+    Escuchar(inicio, esperadas - PulsePrivado::MuestrasEn(5));
+    const Muestras oido = Oido(*mPulse, inicio);
+    // The resampler's filter rounds the edges: a few ms either way.
+    QVERIFY2(std::abs(double(oido.size()) - double(esperadas)) < PulsePrivado::MuestrasEn(5),
+             qPrintable(QString("%1 samples of sound, expected %2").arg(oido.size()).arg(esperadas)));
+    int maximo = 0;
+    for (qint16 v : oido)
+        maximo = std::max(maximo, std::abs(int(v)));
+    QVERIFY2(maximo < pico * 11 / 10, qPrintable(QString("peak %1 against the tone's %2").arg(maximo).arg(pico)));
+    QVERIFY2(std::abs(Tono(oido) - 440) < 5, qPrintable(QString::number(Tono(oido))));
 }
 
-// Second press while it plays: silence well before the clip's end; third
-// press: the clip again, whole, from its start.
+// Second press while it plays: the clip's beginning only, well short of its
+// end; third press: the clip again, whole, from its start, and nothing else.
 void TstReproductorPulse::segundaPulsacionParaYTerceraEmpiezaDeNuevo() {
     const qint64 inicio = mPulse->Cuantas();
     mSonido->ReproducirSonido(kLargo);
-    QTRY_VERIFY_WITH_TIMEOUT(mPulse->PrimeraSonora(inicio) >= 0, kTimeout);
+    EsperarSonido(inicio);
     mSonido->ReproducirSonido(kLargo);
     QVERIFY(!mReproductor->Sonando());
-    GrabarHastaElFin(mPulse->PrimeraSonora(inicio), 3000);
-    auto tramos = mPulse->Tramos(inicio);
-    QCOMPARE(tramos.size(), size_t(1));
-    QVERIFY2(Duracion(tramos[0]) < 2000, qPrintable(QString::number(Duracion(tramos[0]))));
+    Escuchar(inicio, 1);
+    const Muestras parado = Oido(*mPulse, inicio);
+    QVERIFY2(parado.size() < Largo().size() - PulsePrivado::MuestrasEn(1000), qPrintable(QString::number(parado.size())));
+    const Muestras principio(Largo().begin(), Largo().begin() + qsizetype(parado.size()));
+    QVERIFY2(Diferencia(parado, principio).isEmpty(), qPrintable(Diferencia(parado, principio)));
 
     const qint64 otra = mPulse->Cuantas();
     mSonido->ReproducirSonido(kLargo);
     QVERIFY(mReproductor->Sonando());
-    QTRY_VERIFY_WITH_TIMEOUT(mPulse->PrimeraSonora(otra) >= 0, kTimeout);
-    GrabarHastaElFin(mPulse->PrimeraSonora(otra), 3000);
-    tramos = mPulse->Tramos(otra);
-    QCOMPARE(tramos.size(), size_t(1));
-    QVERIFY2(std::abs(Duracion(tramos[0]) - 3000) < 60, qPrintable(QString::number(Duracion(tramos[0]))));
+    Escuchar(otra, Largo().size());
+    QVERIFY2(Diferencia(Oido(*mPulse, inicio), Juntos(principio, Largo())).isEmpty(),
+             qPrintable(Diferencia(Oido(*mPulse, inicio), Juntos(principio, Largo()))));
 }
 
 // Once a clip has ended, a press plays it again; it never "stops" silence.
 void TstReproductorPulse::pulsarTrasElFinVuelveASonar() {
     const qint64 inicio = mPulse->Cuantas();
     mSonido->ReproducirSonido(kCorto);
-    QTRY_VERIFY_WITH_TIMEOUT(mPulse->PrimeraSonora(inicio) >= 0, kTimeout);
-    GrabarHastaElFin(mPulse->PrimeraSonora(inicio), 1000);
+    Escuchar(inicio, Corto().size());
     mSonido->ReproducirSonido(kCorto);
     QVERIFY(mReproductor->Sonando());
-    const qint64 segunda = mPulse->Cuantas();
-    QTRY_VERIFY_WITH_TIMEOUT(mPulse->PrimeraSonora(segunda) >= 0, kTimeout);
-    GrabarHastaElFin(mPulse->PrimeraSonora(segunda), 1000);
-    const auto tramos = mPulse->Tramos(inicio);
-    QCOMPARE(tramos.size(), size_t(2));
-    for (const auto& t : tramos)
-        QVERIFY2(std::abs(Duracion(t) - 1000) < 60, qPrintable(QString::number(Duracion(t))));
+    Escuchar(inicio, 2 * Corto().size());
+    QVERIFY2(Diferencia(Oido(*mPulse, inicio), Juntos(Corto(), Corto())).isEmpty(),
+             qPrintable(Diferencia(Oido(*mPulse, inicio), Juntos(Corto(), Corto()))));
 }
 
 // Changing dubber stops the clip, and what follows starts clean: the next
@@ -206,20 +279,18 @@ void TstReproductorPulse::pulsarTrasElFinVuelveASonar() {
 void TstReproductorPulse::navegarParaYNadaQuedaEnCola() {
     const qint64 inicio = mPulse->Cuantas();
     mSonido->ReproducirSonido(kLargo);
-    QTRY_VERIFY_WITH_TIMEOUT(mPulse->PrimeraSonora(inicio) >= 0, kTimeout);
+    EsperarSonido(inicio);
     mSonido->PararSonido();
     QVERIFY(!mReproductor->Sonando());
-    const qint64 siguiente = mPulse->Cuantas() + PulsePrivado::MuestrasEn(200);
-    QTRY_VERIFY_WITH_TIMEOUT(mPulse->Cuantas() > siguiente, kTimeout);
-    const auto parado = mPulse->Tramos(inicio);
-    QCOMPARE(parado.size(), size_t(1));
-    QVERIFY2(Duracion(parado[0]) < 2000, qPrintable(QString::number(Duracion(parado[0]))));
+    Escuchar(inicio, 1);
+    const Muestras parado = Oido(*mPulse, inicio);
+    QVERIFY2(parado.size() < Largo().size() - PulsePrivado::MuestrasEn(1000), qPrintable(QString::number(parado.size())));
+    const Muestras principio(Largo().begin(), Largo().begin() + qsizetype(parado.size()));
 
     mSonido->ReproducirSonido(kCorto);
-    QTRY_VERIFY_WITH_TIMEOUT(mPulse->PrimeraSonora(siguiente) >= 0, kTimeout);
-    // Long enough for any rest of the stopped clip to show.
-    GrabarHastaElFin(mPulse->PrimeraSonora(siguiente), 3000);
-    UnTramo(siguiente, 1000, true);
+    Escuchar(inicio, parado.size() + Corto().size());
+    QVERIFY2(Diferencia(Oido(*mPulse, inicio), Juntos(principio, Corto())).isEmpty(),
+             qPrintable(Diferencia(Oido(*mPulse, inicio), Juntos(principio, Corto()))));
 }
 
 // One device for the program: a stop through another player silences it too,
@@ -230,34 +301,54 @@ void TstReproductorPulse::otroReproductorComparteElDispositivo() {
     mSonido->ReproducirSonido(kLargo);
     QVERIFY(otro->Sonando());
     QVERIFY(!otro->Reproducir(Sonido::fstrArchivoSonido(kLargo)));
-    QTRY_VERIFY_WITH_TIMEOUT(mPulse->PrimeraSonora(inicio) >= 0, kTimeout);
+    EsperarSonido(inicio);
     otro->Parar();
     QVERIFY(!mReproductor->Sonando());
-    GrabarHastaElFin(mPulse->PrimeraSonora(inicio), 3000);
-    const auto tramos = mPulse->Tramos(inicio);
-    QCOMPARE(tramos.size(), size_t(1));
-    QVERIFY2(Duracion(tramos[0]) < 2000, qPrintable(QString::number(Duracion(tramos[0]))));
+    // As long as the clip, so that a stop that leaves it playing shows.
+    Escuchar(inicio, 1, 3000);
+    const Muestras parado = Oido(*mPulse, inicio);
+    QVERIFY2(parado.size() < Largo().size() - PulsePrivado::MuestrasEn(1000), qPrintable(QString::number(parado.size())));
+    const Muestras principio(Largo().begin(), Largo().begin() + qsizetype(parado.size()));
+    QVERIFY2(Diferencia(parado, principio).isEmpty(), qPrintable(Diferencia(parado, principio)));
+}
+
+// After a quiet spell the device is closed, not paused: the server has no
+// stream of the game's left (only the keep-alive one), so it can suspend.
+void TstReproductorPulse::enReposoElJuegoNoTieneFlujo() {
+    const int antes = mPulse->Flujos();
+    Crear({.reposo = std::chrono::milliseconds(200)});
+    mReproductor->Preparar();
+    QTRY_COMPARE_WITH_TIMEOUT(mReproductor->Estado(), EstadoDispositivo::Abierto, kTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(mPulse->Flujos(), antes + 1, kTimeout);
+    const qint64 inicio = mPulse->Cuantas();
+    mSonido->ReproducirSonido(kCorto);
+    Escuchar(inicio, Corto().size());
+    QTRY_COMPARE_WITH_TIMEOUT(mReproductor->Estado(), EstadoDispositivo::Cerrado, kTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(mPulse->Flujos(), antes, kTimeout);
 }
 
 // The sound server dies while a clip plays: the service goes idle instead of
 // playing for ever, presses do not hang, and once a server is back the next
 // press is heard again.
 void TstReproductorPulse::servidorQueDesapareceYVuelve() {
+    const qint64 inicio = mPulse->Cuantas();
     mSonido->ReproducirSonido(kLargo);
     QVERIFY(mReproductor->Sonando());
+    EsperarSonido(inicio);
     mPulse.reset();
     QTRY_VERIFY_WITH_TIMEOUT(!mReproductor->Sonando(), kTimeout);
     mSonido->ReproducirSonido(kCorto);
-    QVERIFY(!mReproductor->Sonando());
+    QTRY_VERIFY_WITH_TIMEOUT(!mReproductor->Sonando(), kTimeout);
 
     mPulse = std::make_unique<PulsePrivado>();
     QVERIFY2(mPulse->Arrancar(), qPrintable(mPulse->Error()));
-    const qint64 inicio = mPulse->Cuantas();
+    // A lost device is tried again at a press no sooner than two seconds on.
+    QTRY_VERIFY_WITH_TIMEOUT(mReproductor->Estado() != EstadoDispositivo::EnEspera, kTimeout);
+    const qint64 otra = mPulse->Cuantas();
     mSonido->ReproducirSonido(kCorto);
     QVERIFY(mReproductor->Sonando());
-    QTRY_VERIFY_WITH_TIMEOUT(mPulse->PrimeraSonora(inicio) >= 0, kTimeout);
-    GrabarHastaElFin(mPulse->PrimeraSonora(inicio), 1000);
-    UnTramo(inicio, 1000, false);
+    Escuchar(otra, Corto().size());
+    QVERIFY2(Diferencia(Oido(*mPulse, otra), Corto()).isEmpty(), qPrintable(Diferencia(Oido(*mPulse, otra), Corto())));
 }
 
 QTEST_GUILESS_MAIN(TstReproductorPulse)

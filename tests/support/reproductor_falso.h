@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 #include "reproductor.h"
@@ -23,6 +24,8 @@ public:
     };
 
     bool Reproducir(const QString& ruta) override {
+        if (alPedir)
+            alPedir();
         if (mSonando || rechazarSiguiente) {
             rechazarSiguiente = false;
             ++rechazos;
@@ -50,6 +53,7 @@ public:
     int paradas = 0;
     int rechazos = 0;
     bool rechazarSiguiente = false;  // as if a sound had started in between
+    std::function<void()> alPedir;   // runs at each play request, to see what is true then
 
 private:
     bool mSonando = false;

@@ -1,11 +1,13 @@
 #pragma once
 
-// Small WAV files made on the spot, in the clips' own format (8-bit mono PCM).
+// Small WAV files made on the spot, in the clips' own format (8-bit mono PCM),
+// and in the sound device's (16-bit mono at 48000 Hz), which plays unchanged.
 
 #include <QByteArray>
 #include <QtEndian>
 
 #include <cmath>
+#include <vector>
 
 namespace mirlavoz::test {
 
@@ -67,6 +69,37 @@ inline QByteArray Tono(double segundos, double hz, int frecuencia = 8000, int am
         m[i] = char(quint8(128 + std::lround(v)));
     }
     return Wav8(m, frecuencia);
+}
+
+// 16-bit mono samples as played at 48000 Hz, none of them zero: a recording
+// of the sink, with the silence of underruns and pauses (exact zeros) taken
+// out, must hold these exact samples.
+inline std::vector<qint16> Muestras16(double segundos, double hz, int amplitud = 8000) {
+    std::vector<qint16> m(size_t(segundos * 48000));
+    for (size_t i = 0; i < m.size(); ++i) {
+        const long v = std::lround(amplitud * std::cos(2 * M_PI * hz * double(i) / 48000));
+        m[i] = qint16(v == 0 ? 1 : v);
+    }
+    return m;
+}
+
+inline QByteArray Wav16(const std::vector<qint16>& muestras) {
+    QByteArray datos;
+    for (qint16 v : muestras)
+        Anadir16(datos, quint16(v));
+    QByteArray b("RIFF");
+    Anadir32(b, quint32(36 + datos.size()));
+    b += "WAVEfmt ";
+    Anadir32(b, 16);
+    Anadir16(b, 1);  // PCM
+    Anadir16(b, 1);  // mono
+    Anadir32(b, 48000);
+    Anadir32(b, 96000);  // bytes per second
+    Anadir16(b, 2);      // block align
+    Anadir16(b, 16);     // bits per sample
+    b += "data";
+    Anadir32(b, quint32(datos.size()));
+    return b + datos;
 }
 
 inline QByteArray Silencio(double segundos, int frecuencia = 8000) {

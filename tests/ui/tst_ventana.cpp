@@ -536,8 +536,12 @@ void TstVentana::sintoniasAlCompletar() {
 
     frmMain& v = Ventana();
     QCOMPARE(v.lblPorcentaje->text(), QString("Completado: 95%"));
+    // The move is on disk before the jingle is asked for: the save never waits for sound.
+    QStringList guardadoAlSonar;
+    mReproductor->alPedir = [&] { guardadoAlSonar << LineaGuardada(1) + ' ' + LineaGuardada(2); };
     SoltarEn(0, Primero(v.juego(), 1));
     QCOMPARE(mReproductor->registro, (QStringList{"stop", "play Mirlavoz_Doblaje_1_41.wav"}));
+    QCOMPARE(guardadoAlSonar, QStringList{QString::fromStdString(v.juego().Asignados(1)) + " S"});
     QVERIFY(v.shpDoblador->accessibleName() == QString::fromStdString(v.juego().Doblador(1)));
     mReproductor->Terminar();
     v.cmdMover[1]->click();

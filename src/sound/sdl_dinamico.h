@@ -1,0 +1,36 @@
+#pragma once
+
+// SDL2 loaded at run time, so that the program starts without it and its
+// libraries: only the handful of functions the sound service calls. SDL's
+// header gives the types; nothing links against the library.
+
+#include <QString>
+
+#include <SDL.h>
+
+namespace mirlavoz {
+
+struct FuncionesSdl {
+    decltype(&SDL_SetHint) SetHint;
+    decltype(&SDL_GetError) GetError;
+    decltype(&SDL_InitSubSystem) InitSubSystem;
+    decltype(&SDL_QuitSubSystem) QuitSubSystem;
+    decltype(&SDL_OpenAudioDevice) OpenAudioDevice;
+    decltype(&SDL_CloseAudioDevice) CloseAudioDevice;
+    decltype(&SDL_PauseAudioDevice) PauseAudioDevice;
+    decltype(&SDL_GetAudioDeviceStatus) GetAudioDeviceStatus;
+    decltype(&SDL_QueueAudio) QueueAudio;
+    decltype(&SDL_GetQueuedAudioSize) GetQueuedAudioSize;
+    decltype(&SDL_ClearQueuedAudio) ClearQueuedAudio;
+    decltype(&SDL_RWFromConstMem) RWFromConstMem;
+    decltype(&SDL_LoadWAV_RW) LoadWAV_RW;
+    decltype(&SDL_FreeWAV) FreeWAV;
+    decltype(&SDL_BuildAudioCVT) BuildAudioCVT;
+    decltype(&SDL_ConvertAudio) ConvertAudio;
+};
+
+// Loads the library the first time (it stays loaded); null when it or one of
+// the functions is missing, with the reason in *error. Thread-safe.
+const FuncionesSdl* CargarSdl(QString* error);
+
+}  // namespace mirlavoz
