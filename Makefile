@@ -34,7 +34,7 @@ package: build
 bench: build
 	@sh tools/setup-debian tools/bench-packages
 	$(BUILD)/bench/bench_sonido
-	$(BUILD)/bench/bench_ventana
+	env -u DISPLAY $(BUILD)/bench/bench_ventana  # its own Xvfb: no window manager in the way
 
 # Regenerates everything under assets/ (committed; not needed to build or test).
 content: setup

@@ -1,41 +1,139 @@
 // Lookup of the built-in pictures and clips by their numbers. File names in
 // the resources: photos/NNN.jpg and NNN@2x.jpg (photo number), markers/,
-// decor/, icon/, clips/MMM.wav (resource number = clip id + 100).
+// decor/, icon/, clips/MMM.wav (resource number = clip id + 100); the photos
+// and pictures decoded at build time in crudo/ (see predecodificar.cpp).
 #include "recursos.h"
 
+#include <QCache>
 #include <QCoreApplication>
 #include <QFile>
 #include <QHash>
+#include <QImage>
+#include <QResource>
 #include <QString>
+#include <QtEndian>
+
+#include <cstring>
 
 #include "catalogue.h"
+#include "paginas.h"
 
 // Q_INIT_RESOURCE has to be used outside any namespace.
-static void RegistrarRecursos() { Q_INIT_RESOURCE(mirlavoz_assets); }
+static void RegistrarRecursos() {
+    Q_INIT_RESOURCE(mirlavoz_assets);
+    Q_INIT_RESOURCE(mirlavoz_crudo);
+}
 
 namespace mirlavoz::recursos {
 namespace {
 
 constexpr int kUltimoClip = kNumDobladores + 2;  // the two jingles follow the voices
+// Photos kept decoded: a screenful of the grid and a row more, so a scroll
+// back and forth or a redraw after a move copies nothing.
+constexpr int kFotosGuardadas = 30;
 
-// Pixmaps are small and the grid redraws often: keep every one once loaded.
-// Not QPixmapCache, which may evict; emptied when the application goes away.
+// Markers and the decorative picture: few, small, shown all the time.
 QHash<QString, QPixmap>& Cache() {
     static auto* cache = new QHash<QString, QPixmap>;
     return *cache;
 }
+QCache<int, QPixmap>& FotosGuardadas(bool nitidas) {
+    static auto* normales = new QCache<int, QPixmap>(kFotosGuardadas);
+    static auto* dobles = new QCache<int, QPixmap>(kFotosGuardadas);
+    return nitidas ? *dobles : *normales;
+}
 
-QPixmap Cargar(const QString& ruta, qreal dpr = 1.0) {
+QIcon& IconoGuardado() {
+    static auto* icono = new QIcon;
+    return *icono;
+}
+
+void VaciarCache() {
+    Cache().clear();
+    IconoGuardado() = QIcon();
+    FotosGuardadas(false).clear();
+    FotosGuardadas(true).clear();
+}
+
+// Images of one size and format, one after the other, in an uncompressed
+// resource. Empty when the build could not make it or it does not add up.
+class Bloque {
+public:
+    explicit Bloque(const QString& ruta) {
+        const QResource r(ruta);
+        constexpr qint64 kCabecera = 24;
+        if (!r.isValid() || r.compressionAlgorithm() != QResource::NoCompression || r.size() < kCabecera ||
+            std::memcmp(r.data(), "MVZF", 4) != 0)
+            return;
+        quint32 v[5];
+        for (int i = 0; i < 5; ++i) v[i] = qFromLittleEndian<quint32>(r.data() + 4 + 4 * i);
+        const auto formato = QImage::Format(v[4]);
+        if (v[1] == 0 || v[2] == 0 || v[1] > 1024 || v[2] > 1024 || v[0] > 1024 ||
+            (formato != QImage::Format_RGB32 && formato != QImage::Format_ARGB32) || v[3] != 4 * v[1] ||
+            r.size() != kCabecera + qint64(v[0]) * v[2] * v[3])
+            return;
+        mInicio = r.data();
+        mFin = r.data() + r.size();
+        mDatos = r.data() + kCabecera;
+        mCuantas = int(v[0]);
+        mAncho = int(v[1]);
+        mAlto = int(v[2]);
+        mLinea = int(v[3]);
+        mFormato = formato;
+    }
+    int Ancho() const { return mDatos ? mAncho : 0; }
+    // Image n (1-based), copied out of the resource; null when there is none.
+    QImage Imagen(int n) const {
+        if (!mDatos || n < 1 || n > mCuantas) return {};
+        const qsizetype bytes = qsizetype(mAlto) * mLinea;
+        QImage copia = QImage(mDatos + qsizetype(n - 1) * bytes, mAncho, mAlto, mLinea, mFormato).copy();
+        // The copy is what stays in memory. The whole resource goes: reading
+        // one page maps its neighbours too.
+        SoltarPaginas(mInicio, mFin - mInicio, mInicio, mFin);
+        return copia;
+    }
+
+private:
+    const uchar* mInicio = nullptr;
+    const uchar* mFin = nullptr;
+    const uchar* mDatos = nullptr;
+    int mCuantas = 0, mAncho = 0, mAlto = 0, mLinea = 0;
+    QImage::Format mFormato = QImage::Format_Invalid;
+};
+
+const Bloque& Fotos() {
+    static const Bloque b(QStringLiteral(":/mirlavoz/crudo/fotos.bin"));
+    return b;
+}
+const Bloque& Casillas() {
+    static const Bloque b(QStringLiteral(":/mirlavoz/crudo/casillas.bin"));
+    return b;
+}
+const Bloque& Marcas() {
+    static const Bloque b(QStringLiteral(":/mirlavoz/crudo/marcas.bin"));
+    return b;
+}
+const Bloque& Decor() {
+    static const Bloque b(QStringLiteral(":/mirlavoz/crudo/decor.bin"));
+    return b;
+}
+
+// Picture n of bloque, or the file at ruta when the build could not decode it.
+QPixmap Cargar(const QString& ruta, const Bloque& bloque, int n) {
     auto& cache = Cache();
     if (const auto it = cache.constFind(ruta); it != cache.constEnd()) return it.value();
-    QPixmap pm;
-    if (!pm.load(ruta)) return {};
-    pm.setDevicePixelRatio(dpr);
+    QImage img = bloque.Imagen(n);
+    if (img.isNull() && !img.load(ruta)) return {};
+    const QPixmap pm = QPixmap::fromImage(std::move(img));
     cache.insert(ruta, pm);
     return pm;
 }
 
-void VaciarCache() { Cache().clear(); }
+QString RutaFoto(int n, bool nitida) {
+    return QStringLiteral(":/mirlavoz/photos/%1%2")
+        .arg(n, 3, 10, QChar('0'))
+        .arg(nitida ? QStringLiteral("@2x.jpg") : QStringLiteral(".jpg"));
+}
 
 }  // namespace
 
@@ -49,17 +147,37 @@ void Inicializar() {
 
 QPixmap Foto(int n, qreal dpr) {
     if (n < 1 || n > kNumPersonajes) return {};
-    const QString base = QStringLiteral(":/mirlavoz/photos/%1").arg(n, 3, 10, QChar('0'));
-    if (dpr > 1.0) return Cargar(base + QStringLiteral("@2x.jpg"), 2.0);
-    return Cargar(base + QStringLiteral(".jpg"));
+    const bool nitida = dpr > 1.0;
+    auto& guardadas = FotosGuardadas(nitida);
+    if (const QPixmap* pm = guardadas.object(n)) return *pm;
+    QImage img = nitida ? QImage() : Fotos().Imagen(n);
+    if (img.isNull() && !img.load(RutaFoto(n, nitida))) return {};
+    QPixmap pm = QPixmap::fromImage(std::move(img));
+    if (nitida) pm.setDevicePixelRatio(2.0);
+    guardadas.insert(n, new QPixmap(pm));
+    return pm;
 }
 
-QPixmap MarcaHecho() { return Cargar(QStringLiteral(":/mirlavoz/markers/hecho.gif")); }
-QPixmap MarcaUsado() { return Cargar(QStringLiteral(":/mirlavoz/markers/usado.gif")); }
-QPixmap Decorativa() { return Cargar(QStringLiteral(":/mirlavoz/decor/decorativa.jpg")); }
+QPixmap FotoCasilla(int n, int lado, qreal dpr) {
+    if (n < 1 || n > kNumPersonajes || lado < 1) return {};
+    QImage img = dpr == 1.0 && lado == Casillas().Ancho() ? Casillas().Imagen(n) : QImage();
+    if (img.isNull()) {
+        if (!img.load(RutaFoto(n, true))) return {};
+        img = img.scaled(lado, lado, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    QPixmap pm = QPixmap::fromImage(std::move(img));
+    pm.setDevicePixelRatio(dpr);
+    return pm;
+}
+
+// In the order the build step was given them.
+QPixmap MarcaHecho() { return Cargar(QStringLiteral(":/mirlavoz/markers/hecho.gif"), Marcas(), 1); }
+QPixmap MarcaUsado() { return Cargar(QStringLiteral(":/mirlavoz/markers/usado.gif"), Marcas(), 2); }
+QPixmap Decorativa() { return Cargar(QStringLiteral(":/mirlavoz/decor/decorativa.jpg"), Decor(), 1); }
 
 QIcon Icono() {
-    QIcon icono;
+    QIcon& icono = IconoGuardado();
+    if (!icono.isNull()) return icono;
     // QIcon decodes each file as it is added; the window needs no more than
     // 48 pixels, and the desktop takes the large sizes from the launcher.
     for (int lado : {16, 24, 32, 48})

@@ -17,6 +17,8 @@ Rectangulo::Rectangulo(QColor borde, QWidget* padre) : QWidget(padre), mBorde(bo
 }
 
 void Rectangulo::PonerRelleno(QColor relleno) {
+    if (relleno == mRelleno)
+        return;  // a repaint here would redraw the whole panel and all on it
     mRelleno = relleno;
     update();
 }
@@ -97,7 +99,9 @@ void ImagenArrastrable::mouseMoveEvent(QMouseEvent* e) {
 
 CasillaRespuesta::CasillaRespuesta(int indice, QWidget* padre) : QLabel(padre), mIndice(indice) {
     setAcceptDrops(true);
-    setScaledContents(true);
+    // Its pictures come stretched to its inside already (FotoCasilla):
+    // stretching them here again would keep two more copies of each.
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setLineWidth(1);
 }

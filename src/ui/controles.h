@@ -63,7 +63,8 @@ private:
     bool mPulsado = false;
 };
 
-// An answer slot: takes character drops and reports double-clicks.
+// An answer slot: takes character drops and reports double-clicks. It shows
+// its picture as given, which is made to the size of its inside.
 class CasillaRespuesta : public QLabel {
     Q_OBJECT
 public:

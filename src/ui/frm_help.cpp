@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "geometria.h"
+#include "preguntas_ventana.h"
 
 namespace mirlavoz {
 
@@ -42,7 +43,7 @@ frmHelp::frmHelp(QWidget* padre)
                          Qt::WindowCloseButtonHint) {
     setWindowTitle(QStringLiteral("Instrucciones"));
     if (padre)
-        setWindowIcon(padre->windowIcon());
+        setWindowIcon(IconoDe(padre));
     setFixedSize(px(5970), px(5280));
     setAutoFillBackground(true);
     QPalette fondo = palette();

@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QUrl>
+#include <QWindow>
 
 #include "ajustes.h"
 #include "controles.h"
@@ -83,7 +84,7 @@ frmMain::frmMain(Sonido& sonido, QWidget* padre)
       mPartida(mPreguntas) {
     InstalarAccesibilidad();
     setWindowTitle(QStringLiteral("Mirlavoz Doblaje"));
-    setWindowIcon(recursos::Icono());
+    // The icon is set after the first frame: nothing in that frame shows it.
 
     mnuReiniciar = menuBar()->addAction(QStringLiteral("Reiniciar partida"));
     mnuHelp = menuBar()->addAction(QStringLiteral("Instrucciones"));
@@ -201,7 +202,9 @@ frmMain::frmMain(Sonido& sonido, QWidget* padre)
 
     OcultarMarcas();
     // The first photo goes into slot 0 until the first dubber is drawn.
-    imgRespuesta[0]->setPixmap(recursos::Foto(1));
+    const qreal dpr = devicePixelRatioF();
+    imgRespuesta[0]->setPixmap(
+        recursos::FotoCasilla(1, qRound(imgRespuesta[0]->contentsRect().width() * dpr), dpr));
 }
 
 void frmMain::OcultarMarcas() {
@@ -240,6 +243,12 @@ void frmMain::RefrescarFotos() {
     for (int i = 0; i < 24; ++i) {
         const size_t n = size_t(i);
         const int k = (v - 1) * mintColumnas + i + 1;
+        const int estado = k > kNumPersonajes || !mJuego.fbolAsignado(k) ? 0 : mJuego.fbolCompletado(k) ? 2 : 1;
+        Caja& caja = mCajas[n];
+        if (caja.k == k && caja.marca == estado && caja.dpr == dpr)
+            continue;  // already showing exactly this
+        const bool otraFoto = caja.k != k || caja.dpr != dpr;
+        caja = {k, estado, dpr};
         ImagenArrastrable* marca = Image1[n];
         if (k > kNumPersonajes) {
             imgFoto[n]->hide();
@@ -249,21 +258,23 @@ void frmMain::RefrescarFotos() {
             marca->hide();
             continue;
         }
-        imgFoto[n]->show();
-        const QPixmap imagen = recursos::Foto(mJuego.fintFoto(k), dpr);
         const QString ayuda = QString::number(k) + QStringLiteral(": ") + Nombre(mJuego.Personaje(k));
-        foto[n]->setPixmap(imagen);
-        foto[n]->ImagenArrastre = imagen;
-        foto[n]->Tag = k;
-        foto[n]->setToolTip(ayuda);
-        foto[n]->ArrastreAutomatico = true;
-        imgFoto[n]->setAccessibleName(ayuda);
-        if (mJuego.fbolAsignado(k)) {
-            const bool hecho = mJuego.fbolCompletado(k);
+        if (otraFoto) {
+            imgFoto[n]->show();
+            const QPixmap imagen = recursos::Foto(mJuego.fintFoto(k), dpr);
+            foto[n]->setPixmap(imagen);
+            foto[n]->ImagenArrastre = imagen;
+            foto[n]->Tag = k;
+            foto[n]->setToolTip(ayuda);
+            foto[n]->ArrastreAutomatico = true;
+            imgFoto[n]->setAccessibleName(ayuda);
+        }
+        if (estado) {
+            const bool hecho = estado == 2;
             marca->setPixmap(hecho ? recursos::MarcaHecho() : recursos::MarcaUsado());
             marca->ArrastreAutomatico = !hecho;
             marca->Tag = k;
-            marca->ImagenArrastre = imagen;
+            marca->ImagenArrastre = foto[n]->ImagenArrastre;
             marca->setToolTip(ayuda);
             marca->setAccessibleName(ayuda + (hecho ? QStringLiteral(" (completado)") : QStringLiteral(" (asignado)")));
             marca->show();
@@ -311,27 +322,31 @@ Sintonia frmMain::MostrarPanel(int pintDoblador, bool pbolSonido) {
     Nombrar(cmdMover[1], QStringLiteral("Doblador siguiente. ") + quien);
 
     const int n = mJuego.fintRespuestas(d);
+    const auto entradas = PartirLista(mJuego.Asignados(d));
+    const qreal dpr = devicePixelRatioF();
+    if (dpr != mDprCasillas)
+        mEnCasilla.fill(-1);
+    mDprCasillas = dpr;
     for (int i = 0; i < kMaxRespuestas; ++i) {
         CasillaRespuesta* casilla = imgRespuesta[size_t(i)];
         casilla->setVisible(i < n);
-        casilla->setPixmap(QPixmap());
-        casilla->setToolTip(QString());
-    }
-    // Each slot keeps its number in its name, and adds its character.
-    std::array<QString, kMaxRespuestas> nombres;
-    for (int i = 0; i < kMaxRespuestas; ++i)
-        nombres[size_t(i)] = QStringLiteral("Casilla %1 vacía").arg(i + 1);
-    const auto entradas = PartirLista(mJuego.Asignados(d));
-    for (size_t i = 0; i < entradas.size() && i < size_t(kMaxRespuestas); ++i) {
-        const int k = fintValor(entradas[i]);
-        if (k <= 0)
+        const int k = i < n && size_t(i) < entradas.size() ? std::max(0, fintValor(entradas[size_t(i)])) : 0;
+        // Each slot keeps its number in its name, and adds its character.
+        Nombrar(casilla, k ? QStringLiteral("Casilla %1: %2").arg(i + 1).arg(Nombre(mJuego.Personaje(k)))
+                           : QStringLiteral("Casilla %1 vacía").arg(i + 1));
+        if (mEnCasilla[size_t(i)] == k)
+            continue;  // unchanged: not even repainted
+        mEnCasilla[size_t(i)] = k;
+        if (k == 0) {
+            casilla->setPixmap(QPixmap());
+            casilla->setToolTip(QString());
             continue;
-        imgRespuesta[i]->setPixmap(recursos::Foto(mJuego.fintFoto(k), 2.0));  // stretched: the sharper render
-        imgRespuesta[i]->setToolTip(Nombre(mJuego.Personaje(k)));
-        nombres[i] = QStringLiteral("Casilla %1: %2").arg(i + 1).arg(Nombre(mJuego.Personaje(k)));
+        }
+        // The sharper photo, scaled once to the slot's own pixels.
+        const int lado = qRound(casilla->contentsRect().width() * dpr);
+        casilla->setPixmap(recursos::FotoCasilla(mJuego.fintFoto(k), lado, dpr));
+        casilla->setToolTip(Nombre(mJuego.Personaje(k)));
     }
-    for (size_t i = 0; i < nombres.size(); ++i)
-        Nombrar(imgRespuesta[i], nombres[i]);
 
     lblPorcentaje->PonerTexto(QStringLiteral("Completado: %1%").arg(mJuego.fintPorcentaje()));
     return sintonia;
@@ -391,7 +406,22 @@ void frmMain::QuitarSubrayado() {
         enlace->Subrayar(false);
 }
 
+void frmMain::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    if (!mPrimerCuadro && windowHandle())
+        windowHandle()->installEventFilter(this);
+}
+
+void frmMain::TrasPrimerCuadro() { setWindowIcon(recursos::Icono()); }
+
 bool frmMain::eventFilter(QObject* objeto, QEvent* e) {
+    // The first expose paints and flushes the whole window before it returns;
+    // what is queued from here runs once that frame is on screen.
+    if (!mPrimerCuadro && objeto == windowHandle() && e->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        mPrimerCuadro = true;
+        windowHandle()->removeEventFilter(this);
+        QMetaObject::invokeMethod(this, &frmMain::TrasPrimerCuadro, Qt::QueuedConnection);
+    }
     if (e->type() == QEvent::MouseMove && (objeto == centralWidget() || objeto == rejilla))
         QuitarSubrayado();
     return QMainWindow::eventFilter(objeto, e);

@@ -68,6 +68,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* objeto, QEvent* e) override;
 
 private:
@@ -82,11 +83,24 @@ private:
     void NoSeAbrio(const QUrl& url);
     void QuitarSubrayado();
     void OcultarMarcas();
+    // What the first frame does not need, once it is on screen.
+    void TrasPrimerCuadro();
 
     Sonido& mSonido;
     Juego mJuego;
     PreguntasVentana mPreguntas;
     PartidaGuardada mPartida;
+    // What each grid box and answer slot shows now, so that a redraw touches
+    // only what changed and a move repaints little more than its own slot.
+    struct Caja {
+        int k = 0;        // displayed number, 0 before the first refresh
+        int marca = -1;   // 0 none, 1 red, 2 green
+        qreal dpr = 0;
+    };
+    std::array<Caja, 24> mCajas;
+    std::array<int, kMaxRespuestas> mEnCasilla{-1, -1, -1, -1, -1};  // displayed number, 0 empty
+    qreal mDprCasillas = 0;
+    bool mPrimerCuadro = false;
     static constexpr int mintColumnas = 6;
     static constexpr int mintFilas = 4;
 };

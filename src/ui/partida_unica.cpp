@@ -1,8 +1,9 @@
 #include "partida_unica.h"
 
 #include <QApplication>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QElapsedTimer>
+#include <QFileSystemWatcher>
+#include <QThread>
 #include <QWidget>
 
 #include "jugadas.h"
@@ -10,10 +11,14 @@
 namespace mirlavoz {
 
 namespace {
-// Inside the player's own folder: a bare name would put it in the shared /tmp.
+// A later start leaves a call in the folder and the running game answers
+// beside it: files through the folder's own descriptor, watched with QtCore,
+// so no network library is loaded at every start for this.
 constexpr char kAviso[] = "Mirlavoz_Doblaje_1.aviso";
+constexpr char kRespuesta[] = "Mirlavoz_Doblaje_1.respuesta";
 constexpr int kEspera = 5000;  // ms for a busy running game to answer
-constexpr char kRespuesta[] = "al frente\n";
+constexpr char kTextoAviso[] = "al frente?\n";
+constexpr char kTextoRespuesta[] = "al frente\n";
 }  // namespace
 
 PartidaUnica::PartidaUnica(Preguntas& preguntas, QObject* padre) : QObject(padre), mPreguntas(preguntas) {}
@@ -22,36 +27,42 @@ bool PartidaUnica::Empezar() {
     // Without a safe folder there is no saved game to share.
     if (!mCarpeta.Abrir())
         return true;
-    const QString aviso = mCarpeta.RutaInterna(QString::fromLatin1(kAviso));
+    const QString aviso = QString::fromLatin1(kAviso), respuesta = QString::fromLatin1(kRespuesta);
     if (mCarpeta.TomarCerrojo()) {
-        // We hold the lock: whatever stands at the name is a crashed game's.
-        QLocalServer::removeServer(aviso);
-        mServidor = new QLocalServer(this);
-        connect(mServidor, &QLocalServer::newConnection, this, [this] {
-            while (QLocalSocket* s = mServidor->nextPendingConnection()) {
-                // The answer tells the caller a live game heard it, not just
-                // a socket that a hung one still holds.
-                connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
-                s->write(kRespuesta);
-                s->disconnectFromServer();
-            }
+        // We hold the lock: whatever stands at the names is a crashed game's.
+        mCarpeta.Borrar(aviso);
+        mCarpeta.Borrar(respuesta);
+        mVigia = new QFileSystemWatcher(QStringList{fstrBarra(mCarpeta.Ruta(), true)}, this);
+        connect(mVigia, &QFileSystemWatcher::directoryChanged, this, [this, aviso, respuesta] {
+            QByteArray llamada;
+            if (mCarpeta.Leer(aviso, 64, llamada) != CarpetaTrabajo::Lectura::Leida || llamada != kTextoAviso)
+                return;
+            mCarpeta.Borrar(aviso);
+            // The answer tells the caller a live game heard it, not just a
+            // lock that a hung one still holds.
+            mCarpeta.Escribir(respuesta, kTextoRespuesta, false);
             emit alFrente();
         });
-        mServidor->listen(aviso);
         return true;
     }
-    QLocalSocket otra;
-    otra.connectToServer(aviso);
-    QByteArray respuesta;
-    if (otra.waitForConnected(kEspera))
-        while (respuesta.size() < qsizetype(sizeof kRespuesta - 1) && otra.waitForReadyRead(kEspera))
-            respuesta += otra.readAll();
-    if (respuesta.startsWith(kRespuesta)) {
-        mintSalida = 0;
-    } else {
-        mPreguntas.advertir(kMensajeSinRespuesta);
-        mintSalida = 1;
+    mCarpeta.Borrar(respuesta);
+    if (mCarpeta.Escribir(aviso, kTextoAviso, false)) {
+        QElapsedTimer reloj;
+        reloj.start();
+        QByteArray contestado;
+        while (reloj.elapsed() < kEspera) {
+            if (mCarpeta.Leer(respuesta, 64, contestado) == CarpetaTrabajo::Lectura::Leida &&
+                contestado == kTextoRespuesta) {
+                mCarpeta.Borrar(respuesta);
+                mintSalida = 0;
+                return false;
+            }
+            QThread::msleep(10);  // another process, not an event of ours: nothing to wait on
+        }
+        mCarpeta.Borrar(aviso);
     }
+    mPreguntas.advertir(kMensajeSinRespuesta);
+    mintSalida = 1;
     return false;
 }
 

@@ -8,7 +8,7 @@
 
 #include "carpeta.h"
 
-class QLocalServer;
+class QFileSystemWatcher;
 class QWidget;
 
 namespace mirlavoz {
@@ -38,7 +38,7 @@ signals:
 private:
     Preguntas& mPreguntas;
     CarpetaTrabajo mCarpeta{Lugar::Datos};
-    QLocalServer* mServidor = nullptr;
+    QFileSystemWatcher* mVigia = nullptr;  // the folder, for a later start's call
     int mintSalida = 0;
 };
 

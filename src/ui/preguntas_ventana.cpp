@@ -7,6 +7,8 @@
 #include <QShowEvent>
 #include <QTranslator>
 
+#include "recursos.h"
+
 namespace mirlavoz {
 
 namespace {
@@ -47,7 +49,7 @@ namespace {
 void Preparar(QMessageBox& caja, QWidget* padre, QMessageBox::StandardButton porDefecto, bool seleccionable) {
     caja.setDefaultButton(porDefecto);
     if (padre)
-        caja.setWindowIcon(padre->windowIcon());
+        caja.setWindowIcon(IconoDe(padre));
     if (seleccionable)
         caja.setTextInteractionFlags(Qt::TextSelectableByMouse);
     if (!gTraducido) {
@@ -67,6 +69,11 @@ int MostrarMensaje(QWidget* padre, QMessageBox::Icon icono, const QString& texto
     CajaMensaje caja(icono, QStringLiteral("Mirlavoz"), texto, botones, padre);
     Preparar(caja, padre, porDefecto, seleccionable);
     return caja.exec();
+}
+
+QIcon IconoDe(const QWidget* padre) {
+    const QIcon propio = padre->window()->windowIcon();
+    return propio.isNull() ? recursos::Icono() : propio;
 }
 
 void AvisarSinEsperar(QWidget* padre, const QString& texto) {

@@ -25,6 +25,10 @@ private:
 int MostrarMensaje(QWidget* padre, QMessageBox::Icon icono, const QString& texto, QMessageBox::StandardButtons botones,
                    QMessageBox::StandardButton porDefecto, bool seleccionable = false);
 
+// The icon for a window opened over padre: padre's, or the game's while the
+// main window has none yet (it takes it after its first frame).
+QIcon IconoDe(const QWidget* padre);
+
 // An information box with selectable text, titled "Mirlavoz", that returns
 // at once: the box stays over the window until the player closes it.
 void AvisarSinEsperar(QWidget* padre, const QString& texto);

@@ -118,6 +118,7 @@ private slots:
     void todoElContenido();
     void cuentasDelCatalogo();
     void busqueda();
+    void fotosComoSusJpeg();
     void fallosDetectados_data();
     void fallosDetectados();
 };
@@ -196,6 +197,31 @@ void TstContenido::busqueda() {
     QCOMPARE(recursos::Sonido(kNumDobladores + 2), Leer(QStringLiteral(":/mirlavoz/clips/142.wav")));
     QVERIFY(recursos::Sonido(0).isEmpty());
     QVERIFY(recursos::Sonido(kNumDobladores + 3).isEmpty());
+}
+
+// The photos the game copies out of its build-time decode are, pixel for
+// pixel, what decoding their JPEG gives, each under its own number; the slot
+// render is the sharper photo scaled smoothly to the slot, at any size.
+void TstContenido::fotosComoSusJpeg() {
+    for (int n = 1; n <= kNumPersonajes; ++n) {
+        const QString base = QStringLiteral(":/mirlavoz/photos/") + Tres(n);
+        const QImage jpeg = QImage(base + QStringLiteral(".jpg")).convertToFormat(QImage::Format_RGB32);
+        const QImage nitida(base + QStringLiteral("@2x.jpg"));
+        QVERIFY2(recursos::Foto(n).toImage().convertToFormat(QImage::Format_RGB32) == jpeg, qPrintable(base));
+        for (int lado : {77, 60}) {
+            const QPixmap casilla = recursos::FotoCasilla(n, lado, 1.0);
+            const QImage esperada = nitida.scaled(lado, lado, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            QVERIFY2(casilla.toImage().convertToFormat(QImage::Format_RGB32) ==
+                         esperada.convertToFormat(QImage::Format_RGB32),
+                     qPrintable(base + QStringLiteral(" casilla ") + QString::number(lado)));
+        }
+    }
+    const QPixmap doble = recursos::FotoCasilla(7, 154, 2.0);
+    QCOMPARE(doble.size(), QSize(154, 154));
+    QCOMPARE(doble.deviceIndependentSize(), QSizeF(77, 77));
+    QVERIFY(recursos::FotoCasilla(0, 77, 1.0).isNull());
+    QVERIFY(recursos::FotoCasilla(kNumPersonajes + 1, 77, 1.0).isNull());
+    QVERIFY(recursos::FotoCasilla(5, 0, 1.0).isNull());
 }
 
 // Broken files, made here in memory: each fault gives its own clear line.

@@ -96,8 +96,8 @@ void SinRuido(QtMsgType tipo, const QMessageLogContext& contexto, const QString&
 void TstRecorridoVentana::initTestCase() {
     gAnterior = qInstallMessageHandler(SinRuido);
     recursos::Inicializar();
-    // Every photo once, both renders: the photo cache keeps them for the
-    // life of the process, and the memory figures should not count that.
+    // Every photo once, both renders, so the memory figures do not count
+    // what a first decode leaves behind.
     for (int f = 1; f <= kNumPersonajes; ++f) {
         recursos::Foto(f);
         recursos::Foto(f, 2.0);

@@ -123,6 +123,7 @@ private slots:
     void rejillaAlDesplazar();
     void marcosYArrastre();
     void panel();
+    void casillaComoFotoEstirada();
     void soltarPorLaVentana_data();
     void soltarPorLaVentana();
     void soltarAjenoSeIgnora_data();
@@ -330,6 +331,29 @@ void TstVentana::panel() {
     QCOMPARE(v.lblNombre->text(), QString("2.- JOAQUÍN FERRÁNDIZ: Completado correctamente!"));
     QCOMPARE(v.lblPorcentaje->text(), QString("Completado: 3%"));
     QCOMPARE(LineaGuardada(4), QByteArray("S"));
+}
+
+// A slot shows the sharper photo stretched smoothly over its inside, pixel
+// for pixel as a stretching label draws it, and nothing of the photo it
+// showed before.
+void TstVentana::casillaComoFotoEstirada() {
+    frmMain& v = Ventana();
+    const Juego& j = v.juego();
+    const std::pair<int, QList<QMessageBox::StandardButton>> jugadas[] = {{Primero(j, 1), {}},
+                                                                         {57, {QMessageBox::Yes}}};  // replaces it
+    for (const auto& [k, respuestas] : jugadas) {
+        SoltarEn(1, k, respuestas);
+        QLabel referencia;
+        referencia.setFrameStyle(QFrame::Box | QFrame::Plain);
+        referencia.setLineWidth(1);
+        referencia.setScaledContents(true);
+        QPixmap nitida(QStringLiteral(":/mirlavoz/photos/%1@2x.jpg").arg(j.fintFoto(k), 3, 10, QChar('0')));
+        nitida.setDevicePixelRatio(2.0);
+        referencia.setPixmap(nitida);
+        referencia.resize(v.imgRespuesta[1]->size());
+        QCOMPARE(v.imgRespuesta[1]->grab().toImage().convertToFormat(QImage::Format_RGB32),
+                 referencia.grab().toImage().convertToFormat(QImage::Format_RGB32));
+    }
 }
 
 void TstVentana::soltarPorLaVentana_data() {

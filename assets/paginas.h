@@ -1,0 +1,13 @@
+#pragma once
+
+// The built-in resources are mapped from the program file. Pages of them that
+// have been copied out can be handed back: they count no longer towards the
+// program's memory, and reading them again brings them back from the file.
+
+#include <QtGlobal>
+
+namespace mirlavoz::recursos {
+// Hands back every page that holds part of [datos, datos + bytes) and lies
+// wholly inside the read-only resource [inicio, fin).
+void SoltarPaginas(const uchar* datos, qsizetype bytes, const uchar* inicio, const uchar* fin);
+}
