@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: all setup configure build run test test-asan fuzz install package bench content clean
+.PHONY: all setup configure build run test test-asan fuzz install package bench content windows test-windows bench-windows clean
 
 all: build
 
@@ -68,5 +68,20 @@ fuzz: setup
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		sh tools/run-fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
+# Windows x86-64, cross-built with MinGW-w64 against Qt and SDL2 built from
+# Debian's source packages (cached per user); output in build-windows/.
+WINDOWS_JOBS ?= 8
+
+windows:
+	JOBS=$(WINDOWS_JOBS) sh tools/windows/build.sh
+
+# Not part of `make test`: the first build of Qt takes about 10 minutes.
+test-windows: windows
+	JOBS=$(WINDOWS_JOBS) sh tests/windows/run.sh
+
+# Start-up and press-to-sound of the installed game under Wine.
+bench-windows: windows
+	sh bench/windows/medir.sh
+
 clean:
-	rm -rf $(BUILD) $(BUILD)-content $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(BUILD)-content $(ASAN_BUILD) $(FUZZ_BUILD) build-windows

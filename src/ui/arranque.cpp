@@ -5,16 +5,14 @@
 #include <QScreen>
 
 #include "frm_main.h"
+#include "fuentes.h"
 #include "preguntas_ventana.h"
 #include "recursos.h"
 
 namespace mirlavoz {
 
 void PrepararAplicacion(QApplication& app) {
-    // The game names Windows fonts; these are their look-alikes on Debian.
-    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans"));
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    SustituirFuentes();
     QFont fuente(QStringLiteral("MS Sans Serif"));
     fuente.setPointSizeF(8.25);
     QApplication::setFont(fuente);

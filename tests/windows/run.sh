@@ -1,0 +1,196 @@
+#!/bin/sh
+# `make test-windows` (after `make windows`): the game's tests cross-built and
+# run under Wine, then the real game installed, played, listened to and
+# uninstalled under Wine in a private Xvfb. Ends with "N passed, N failed".
+set -u
+# Before comun.sh points the XDG folders elsewhere: Qt and SDL2 are in the
+# cache of whoever runs the tests.
+deps=$(sh "$(dirname "$0")/../../tools/windows/build-deps.sh" 2>/dev/null) || exit 1
+[ -f "$deps/.completo" ] || { echo "run make windows first" >&2; exit 1; }
+. "$(dirname "$0")/comun.sh"
+cd "$raiz"
+
+jobs="${JOBS:-8}"
+version=$(sed -n 's/^project(MirlavozDoblaje VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+carpeta="$salida/mirlavoz-doblaje-$version"
+instalador="$salida/mirlavoz-doblaje-$version-setup.exe"
+bien=0
+mal=0
+
+comprobar() {  # NAME COMMAND...: one check, counted
+    nombre=$1
+    shift
+    if "$@"; then
+        bien=$((bien + 1))
+        echo "ok      $nombre"
+    else
+        mal=$((mal + 1))
+        echo "FALLO   $nombre"
+    fi
+}
+
+iniciar_xvfb || exit 1
+
+# ---- The test executables, under Wine on the offscreen platform ----------
+echo "[windows] Cross-building the tests"
+if nice cmake --build "$salida/cmake" -j "$jobs" >"$tmp/pruebas-build.log" 2>&1; then
+    nuevo_prefijo pruebas || { echo "wineboot failed" >&2; exit 1; }
+    # The DLLs come from where they were built; Qt finds its plugins and
+    # translations from the folder of Qt6Core.dll.
+    WINEPATH="$(winepath -w "$deps/qt/bin");$(winepath -w "$deps/sdl2/bin")"
+    WINEPATH="$WINEPATH;$(winepath -w /usr/lib/gcc/x86_64-w64-mingw32/12-posix);$(winepath -w /usr/x86_64-w64-mingw32/lib)"
+    export WINEPATH MIRLAVOZ_TMP="$tmp" MIRLAVOZ_PREFIJO="$WINEPREFIX"
+    wineserver -k 2>/dev/null || true
+    echo "[windows] Running the tests under Wine"
+    # Wine serialises much inside its one server: fewer jobs than cores.
+    ctest --test-dir "$salida/cmake" --output-on-failure -j 4 >"$tmp/ctest.log" 2>&1
+    sed -n 's/^ *[0-9]*\/[0-9]* Test *#[0-9]*: \([^ ]*\) .*\(Passed\|Failed\|\*\*\*.*\|Exception.*\|Not Run\).*/\1 \2/p' \
+        "$tmp/ctest.log" >"$tmp/ctest.resumen"
+    while read -r prueba resultado; do
+        comprobar "$prueba (Wine)" test "$resultado" = Passed
+    done <"$tmp/ctest.resumen"
+    [ -s "$tmp/ctest.resumen" ] || comprobar "ctest ran" false
+    grep -a -A4 '^FAIL!\|^no log' "$tmp/ctest.log"
+    unset WINEPATH
+    wineserver -k 2>/dev/null || true
+else
+    tail -40 "$tmp/pruebas-build.log"
+    comprobar "tests cross-build" false
+fi
+
+# ---- The installed game ---------------------------------------------------
+nuevo_prefijo juego || { echo "wineboot failed" >&2; exit 1; }
+iniciar_pulse || { echo "PulseAudio failed: $(cat "$tmp/pulse.log")" >&2; exit 1; }
+programas=$(ruta_windows LOCALAPPDATA)/Programs
+destino="$programas/Mirlavoz Doblaje"
+partida="$(ruta_windows LOCALAPPDATA)/Mirlavoz/Mirlavoz_Doblaje_1.ini"
+menu="$(ruta_windows APPDATA)/Microsoft/Windows/Start Menu/Programs/Mirlavoz Doblaje.lnk"
+clave='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\MirlavozDoblaje'
+
+wine "$instalador" /S
+comprobar "installer /S exits 0" test $? -eq 0
+
+# Every file of the portable folder, byte for byte, and nothing else but the uninstaller.
+mismos_archivos() {
+    [ -d "$destino" ] || return 1
+    (cd "$carpeta" && find . -type f | sort) >"$tmp/esperados"
+    (cd "$destino" && find . -type f ! -name uninstall.exe | sort) >"$tmp/instalados"
+    diff "$tmp/esperados" "$tmp/instalados" >&2 || return 1
+    while read -r f; do cmp -s "$carpeta/$f" "$destino/$f" || { echo "differs: $f" >&2; return 1; }; done <"$tmp/esperados"
+    [ -f "$destino/uninstall.exe" ]
+}
+comprobar "installed files are the portable folder's" mismos_archivos
+comprobar "Start-menu entry" test -f "$menu"
+registro() { wine reg query "$clave" /v "$1" 2>/dev/null | tr -d '\r' | grep -F "$2" >/dev/null; }
+comprobar "Add or remove programs: name" registro DisplayName "Mirlavoz Doblaje"
+comprobar "Add or remove programs: uninstaller" registro UninstallString 'uninstall.exe" /CurrentUser'
+comprobar "Add or remove programs: icon" registro DisplayIcon 'mirlavoz-doblaje.exe",0'
+
+# The game's window, and the origin of its client area (515 x 542 logical
+# pixels under the menu bar), whatever frame Wine draws around it.
+ventana=""
+arrancar() {
+    (cd "$destino" && exec wine ./mirlavoz-doblaje.exe) >"$tmp/juego.log" 2>&1 &
+    pid_juego=$!
+    ventana=$(timeout 60 xdotool search --sync --onlyvisible --name '^Mirlavoz Doblaje$' 2>/dev/null | head -n 1)
+    [ -n "$ventana" ] || return 1
+    eval "$(xdotool getwindowgeometry --shell "$ventana")"
+    borde=$(((WIDTH - 515) / 2))
+    ox=$((X + borde))
+    oy=$((Y + HEIGHT - borde - 542))
+}
+cerrar() {
+    timeout 20 xdotool windowfocus --sync "$ventana" key alt+F4 2>/dev/null
+    esperar 30 sh -c "! kill -0 $pid_juego" || { kill "$pid_juego"; WINEPREFIX="$WINEPREFIX" wineserver -k; return 1; }
+}
+# casilla_png FILE: slot 0 of the dubber panel, from a screenshot.
+casilla_png() {
+    import -window root "$tmp/pantalla.png" 2>/dev/null &&
+        convert "$tmp/pantalla.png" -crop "79x79+$((ox + 8))+$((oy + 56))" +repage "$1" 2>/dev/null
+}
+pixeles_distintos() { compare -metric AE -fuzz 2% "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
+casilla_como() {  # REFERENCE: the slot now looks like REFERENCE
+    casilla_png "$tmp/ahora.png" && [ "$(pixeles_distintos "$tmp/ahora.png" "$1")" = 0 ]
+}
+casilla_distinta() {  # REFERENCE
+    casilla_png "$tmp/ahora.png" && [ "$(pixeles_distintos "$tmp/ahora.png" "$1")" != 0 ]
+}
+pintada() {  # the window is painted: the slot's frame is no longer the screen's black
+    casilla_png "$tmp/antes.png" &&
+        [ "$(convert "$tmp/antes.png" -format '%[fx:maxima.r+maxima.g+maxima.b]' info:)" != 0 ]
+}
+
+comprobar "game starts from the installed folder" arrancar
+import -window root "$salida/wine-inicio.png" 2>/dev/null
+# No saved game yet: the instructions open over the game; Esc closes them.
+ayuda=$(timeout 30 xdotool search --sync --onlyvisible --name '^Instrucciones$' 2>/dev/null | head -n 1)
+comprobar "first start opens the instructions" test -n "$ayuda"
+[ -n "$ayuda" ] && timeout 20 xdotool windowfocus --sync "$ayuda" key Escape
+comprobar "instructions close" esperar 30 sh -c "! xdotool search --onlyvisible --name '^Instrucciones$'"
+comprobar "window painted" esperar 30 pintada
+cp "$tmp/antes.png" "$tmp/vacia.png"
+
+# A real drag: the first photo of the grid (character 1) onto slot 0 of dubber 1.
+xdotool mousemove --sync $((ox + 47)) $((oy + 195)) mousedown 1
+for paso in 1 2 3 4 5 6 7 8 9 10; do
+    xdotool mousemove --sync $((ox + 47)) $((oy + 195 - paso * 10))
+done
+xdotool mouseup 1
+python3 tests/windows/partida_esperada.py src/game/catalogue.cpp 1 0 1 >"$tmp/esperada.ini"
+comprobar "saved game appears in %LOCALAPPDATA%\\Mirlavoz" esperar 30 test -s "$partida"
+comprobar "saved game has the move, byte for byte" esperar 10 cmp -s "$partida" "$tmp/esperada.ini"
+comprobar "slot shows the dropped photo" esperar 30 casilla_distinta "$tmp/vacia.png"
+cp "$tmp/ahora.png" "$tmp/puesta.png"
+import -window root "$salida/wine-jugada.png" 2>/dev/null
+comprobar "game closes" cerrar
+
+# Restarted, the game restores the move: the slot looks as it did.
+comprobar "game starts again" arrancar
+comprobar "move restored on restart" esperar 30 casilla_como "$tmp/puesta.png"
+comprobar "no instructions when a game was restored" sh -c "! xdotool search --onlyvisible --name '^Instrucciones$'"
+
+# "Escuchar ..." right after start-up: dubber 1's clip, heard whole.
+desde=$(grabado)
+xdotool mousemove --sync $((ox + 469)) $((oy + 49)) click 1
+clip="$raiz/assets/clips/101.wav"
+largo_ms=$(soxi -D "$clip" | awk '{ printf "%d", $1 * 1000 + 2000 }')
+esperar 60 sh -c "[ \$(wc -c <'$tmp/monitor.raw') -ge $((desde + largo_ms * 96)) ]"
+set -- $(python3 tests/windows/oir.py "$tmp/monitor.raw" "$desde" "$clip")
+echo "        press to first sound ${1} ms; heard ${2} ms of the clip's ${3} ms"
+# Whole: nothing of the clip's own sound lost (resampling and the floor blur
+# its ends by a few milliseconds), and not stretched by gaps or a second play.
+comprobar "first press after start-up heard whole" \
+    awk -v o="$2" -v c="$3" -v d="$1" 'BEGIN { exit !(d >= 0 && o >= c - 20 && o <= c + 100) }'
+cp "$tmp/monitor.raw" "$salida/wine-monitor.raw"
+import -window root "$salida/wine-escuchar.png" 2>/dev/null
+cp "$partida" "$tmp/partida-final.ini"
+comprobar "game closes again" cerrar
+
+# As "Add or remove programs" does: the registered quiet command line. The
+# uninstaller copies itself away and returns at once: wait for Wine to end.
+desinstalar() {  # KEY
+    orden=$(wine reg query "$1" /v QuietUninstallString 2>/dev/null | tr -d '\r' | sed -n 's/.*REG_SZ *//p')
+    [ -n "$orden" ] || return 1
+    eval "set -- $orden"
+    wine "$@" >/dev/null 2>&1
+    timeout 60 wineserver -w
+}
+desinstalar "$clave"
+comprobar "uninstall removes the installed folder" test ! -e "$destino"
+comprobar "uninstall removes the Start-menu entry" test ! -e "$menu"
+comprobar "uninstall removes the Add or remove programs entry" sh -c "! wine reg query '$clave' >/dev/null 2>&1"
+comprobar "uninstall leaves the saved game as it was" cmp -s "$partida" "$tmp/partida-final.ini"
+
+# For all users: Program Files, HKLM, and the same clean uninstall.
+wine "$instalador" /S /AllUsers
+todos="$(ruta_windows ProgramW6432)/Mirlavoz Doblaje"
+clave_todos='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\MirlavozDoblaje'
+comprobar "all users: installed in Program Files" test -f "$todos/mirlavoz-doblaje.exe"
+comprobar "all users: HKLM entry" sh -c "wine reg query '$clave_todos' /v UninstallString 2>/dev/null | grep -q AllUsers"
+comprobar "all users: common Start-menu entry" \
+    test -f "$(ruta_windows ProgramData)/Microsoft/Windows/Start Menu/Programs/Mirlavoz Doblaje.lnk"
+desinstalar "$clave_todos"
+comprobar "all users: uninstall removes the folder" test ! -e "$todos"
+
+echo "$bien passed, $mal failed"
+[ "$mal" -eq 0 ]

@@ -1,0 +1,146 @@
+#!/bin/sh
+# Builds Qt (qtbase) and SDL2 for Windows x86-64 from Debian's own source
+# packages, at exactly the versions installed on this machine, and installs
+# them into a per-user cache folder keyed by those versions. A second run with
+# the same versions does nothing. Prints the cache folder on its last line.
+#
+#   JOBS=8 tools/windows/build-deps.sh
+set -eu
+
+here=$(cd "$(dirname "$0")" && pwd)
+toolchain="$here/mingw-w64.cmake"
+jobs="${JOBS:-8}"
+
+say() { echo "[windows] $*" >&2; }
+
+# The cross build of Qt needs the host's Qt tools of the very same version,
+# so the source follows whatever qt6-base Debian installed here.
+src_of() { dpkg-query -W -f='${source:Package}=${source:Version}' "$1"; }
+qt_src=$(src_of qt6-base-dev)
+sdl_src=$(src_of libsdl2-dev)
+host_tools=$(dpkg-query -W -f='${source:Version}' qt6-base-dev-tools)
+qt_ver=${qt_src#*=}
+sdl_ver=${sdl_src#*=}
+if [ "$host_tools" != "$qt_ver" ]; then
+    say "qt6-base-dev-tools ($host_tools) and qt6-base-dev ($qt_ver) differ; install matching versions"
+    exit 1
+fi
+
+# Core, Gui, Widgets, Network (the game's local socket, which keeps it to one
+# window per saved game; its TLS plugins are built but not shipped: ssl off
+# breaks the schannel plugin's build), the windows platform plugin and style, the
+# JPEG, GIF and ICO plugins, and Test for the cross-built tests; nothing else.
+# Bundled zlib, PCRE2, FreeType, HarfBuzz, libpng and libjpeg. direct2d stays
+# at its default (off breaks qwindows.dll); the dfsg tarball has no wintab,
+# hence no tablets.
+qt_opciones="-DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON
+ -DQT_BUILD_TESTS=OFF -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_BENCHMARKS=OFF
+ -DFEATURE_network=ON -DFEATURE_sql=OFF -DINPUT_opengl=no
+ -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF
+ -DFEATURE_vulkan=OFF -DFEATURE_zstd=OFF -DFEATURE_icu=OFF -DFEATURE_glib=OFF
+ -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_freetype=OFF
+ -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF
+ -DFEATURE_jpeg=ON -DFEATURE_gif=ON -DFEATURE_ico=ON
+ -DFEATURE_testlib=ON -DFEATURE_tabletevent=OFF"
+
+# The folder is named after the exact versions, and after the options too, so
+# that a build with other options never passes for this one.
+opciones=$(printf %s "$qt_opciones" | sha256sum | cut -c1-8)
+key=$(echo "qt-${qt_ver}_sdl2-${sdl_ver}_${opciones}" | tr ':/' '__')
+cache="${XDG_CACHE_HOME:-$HOME/.cache}/mirlavoz-windows"
+dest="$cache/$key"
+if [ -f "$dest/.completo" ]; then
+    say "Qt and SDL2 for Windows already built: $dest"
+    echo "$dest"
+    exit 0
+fi
+
+if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
+
+# apt-get source needs a deb-src entry; add one mirroring the binary entries.
+has_deb_src() {
+    grep -Eqs '^[[:space:]]*(deb-src[[:space:]]|Types:.*deb-src)' \
+        /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources
+}
+if ! has_deb_src; then
+    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+        say "Adding Debian's source entry: /etc/apt/sources.list.d/mirlavoz-fuentes.sources"
+        sed -n 's/^Types:.*/Types: deb-src/; /^#/d; p' /etc/apt/sources.list.d/debian.sources |
+            $sudo tee /etc/apt/sources.list.d/mirlavoz-fuentes.sources >/dev/null
+    else
+        say "Adding Debian's source entry: /etc/apt/sources.list.d/mirlavoz-fuentes.list"
+        grep -Eh '^[[:space:]]*deb[[:space:]]' /etc/apt/sources.list |
+            sed 's/^[[:space:]]*deb[[:space:]]/deb-src /' |
+            $sudo tee /etc/apt/sources.list.d/mirlavoz-fuentes.list >/dev/null
+    fi
+    say "apt-get update"
+    $sudo apt-get -o DPkg::Lock::Timeout=900 update -q >&2
+fi
+
+work="$cache/work-$key"
+rm -rf "$work"
+mkdir -p "$work/src"
+cd "$work/src"
+say "Fetching Debian's source packages $qt_src and $sdl_src"
+if ! apt-get source -q --download-only "$qt_src" "$sdl_src" >&2; then
+    say "apt-get update, then fetching again"
+    $sudo apt-get -o DPkg::Lock::Timeout=900 update -q >&2
+    apt-get source -q --download-only "$qt_src" "$sdl_src" >&2
+fi
+
+# Debian's own patch series adapts Qt to Debian's layout; only its security
+# fixes belong in a Windows build.
+say "Unpacking the sources"
+dpkg-source -q --skip-patches -x qt6-base_*.dsc qtbase >&2
+dpkg-source -q --skip-patches -x libsdl2_*.dsc sdl2 >&2
+for p in $(grep -Ei '^cve-' qtbase/debian/patches/series || true); do
+    say "Applying qtbase security patch $p"
+    patch -d qtbase -p1 -s <"qtbase/debian/patches/$p" >&2
+done
+for p in $(grep -Ei '^cve-' sdl2/debian/patches/series 2>/dev/null || true); do
+    say "Applying SDL2 security patch $p"
+    patch -d sdl2 -p1 -s <"sdl2/debian/patches/$p" >&2
+done
+
+say "Configuring qtbase $qt_ver for Windows (about 40 s)"
+nice cmake -G Ninja -S qtbase -B "$work/qt-build" \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DCMAKE_INSTALL_PREFIX="$dest/qt" $qt_opciones \
+    >"$work/qt-configure.log" 2>&1 || { tail -40 "$work/qt-configure.log" >&2; exit 1; }
+say "Building qtbase with $jobs jobs (about 6 minutes on 15 cores, 25 on 2); log: $work/qt-build.log"
+nice cmake --build "$work/qt-build" -j "$jobs" >"$work/qt-build.log" 2>&1 ||
+    { tail -40 "$work/qt-build.log" >&2; exit 1; }
+say "Installing qtbase into $dest/qt"
+cmake --install "$work/qt-build" >"$work/qt-install.log" 2>&1 ||
+    { tail -20 "$work/qt-install.log" >&2; exit 1; }
+
+say "Configuring and building SDL2 $sdl_ver for Windows (about 1 minute)"
+nice cmake -G Ninja -S sdl2 -B "$work/sdl2-build" \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_INSTALL_PREFIX="$dest/sdl2" -DCMAKE_BUILD_TYPE=Release \
+    -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF \
+    >"$work/sdl2-configure.log" 2>&1 || { tail -40 "$work/sdl2-configure.log" >&2; exit 1; }
+nice cmake --build "$work/sdl2-build" -j "$jobs" >"$work/sdl2-build.log" 2>&1 ||
+    { tail -40 "$work/sdl2-build.log" >&2; exit 1; }
+cmake --install "$work/sdl2-build" >"$work/sdl2-install.log" 2>&1 ||
+    { tail -20 "$work/sdl2-install.log" >&2; exit 1; }
+
+# Licence texts shipped beside the game: Qt's own (LGPL-3.0, with the GPL-3.0
+# it builds on) and those of the libraries bundled in its tree; SDL2's zlib.
+mkdir -p "$dest/licencias/Qt" "$dest/licencias/SDL2"
+cp qtbase/LICENSES/*.txt "$dest/licencias/Qt/"
+cp sdl2/LICENSE.txt "$dest/licencias/SDL2/LICENSE.txt"
+{
+    echo "Qt: qtbase from Debian's source package $qt_src, without Debian's"
+    echo "own patches but with its security fixes:"
+    grep -Ei '^cve-' qtbase/debian/patches/series | sed 's/^/  /'
+    echo "SDL2: Debian's source package $sdl_src, without Debian's patches."
+    echo "Both from https://deb.debian.org/debian (apt-get source $qt_src $sdl_src)."
+} >"$dest/licencias/FUENTES.txt"
+
+touch "$dest/.completo"
+cd "$cache"
+rm -rf "$work"
+say "Done: $dest"
+echo "$dest"
