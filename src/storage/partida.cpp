@@ -1,5 +1,7 @@
 #include "partida.h"
 
+#include <QObject>
+
 #include <array>
 #include <bitset>
 #include <string>
@@ -86,20 +88,108 @@ bool fbolLeerPartida(const QByteArray& datos, Juego& juego) {
     return true;
 }
 
-bool PartidaGuardada::GuardarPartida(const Juego& juego) {
+PartidaGuardada::PartidaGuardada(Preguntas& preguntas)
+    : mPreguntas(preguntas), mContexto(std::make_unique<QObject>()) {}
+
+PartidaGuardada::~PartidaGuardada() {
+    {
+        std::lock_guard l(mMutex);
+        mFin = true;
+    }
+    mCambio.notify_all();
+    if (mHilo.joinable())
+        mHilo.join();
+}
+
+bool PartidaGuardada::fbolEscribir(const QByteArray& datos) {
     // Through a temporary file and a rename: the file on disk is always the
     // whole old game or the whole new one.
-    const bool ok = mCarpeta.Abrir() && mCarpeta.Escribir(kArchivoPartida, fbytPartida(juego), true);
+    return mCarpeta.Abrir() && mCarpeta.Escribir(kArchivoPartida, datos, true);
+}
+
+void PartidaGuardada::Avisar(bool ok) {
+    mbolUltimaBien = ok;
     if (ok)
         mbolFalloAvisado = false;
     else if (!mbolFalloAvisado) {
         mbolFalloAvisado = true;
         mPreguntas.advertir(kMensajeNoGuardada);
     }
+}
+
+bool PartidaGuardada::GuardarPartida(const Juego& juego) {
+    // Never before, nor beside, a save handed over earlier.
+    EsperarGuardado();
+    const bool ok = fbolEscribir(fbytPartida(juego));
+    Avisar(ok);
     return ok;
 }
 
+void PartidaGuardada::GuardarSinEsperar(const Juego& juego) {
+    QByteArray datos = fbytPartida(juego);
+    {
+        std::lock_guard l(mMutex);
+        mPendiente = std::move(datos);
+        if (!mHilo.joinable())
+            mHilo = std::thread(&PartidaGuardada::Escritor, this);
+    }
+    mCambio.notify_all();
+}
+
+void PartidaGuardada::Escritor() {
+    std::unique_lock l(mMutex);
+    for (;;) {
+        mCambio.wait(l, [this] { return mPendiente || mFin; });
+        if (!mPendiente)
+            return;
+        const QByteArray datos = std::move(*mPendiente);
+        mPendiente.reset();
+        mEscribiendo = true;
+        l.unlock();
+        const bool ok = fbolEscribir(datos);
+        l.lock();
+        mEscribiendo = false;
+        mResultados.push_back(ok);
+        // One call is queued for all the outcomes that pile up before it runs.
+        if (mResultados.size() == 1 && !mFin)
+            QMetaObject::invokeMethod(mContexto.get(), [this] { TratarResultados(); }, Qt::QueuedConnection);
+        mCambio.notify_all();
+    }
+}
+
+void PartidaGuardada::TratarResultados() {
+    std::vector<bool> resultados;
+    {
+        std::lock_guard l(mMutex);
+        resultados.swap(mResultados);
+    }
+    if (resultados.empty())
+        return;
+    // The flag is settled before the box opens: its event loop may run the
+    // next outcomes.
+    bool decir = false;
+    for (const bool ok : resultados) {
+        if (ok)
+            mbolFalloAvisado = false;
+        else if (!mbolFalloAvisado)
+            mbolFalloAvisado = decir = true;
+    }
+    mbolUltimaBien = resultados.back();
+    if (decir)
+        mPreguntas.advertir(kMensajeNoGuardada);
+}
+
+bool PartidaGuardada::EsperarGuardado() {
+    {
+        std::unique_lock l(mMutex);
+        mCambio.wait(l, [this] { return !mPendiente && !mEscribiendo; });
+    }
+    TratarResultados();
+    return mbolUltimaBien;
+}
+
 bool PartidaGuardada::fbolCargarPartida(Juego& juego) {
+    EsperarGuardado();
     if (!mCarpeta.Abrir())
         return false;
     mCarpeta.BorrarRestos();
@@ -130,6 +220,8 @@ bool PartidaGuardada::fbolNuevaPartida(Juego& juego) {
 bool PartidaGuardada::Reiniciar(Juego& juego) {
     if (!mPreguntas.preguntar(kPreguntaReiniciar, true))
         return false;
+    // Or a late save would bring the game back after the delete.
+    EsperarGuardado();
     if (mCarpeta.Abrir())
         mCarpeta.Borrar(kArchivoPartida);
     // Or the next start would bring the older game back from there.

@@ -6,7 +6,16 @@
 #include <QByteArray>
 #include <QString>
 
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
 #include "carpeta.h"
+
+class QObject;
 
 namespace mirlavoz {
 
@@ -36,11 +45,23 @@ bool fbolLeerPartida(const QByteArray& datos, Juego& juego);
 
 class PartidaGuardada {
 public:
-    explicit PartidaGuardada(Preguntas& preguntas) : mPreguntas(preguntas) {}
+    explicit PartidaGuardada(Preguntas& preguntas);
+    // Finishes the save under way and the one waiting; tells nothing more.
+    ~PartidaGuardada();
+    PartidaGuardada(const PartidaGuardada&) = delete;
+    PartidaGuardada& operator=(const PartidaGuardada&) = delete;
 
     // Writes the file atomically. A failure is told once, and again only
     // after a save has succeeded in between. Returns whether it was written.
     bool GuardarPartida(const Juego& juego);
+    // The same save on a writer thread, so the window can repaint while the
+    // disk syncs. Saves are written in order; a newer one replaces an older
+    // one not yet begun. A failure is told on this thread, once its event
+    // loop runs, under the same rule.
+    void GuardarSinEsperar(const Juego& juego);
+    // Waits until every save handed over is written or has failed, and tells
+    // a failure now. False when the last one failed.
+    bool EsperarGuardado();
     // True when a saved game was restored. A saved game at the first
     // release's place moves here first when there is none here. A damaged
     // file is reported, set aside as kArchivoDanado, and the game keeps
@@ -53,9 +74,27 @@ public:
     bool Reiniciar(Juego& juego);
 
 private:
+    bool fbolEscribir(const QByteArray& datos);
+    void Escritor();
+    // Applies the writer's outcomes in order, with the once-only rule.
+    void TratarResultados();
+    void Avisar(bool ok);
+
     Preguntas& mPreguntas;
+    // Used by the writer only while a save is handed over; this thread
+    // waits for it before any other use.
     CarpetaTrabajo mCarpeta{Lugar::Datos};
     bool mbolFalloAvisado = false;
+    bool mbolUltimaBien = true;
+
+    std::mutex mMutex;
+    std::condition_variable mCambio;
+    std::optional<QByteArray> mPendiente;
+    bool mEscribiendo = false;
+    bool mFin = false;
+    std::vector<bool> mResultados;
+    std::unique_ptr<QObject> mContexto;  // lives on this thread, for the reports
+    std::thread mHilo;                   // started by the first save handed over
 };
 
 }  // namespace mirlavoz

@@ -357,9 +357,12 @@ void frmMain::SoltarEn(int i, int k) {
         return;
     const Sintonia sintonia = MostrarPanel(mJuego.DobladorActual(), true);
     RefrescarFotos();
-    mPartida.GuardarPartida(mJuego);
+    mPartida.GuardarSinEsperar(mJuego);
     // The jingle after the save: the move is on disk whatever the sound does.
-    Sonar(sintonia);
+    if (sintonia != Sintonia::Ninguna) {
+        mPartida.EsperarGuardado();
+        Sonar(sintonia);
+    }
 }
 
 void frmMain::QuitarEn(int i) {
@@ -367,7 +370,7 @@ void frmMain::QuitarEn(int i) {
         return;
     MostrarDoblador(mJuego.DobladorActual(), false);
     RefrescarFotos();
-    mPartida.GuardarPartida(mJuego);
+    mPartida.GuardarSinEsperar(mJuego);
 }
 
 void frmMain::Mover(int direccion) {
@@ -429,6 +432,8 @@ bool frmMain::eventFilter(QObject* objeto, QEvent* e) {
 
 void frmMain::closeEvent(QCloseEvent* e) {
     mSonido.PararSonido();
+    // The last move is on disk before the game ends, and a failure is told.
+    mPartida.EsperarGuardado();
     e->accept();
 }
 

@@ -43,6 +43,9 @@ public:
     void AbrirAyuda();
 
     const Juego& juego() const { return mJuego; }
+    // Moves are saved on a writer thread; this waits for the last one and
+    // tells a failure now. False when it failed.
+    bool EsperarGuardado() { return mPartida.EsperarGuardado(); }
 
     // Controls, by the names the game's description gives them.
     EtiquetaFija* Label1;

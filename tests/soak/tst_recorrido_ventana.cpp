@@ -397,7 +397,8 @@ void TstRecorridoVentana::partidaLargaPorLaVentana() {
         }
 
         // The boxes the rules ask for, exactly, and nothing more.
-        QString fallo;
+        // Moves are saved on the writer thread: the file is read once it is done.
+        QString fallo = v.EsperarGuardado() ? QString() : QString("no se guardó");
         if (contestador.inesperadas || contestador.vistas.size() != qsizetype(guion.mensajes.size()))
         {
             QStringList textos;

@@ -2,6 +2,7 @@
 // crash safety.
 
 #include <QFile>
+#include <QThread>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -94,6 +95,8 @@ private slots:
     void carpetaBorradaEnPartida();
     void reiniciar_data();
     void reiniciar();
+    void guardarSinEsperar_data();
+    void guardarSinEsperar();
     void muerteAMitadDeGuardar();
     void restosDeUnGuardadoInterrumpido();
     void averias_data();
@@ -869,4 +872,76 @@ void TstPartida::migracion() {
 }
 
 QTEST_GUILESS_MAIN(TstPartida)
+// Saves handed to the writer thread: in order, the newest wins, a failure is
+// told once on this thread, and a restart or the end waits for them.
+void TstPartida::guardarSinEsperar_data() {
+    QTest::addColumn<QString>("caso");
+    QTest::newRow("la ultima gana") << "orden";
+    QTest::newRow("fallo una vez") << "fallo";
+    QTest::newRow("reiniciar espera") << "reiniciar";
+    QTest::newRow("el final espera") << "final";
+}
+
+void TstPartida::guardarSinEsperar() {
+    QFETCH(QString, caso);
+    // Records the thread each message is told on.
+    struct Hilos : PreguntasGuion {
+        using PreguntasGuion::PreguntasGuion;
+        void advertir(const std::string& texto) override {
+            PreguntasGuion::advertir(texto);
+            enVentana.push_back(QThread::currentThread() == qApp->thread());
+        }
+        std::vector<bool> enVentana;
+    } preguntas({true});
+    Juego juego;
+    if (caso == "final") {
+        {
+            PartidaGuardada partida(preguntas);
+            juego.Colocar(2, 0, 57);
+            partida.GuardarSinEsperar(juego);
+        }
+        QCOMPARE(Leer(fstrArchivoPartida()), fbytPartida(juego));
+        QVERIFY(preguntas.mensajes.empty());
+        return;
+    }
+    PartidaGuardada partida(preguntas);
+    if (caso == "orden") {
+        for (int k = 1; k <= 20; ++k) {
+            juego.Colocar(1 + k % 3, k % 2, k);
+            partida.GuardarSinEsperar(juego);
+        }
+        QVERIFY(partida.EsperarGuardado());
+        QCOMPARE(Leer(fstrArchivoPartida()), fbytPartida(juego));
+        QVERIFY(preguntas.mensajes.empty());
+    } else if (caso == "fallo") {
+        const QString buena = datos();
+        const QString mala = mCache->path() + "/no-es-carpeta";
+        Escribir(mala, "x");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(mala));
+        partida.GuardarSinEsperar(juego);
+        // Told through the event loop, with no wait asked for.
+        QTRY_COMPARE(preguntas.mensajes.size(), size_t(1));
+        partida.GuardarSinEsperar(juego);
+        QVERIFY(!partida.EsperarGuardado());
+        QCOMPARE(preguntas.mensajes.size(), size_t(1));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(buena));
+        partida.GuardarSinEsperar(juego);
+        QVERIFY(partida.EsperarGuardado());
+        qputenv("XDG_DATA_HOME", QFile::encodeName(mala));
+        partida.GuardarSinEsperar(juego);
+        QVERIFY(!partida.EsperarGuardado());
+        QCOMPARE(preguntas.mensajes.size(), size_t(2));
+        QCOMPARE(preguntas.mensajes[1].texto, std::string("No se ha podido guardar la partida."));
+        QCOMPARE(preguntas.enVentana, (std::vector<bool>{true, true}));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(buena));
+    } else {
+        juego.Colocar(2, 0, 57);
+        partida.GuardarSinEsperar(juego);
+        QVERIFY(partida.Reiniciar(juego));
+        QVERIFY(partida.EsperarGuardado());
+        QVERIFY(!QFile::exists(fstrArchivoPartida()));
+        QCOMPARE(mirlavoz::test::Estado(juego), QString());
+    }
+}
+
 #include "tst_partida.moc"

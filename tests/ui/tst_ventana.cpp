@@ -330,6 +330,7 @@ void TstVentana::panel() {
     SoltarEn(1, Entrada(j.Solucion(2), 2));
     QCOMPARE(v.lblNombre->text(), QString("2.- JOAQUÍN FERRÁNDIZ: Completado correctamente!"));
     QCOMPARE(v.lblPorcentaje->text(), QString("Completado: 3%"));
+    QVERIFY(v.EsperarGuardado());
     QCOMPARE(LineaGuardada(4), QByteArray("S"));
 }
 
@@ -423,6 +424,7 @@ void TstVentana::soltarPorLaVentana() {
             QCOMPARE(cajas[0].botones, QMessageBox::StandardButtons(QMessageBox::Ok));
         }
     }
+    QVERIFY(v.EsperarGuardado());
     QCOMPARE(QString(LineaGuardada(1)), despues.isEmpty() ? QString(guardadoAntes) : despues);
     QCOMPARE(QString::fromStdString(v.juego().Asignados(1)),
              despues.isEmpty() ? (antes.startsWith("1=") ? antes.mid(2) : "000.000.000.000") : despues);
@@ -475,6 +477,7 @@ void TstVentana::soltarAjenoSeIgnora() {
     QVERIFY(!soltar.isAccepted());
     QCoreApplication::sendPostedEvents();
     QCOMPARE(v.juego().Asignados(1), std::string("000.000.000.000"));
+    QVERIFY(v.EsperarGuardado());
     QVERIFY(!QFile::exists(fstrArchivoPartida()));
 }
 
@@ -501,6 +504,7 @@ void TstVentana::dobleClicQuita() {
     if (respuesta)
         QCOMPARE(contestador.vistas[0].texto, "¿Quieres quitar a '" + QString::fromStdString(v.juego().Personaje(57)) + "'?");
     QCOMPARE(QString::fromStdString(v.juego().Asignados(1)), despues);
+    QVERIFY(v.EsperarGuardado());
     QCOMPARE(QString(LineaGuardada(1)), despues);
 }
 
@@ -517,6 +521,7 @@ void TstVentana::navegarDaLaVuelta() {
     v.cmdMover[1]->click();
     QCOMPARE(v.juego().DobladorActual(), 2);
     // Navigation neither saves nor redraws the grid's frames.
+    QVERIFY(v.EsperarGuardado());
     QVERIFY(!QFile::exists(fstrArchivoPartida()));
 }
 
@@ -649,6 +654,7 @@ void TstVentana::reiniciar() {
     QCOMPARE(contestador.vistas[0].texto, QString("¿Estás seguro de que quieres reiniciar la partida?"));
     QCOMPARE(contestador.vistas[0].porDefecto, QMessageBox::No);
     const bool si = respuesta == QMessageBox::Yes;
+    QVERIFY(v.EsperarGuardado());
     QCOMPARE(QFile::exists(fstrArchivoPartida()), !si);
     QCOMPARE(v.juego().Asignados(1), std::string(si ? "000.000.000.000" : "057.000.000.000"));
     QCOMPARE(v.VScroll1->value(), si ? 1 : 9);
