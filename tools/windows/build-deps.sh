@@ -26,16 +26,14 @@ if [ "$host_tools" != "$qt_ver" ]; then
     exit 1
 fi
 
-# Core, Gui, Widgets, Network (the game's local socket, which keeps it to one
-# window per saved game; its TLS plugins are built but not shipped: ssl off
-# breaks the schannel plugin's build), the windows platform plugin and style, the
-# JPEG, GIF and ICO plugins, and Test for the cross-built tests; nothing else.
+# Core, Gui, Widgets, the windows platform plugin and style, the JPEG, GIF and
+# ICO plugins, and Test for the cross-built tests; nothing else.
 # Bundled zlib, PCRE2, FreeType, HarfBuzz, libpng and libjpeg. direct2d stays
 # at its default (off breaks qwindows.dll); the dfsg tarball has no wintab,
 # hence no tablets.
 qt_opciones="-DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON
  -DQT_BUILD_TESTS=OFF -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_BENCHMARKS=OFF
- -DFEATURE_network=ON -DFEATURE_sql=OFF -DINPUT_opengl=no
+ -DFEATURE_network=OFF -DFEATURE_sql=OFF -DINPUT_opengl=no
  -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF
  -DFEATURE_vulkan=OFF -DFEATURE_zstd=OFF -DFEATURE_icu=OFF -DFEATURE_glib=OFF
  -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_freetype=OFF
