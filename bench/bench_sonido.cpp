@@ -220,26 +220,10 @@ Cola CompararCola(const PulsePrivado& pulse, double origen, const Clip& c) {
 // The recording from sample desde on, as a 16-bit mono WAV.
 void Guardar(const QString& ruta, const PulsePrivado& pulse, qint64 desde) {
     const auto& g = pulse.Muestras();
-    QByteArray m;
-    for (qint64 i = std::max<qint64>(0, desde); i < pulse.Cuantas(); ++i) {
-        char c[2];
-        qToLittleEndian(g[size_t(i)], c);
-        m.append(c, 2);
-    }
-    QByteArray b("RIFF");
-    test::Anadir32(b, quint32(36 + m.size()));
-    b += "WAVEfmt ";
-    test::Anadir32(b, 16);
-    test::Anadir16(b, 1);
-    test::Anadir16(b, 1);
-    test::Anadir32(b, PulsePrivado::kFrecuencia);
-    test::Anadir32(b, 2 * PulsePrivado::kFrecuencia);
-    test::Anadir16(b, 2);
-    test::Anadir16(b, 16);
-    b += "data";
-    test::Anadir32(b, quint32(m.size()));
+    const QByteArray b = test::Wav16({g.begin() + std::clamp<qint64>(desde, 0, pulse.Cuantas()), g.begin() + pulse.Cuantas()},
+                                     PulsePrivado::kFrecuencia);
     QFile f(ruta);
-    if (!f.open(QIODevice::WriteOnly) || f.write(b + m) != b.size() + m.size())
+    if (!f.open(QIODevice::WriteOnly) || f.write(b) != b.size())
         std::fprintf(stderr, "cannot write %s\n", qPrintable(ruta));
 }
 
@@ -283,22 +267,10 @@ QString Estado(const R& r) {
 // A 0.5 s tone in the device's own format, loud from its first sample, so
 // that its first sample on the recording is the press's first sound.
 QByteArray Tono48() {
-    QByteArray datos;
-    for (int i = 0; i < 24000; ++i)
-        test::Anadir16(datos, quint16(qint16(std::lround(8000 * std::cos(2 * M_PI * 440 * i / 48000.0)))));
-    QByteArray b("RIFF");
-    test::Anadir32(b, quint32(36 + datos.size()));
-    b += "WAVEfmt ";
-    test::Anadir32(b, 16);
-    test::Anadir16(b, 1);
-    test::Anadir16(b, 1);
-    test::Anadir32(b, 48000);
-    test::Anadir32(b, 96000);
-    test::Anadir16(b, 2);
-    test::Anadir16(b, 16);
-    b += "data";
-    test::Anadir32(b, quint32(datos.size()));
-    return b + datos;
+    std::vector<qint16> m(24000);
+    for (size_t i = 0; i < m.size(); ++i)
+        m[i] = qint16(std::lround(8000 * std::cos(2 * M_PI * 440 * double(i) / 48000.0)));
+    return test::Wav16(m);
 }
 
 constexpr int kTono = 40;

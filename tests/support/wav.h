@@ -23,22 +23,26 @@ inline void Anadir16(QByteArray& b, quint16 v) {
     b.append(c, 2);
 }
 
-// A RIFF WAVE file around 8-bit unsigned mono samples.
-inline QByteArray Wav8(const QByteArray& muestras, int frecuencia) {
+// A RIFF WAVE file around mono PCM samples of the given width.
+inline QByteArray WavPcm(const QByteArray& datos, int frecuencia, int bits) {
+    const int bloque = bits / 8;
     QByteArray b("RIFF");
-    Anadir32(b, quint32(36 + muestras.size()));
+    Anadir32(b, quint32(36 + datos.size()));
     b += "WAVEfmt ";
     Anadir32(b, 16);
     Anadir16(b, 1);  // PCM
     Anadir16(b, 1);  // mono
     Anadir32(b, quint32(frecuencia));
-    Anadir32(b, quint32(frecuencia));  // bytes per second
-    Anadir16(b, 1);                    // block align
-    Anadir16(b, 8);                    // bits per sample
+    Anadir32(b, quint32(frecuencia * bloque));  // bytes per second
+    Anadir16(b, quint16(bloque));               // block align
+    Anadir16(b, quint16(bits));                 // bits per sample
     b += "data";
-    Anadir32(b, quint32(muestras.size()));
-    return b + muestras;
+    Anadir32(b, quint32(datos.size()));
+    return b + datos;
 }
+
+// 8-bit unsigned mono samples.
+inline QByteArray Wav8(const QByteArray& muestras, int frecuencia) { return WavPcm(muestras, frecuencia, 8); }
 
 // As the sample clips are stored: an odd data length gets its pad byte, and
 // another chunk may follow the data (neither is sound). masTarde, when
@@ -83,23 +87,11 @@ inline std::vector<qint16> Muestras16(double segundos, double hz, int amplitud =
     return m;
 }
 
-inline QByteArray Wav16(const std::vector<qint16>& muestras) {
+inline QByteArray Wav16(const std::vector<qint16>& muestras, int frecuencia = 48000) {
     QByteArray datos;
     for (qint16 v : muestras)
         Anadir16(datos, quint16(v));
-    QByteArray b("RIFF");
-    Anadir32(b, quint32(36 + datos.size()));
-    b += "WAVEfmt ";
-    Anadir32(b, 16);
-    Anadir16(b, 1);  // PCM
-    Anadir16(b, 1);  // mono
-    Anadir32(b, 48000);
-    Anadir32(b, 96000);  // bytes per second
-    Anadir16(b, 2);      // block align
-    Anadir16(b, 16);     // bits per sample
-    b += "data";
-    Anadir32(b, quint32(datos.size()));
-    return b + datos;
+    return WavPcm(datos, frecuencia, 16);
 }
 
 inline QByteArray Silencio(double segundos, int frecuencia = 8000) {
