@@ -15,6 +15,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "plantar.h"
 #include "reproductor_falso.h"
 #include "sonido.h"
 #include "wav.h"
@@ -72,17 +73,6 @@ public:
 private:
     bool mOk;
 };
-
-bool Socket(const QByteArray& ruta) {
-    const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un dir {};
-    dir.sun_family = AF_UNIX;
-    qstrncpy(dir.sun_path, ruta.constData(), sizeof dir.sun_path);
-    const bool ok = s >= 0 && ::bind(s, reinterpret_cast<const sockaddr*>(&dir), sizeof dir) == 0;
-    if (s >= 0)
-        ::close(s);
-    return ok;
-}
 
 // Counts the warnings the code under test gives.
 int gAvisos = 0;
@@ -267,14 +257,8 @@ void TstSonido::archivoAjenoSeReemplaza() {
     const QByteArray roto = QFile::encodeName(mCache->path() + "/no-existe");
     std::unique_ptr<ComoNadie> nadie;
     QCOMPARE(Sonido::fstrArchivoSonido(7), archivo(7));
-    if (forma == "enlace")
-        QCOMPARE(::symlink(QFile::encodeName(victima).constData(), clip.constData()), 0);
-    else if (forma == "roto")
-        QCOMPARE(::symlink(roto.constData(), clip.constData()), 0);
-    else if (forma == "fifo")
-        QCOMPARE(::mkfifo(clip.constData(), 0600), 0);
-    else if (forma == "socket")
-        QVERIFY(Socket(clip));
+    if (test::EsEspecial(forma))
+        QVERIFY(test::Plantar(forma, clip, QFile::encodeName(victima), roto));
     else if (forma == "ajeno") {
         Escribir(archivo(7), BytesDe(7));  // the right bytes, but not ours
         if (::chown(clip.constData(), 65534, 65534) != 0)

@@ -20,6 +20,7 @@
 #include "guardar_sin_fin.h"
 #include "juego.h"
 #include "partida.h"
+#include "plantar.h"
 #include "preguntas_guion.h"
 
 using namespace mirlavoz;
@@ -53,17 +54,6 @@ void Escribir(const QString& ruta, const QByteArray& datos) {
 QByteArray Leer(const QString& ruta) {
     QFile f(ruta);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(no se puede leer)");
-}
-
-bool Socket(const QByteArray& ruta) {
-    const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un dir {};
-    dir.sun_family = AF_UNIX;
-    qstrncpy(dir.sun_path, ruta.constData(), sizeof dir.sun_path);
-    const bool ok = s >= 0 && ::bind(s, reinterpret_cast<const sockaddr*>(&dir), sizeof dir) == 0;
-    if (s >= 0)
-        ::close(s);
-    return ok;
 }
 
 struct stat Lstat(const QString& ruta) {
@@ -669,14 +659,8 @@ void TstPartida::carpetaHostil() {
 
     QString real = carpeta;  // where the game's folder ends up
     const QString otra = mCache->path() + "/otra";
-    if (forma == "enlace")
-        QCOMPARE(::symlink(QFile::encodeName(victima).constData(), ruta.constData()), 0);
-    else if (forma == "roto")
-        QCOMPARE(::symlink(QFile::encodeName(roto).constData(), ruta.constData()), 0);
-    else if (forma == "fifo")
-        QCOMPARE(::mkfifo(ruta.constData(), 0600), 0);
-    else if (forma == "socket")
-        QVERIFY(Socket(ruta));
+    if (test::EsEspecial(forma))
+        QVERIFY(test::Plantar(forma, ruta, QFile::encodeName(victima), QFile::encodeName(roto)));
     else if (forma == "ajeno") {
         QVERIFY(::chown(QFile::encodeName(victima).constData(), 65534, 65534) == 0);
         QCOMPARE(::link(QFile::encodeName(victima).constData(), ruta.constData()), 0);
