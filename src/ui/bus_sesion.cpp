@@ -3,7 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
+
+#include <algorithm>
 
 namespace mirlavoz {
 
@@ -22,16 +23,33 @@ QByteArray IdMaquina() {
     return {};
 }
 
+bool SoloCifras(const QByteArray& s) {
+    return !s.isEmpty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The number after the last colon, with an optional ".screen" after it;
+// "" when the name has no such ending.
+QByteArray NumeroDePantalla(const QByteArray& pantalla) {
+    const qsizetype dos = pantalla.lastIndexOf(':');
+    if (dos < 0)
+        return {};
+    const QByteArray resto = pantalla.mid(dos + 1);
+    const qsizetype punto = resto.indexOf('.');
+    const QByteArray numero = punto < 0 ? resto : resto.left(punto);
+    if (!SoloCifras(numero) || (punto >= 0 && !SoloCifras(resto.mid(punto + 1))))
+        return {};
+    return numero;
+}
+
 // What dbus-launch --autolaunch wrote for this display, or "".
 QByteArray BusDeLaPantalla(const QByteArray& pantalla) {
     // ":230", "localhost:230.0": the display's number.
-    static const QRegularExpression numero(QStringLiteral(":(\\d+)(\\.\\d+)?$"));
-    const auto m = numero.match(QString::fromLocal8Bit(pantalla));
+    const QByteArray numero = NumeroDePantalla(pantalla);
     const QByteArray id = IdMaquina();
-    if (!m.hasMatch() || id.isEmpty())
+    if (numero.isEmpty() || id.isEmpty())
         return {};
     QFile f(QDir::homePath() + QStringLiteral("/.dbus/session-bus/") + QString::fromLatin1(id) + QLatin1Char('-') +
-            m.captured(1));
+            QString::fromLatin1(numero));
     if (!f.open(QIODevice::ReadOnly))
         return {};
     while (!f.atEnd()) {

@@ -6,7 +6,6 @@
 #include <QDragEnterEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QRegularExpression>
 
 #include "arrastre.h"
 
@@ -131,10 +130,27 @@ void CasillaRespuesta::mouseDoubleClickEvent(QMouseEvent* e) {
         emit dobleClic(mIndice);
 }
 
+namespace {
+// "https://a.example/" -> "a.example/", "mailto:b@a.example" -> "b@a.example".
+// Plain code: a regular expression here would load and compile the whole
+// engine at every start for three labels.
+QString SinEsquema(const QString& direccion) {
+    qsizetype i = 0;
+    while (i < direccion.size() && direccion[i] >= QLatin1Char('a') && direccion[i] <= QLatin1Char('z'))
+        ++i;
+    if (i == 0 || i == direccion.size() || direccion[i] != QLatin1Char(':'))
+        return direccion;
+    ++i;
+    if (QStringView(direccion).mid(i, 2) == QLatin1String("//"))
+        i += 2;
+    return direccion.mid(i);
+}
+}  // namespace
+
 EtiquetaEnlace::EtiquetaEnlace(const QString& direccion, QWidget* padre)
     // The caption is the address without its scheme.
     : EtiquetaFija(QRect(), Qt::AlignLeft | Qt::AlignTop, padre), mDireccion(direccion) {
-    PonerTexto(QString(direccion).remove(QRegularExpression(QStringLiteral("^[a-z]+:(//)?"))));
+    PonerTexto(SinEsquema(direccion));
     setMouseTracking(true);
     setCursor(Qt::PointingHandCursor);
 }

@@ -23,6 +23,7 @@
 #include "arrastre.h"
 #include "carpeta.h"
 #include "controles.h"
+#include "ajustes.h"
 #include "enlaces.h"
 #include "frm_help.h"
 #include "frm_main.h"
@@ -674,7 +675,15 @@ void TstVentana::enlaces() {
     QCOMPARE(abiertos.size(), 2);
     QCOMPARE(abiertos[0].scheme(), QString("https"));
     QCOMPARE(abiertos[1].scheme(), QString("mailto"));
-    QVERIFY(!v.lblLink[1]->text().startsWith("mailto:"));
+    // Captions: the address without its scheme, the rest as it stands.
+    const char* const direcciones[] = {ajustes::kEnlaceWebAutor, ajustes::kEnlaceCorreo, ajustes::kEnlaceFuente};
+    for (int i = 0; i < 3; ++i) {
+        QString esperado = QString::fromUtf8(direcciones[i]);
+        for (const char* esquema : {"https://", "http://", "mailto:"})
+            if (esperado.startsWith(QLatin1String(esquema)))
+                esperado = esperado.mid(int(qstrlen(esquema)));
+        QCOMPARE(v.lblLink[i]->text(), esperado);
+    }
     // Hover underlines one label at a time; the window's surface clears them.
     QTest::mouseMove(v.lblLink[0]);
     QTest::mouseMove(v.lblLink[2]);
