@@ -6,7 +6,6 @@
 
 #include <QCache>
 #include <QCoreApplication>
-#include <QFile>
 #include <QHash>
 #include <QImage>
 #include <QResource>
@@ -14,6 +13,7 @@
 #include <QtEndian>
 
 #include <cstring>
+#include <utility>
 
 #include "catalogue.h"
 #include "paginas.h"
@@ -28,8 +28,10 @@ namespace mirlavoz::recursos {
 namespace {
 
 constexpr int kUltimoClip = kNumDobladores + 2;  // the two jingles follow the voices
-// Photos kept decoded: a screenful of the grid and a row more, so a scroll
-// back and forth or a redraw after a move copies nothing.
+// Photos decoded from their JPEG files (the sharp ones, and every one in a
+// cross build): a screenful of the grid and a row more, so a scroll back and
+// forth decodes nothing. The ones decoded at build time are copied out of
+// the resources each time instead: that costs less than keeping them.
 constexpr int kFotosGuardadas = 30;
 
 // Markers and the decorative picture: few, small, shown all the time.
@@ -37,10 +39,9 @@ QHash<QString, QPixmap>& Cache() {
     static auto* cache = new QHash<QString, QPixmap>;
     return *cache;
 }
-QCache<int, QPixmap>& FotosGuardadas(bool nitidas) {
-    static auto* normales = new QCache<int, QPixmap>(kFotosGuardadas);
-    static auto* dobles = new QCache<int, QPixmap>(kFotosGuardadas);
-    return nitidas ? *dobles : *normales;
+QCache<int, QPixmap>& FotosDecodificadas() {
+    static auto* cache = new QCache<int, QPixmap>(kFotosGuardadas);
+    return *cache;
 }
 
 QIcon& IconoGuardado() {
@@ -51,8 +52,7 @@ QIcon& IconoGuardado() {
 void VaciarCache() {
     Cache().clear();
     IconoGuardado() = QIcon();
-    FotosGuardadas(false).clear();
-    FotosGuardadas(true).clear();
+    FotosDecodificadas().clear();
 }
 
 // Images of one size and format, one after the other, in an uncompressed
@@ -129,6 +129,24 @@ QPixmap Cargar(const QString& ruta, const Bloque& bloque, int n) {
     return pm;
 }
 
+QString RutaClip(int n) { return QStringLiteral(":/mirlavoz/clips/%1.wav").arg(n + 100); }
+
+// Where the uncompressed clips lie in the resources, from the first byte of
+// the lowest to the end of the highest; nothing if none is uncompressed.
+std::pair<const uchar*, const uchar*> Clips() {
+    static const auto tramo = [] {
+        std::pair<const uchar*, const uchar*> t{nullptr, nullptr};
+        for (int n = 1; n <= kUltimoClip; ++n) {
+            const QResource r(RutaClip(n));
+            if (!r.isValid() || r.compressionAlgorithm() != QResource::NoCompression) continue;
+            if (!t.first || r.data() < t.first) t.first = r.data();
+            if (!t.second || r.data() + r.size() > t.second) t.second = r.data() + r.size();
+        }
+        return t;
+    }();
+    return tramo;
+}
+
 QString RutaFoto(int n, bool nitida) {
     return QStringLiteral(":/mirlavoz/photos/%1%2")
         .arg(n, 3, 10, QChar('0'))
@@ -148,13 +166,14 @@ void Inicializar() {
 QPixmap Foto(int n, qreal dpr) {
     if (n < 1 || n > kNumPersonajes) return {};
     const bool nitida = dpr > 1.0;
-    auto& guardadas = FotosGuardadas(nitida);
-    if (const QPixmap* pm = guardadas.object(n)) return *pm;
+    const int clave = nitida ? -n : n;
+    if (const QPixmap* pm = FotosDecodificadas().object(clave)) return *pm;
     QImage img = nitida ? QImage() : Fotos().Imagen(n);
-    if (img.isNull() && !img.load(RutaFoto(n, nitida))) return {};
+    const bool decodificada = img.isNull();
+    if (decodificada && !img.load(RutaFoto(n, nitida))) return {};
     QPixmap pm = QPixmap::fromImage(std::move(img));
     if (nitida) pm.setDevicePixelRatio(2.0);
-    guardadas.insert(n, new QPixmap(pm));
+    if (decodificada) FotosDecodificadas().insert(clave, new QPixmap(pm));
     return pm;
 }
 
@@ -187,9 +206,14 @@ QIcon Icono() {
 
 QByteArray Sonido(int n) {
     if (n < 1 || n > kUltimoClip) return {};
-    QFile f(QStringLiteral(":/mirlavoz/clips/%1.wav").arg(n + 100));
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return f.readAll();
+    const QResource r(RutaClip(n));
+    if (!r.isValid()) return {};
+    if (r.compressionAlgorithm() != QResource::NoCompression) return r.uncompressedData();
+    QByteArray copia(reinterpret_cast<const char*>(r.data()), qsizetype(r.size()));
+    // Reading one clip maps far more of its neighbours than the clip itself.
+    const auto [inicio, fin] = Clips();
+    if (inicio) SoltarPaginas(inicio, fin - inicio, inicio, fin);
+    return copia;
 }
 
 }  // namespace mirlavoz::recursos

@@ -255,6 +255,8 @@ void frmMain::RefrescarFotos() {
             foto[n]->Tag = -1;
             foto[n]->setToolTip(QString());
             foto[n]->setPixmap(QPixmap());
+            foto[n]->ImagenArrastre = QPixmap();
+            marca->ImagenArrastre = QPixmap();
             marca->hide();
             continue;
         }
@@ -282,6 +284,7 @@ void frmMain::RefrescarFotos() {
             marca->hide();
             marca->setToolTip(QString());
             marca->ArrastreAutomatico = false;
+            marca->ImagenArrastre = QPixmap();  // or it keeps a photo no longer shown
             marca->Tag = -1;
         }
     }

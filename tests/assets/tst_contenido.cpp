@@ -178,10 +178,12 @@ void TstContenido::busqueda() {
     const QPixmap foto = recursos::Foto(1);
     QCOMPARE(foto.size(), QSize(75, 75));
     QCOMPARE(foto.devicePixelRatio(), 1.0);
-    QCOMPARE(recursos::Foto(1).cacheKey(), foto.cacheKey());  // loaded once
+    QCOMPARE(recursos::Foto(1).toImage(), foto.toImage());
     const QPixmap nitida = recursos::Foto(kNumPersonajes, 2.0);
     QCOMPARE(nitida.size(), QSize(150, 150));
     QCOMPARE(nitida.deviceIndependentSize(), QSizeF(75, 75));
+    QCOMPARE(recursos::Foto(kNumPersonajes, 2.0).cacheKey(), nitida.cacheKey());  // decoded once
+    QVERIFY(recursos::Foto(kNumPersonajes).toImage() != nitida.toImage());
     QVERIFY(recursos::Foto(0).isNull());
     QVERIFY(recursos::Foto(kNumPersonajes + 1).isNull());
     QVERIFY(recursos::Foto(-3, 2.0).isNull());
@@ -195,6 +197,7 @@ void TstContenido::busqueda() {
 
     QVERIFY(recursos::Sonido(1).startsWith("RIFF"));
     QCOMPARE(recursos::Sonido(kNumDobladores + 2), Leer(QStringLiteral(":/mirlavoz/clips/142.wav")));
+    QCOMPARE(recursos::Sonido(1), Leer(QStringLiteral(":/mirlavoz/clips/101.wav")));  // after its pages went
     QVERIFY(recursos::Sonido(0).isEmpty());
     QVERIFY(recursos::Sonido(kNumDobladores + 3).isEmpty());
 }
