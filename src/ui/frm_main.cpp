@@ -17,6 +17,7 @@
 #include "frm_help.h"
 #include "geometria.h"
 #include "jugadas.h"
+#include "memoria.h"
 #include "numberlist.h"
 #include "recursos.h"
 #include "sonido.h"
@@ -84,6 +85,9 @@ frmMain::frmMain(Sonido& sonido, QWidget* padre)
       mPartida(mPreguntas) {
     InstalarAccesibilidad();
     setWindowTitle(QStringLiteral("Mirlavoz Doblaje"));
+    mRecoger.setSingleShot(true);
+    mRecoger.setInterval(250);
+    connect(&mRecoger, &QTimer::timeout, this, [] { DevolverMemoriaLibre(); });
     // The icon is set after the first frame: nothing in that frame shows it.
 
     mnuReiniciar = menuBar()->addAction(QStringLiteral("Reiniciar partida"));
@@ -129,7 +133,10 @@ frmMain::frmMain(Sonido& sonido, QWidget* padre)
     cmdSonido = Boton(fondo, QStringLiteral("Escuchar ..."), Twips(6480, 570, 1125, 345));
     cmdMover[0] = Boton(fondo, QStringLiteral("<< Anterior"), Twips(6480, 1275, 1125, 345));
     cmdMover[1] = Boton(fondo, QStringLiteral("Siguiente >>"), Twips(6480, 1680, 1125, 345));
-    connect(cmdSonido, &QPushButton::clicked, this, [this] { mSonido.ReproducirSonido(mJuego.DobladorActual()); });
+    connect(cmdSonido, &QPushButton::clicked, this, [this] {
+        mSonido.ReproducirSonido(mJuego.DobladorActual());
+        Recoger();
+    });
     connect(cmdMover[0], &QPushButton::clicked, this, [this] { Mover(-1); });
     connect(cmdMover[1], &QPushButton::clicked, this, [this] { Mover(+1); });
 
@@ -264,6 +271,7 @@ void frmMain::RefrescarFotos() {
         if (otraFoto) {
             imgFoto[n]->show();
             const QPixmap imagen = recursos::Foto(mJuego.fintFoto(k), dpr);
+            Recoger();
             foto[n]->setPixmap(imagen);
             foto[n]->ImagenArrastre = imagen;
             foto[n]->Tag = k;
@@ -361,6 +369,7 @@ void frmMain::SoltarEn(int i, int k) {
     const Sintonia sintonia = MostrarPanel(mJuego.DobladorActual(), true);
     RefrescarFotos();
     mPartida.GuardarSinEsperar(mJuego);
+    Recoger();
     // The jingle after the save: the move is on disk whatever the sound does.
     if (sintonia != Sintonia::Ninguna) {
         mPartida.EsperarGuardado();
@@ -374,6 +383,7 @@ void frmMain::QuitarEn(int i) {
     MostrarDoblador(mJuego.DobladorActual(), false);
     RefrescarFotos();
     mPartida.GuardarSinEsperar(mJuego);
+    Recoger();
 }
 
 void frmMain::Mover(int direccion) {
@@ -389,8 +399,11 @@ void frmMain::Reiniciar() {
 }
 
 void frmMain::AbrirAyuda() {
-    frmHelp ayuda(this);
-    ayuda.exec();
+    {
+        frmHelp ayuda(this);
+        ayuda.exec();
+    }
+    Recoger();
 }
 
 void frmMain::AbrirEnlace(const QString& direccion) {

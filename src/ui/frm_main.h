@@ -4,6 +4,7 @@
 // credits strip at the bottom. It owns the game and asks it for every rule.
 
 #include <QMainWindow>
+#include <QTimer>
 
 #include <array>
 
@@ -88,6 +89,8 @@ private:
     void OcultarMarcas();
     // What the first frame does not need, once it is on screen.
     void TrasPrimerCuadro();
+    // The free heap goes back to the system a moment after the last change.
+    void Recoger() { mRecoger.start(); }
 
     Sonido& mSonido;
     Juego mJuego;
@@ -104,6 +107,7 @@ private:
     std::array<int, kMaxRespuestas> mEnCasilla{-1, -1, -1, -1, -1};  // displayed number, 0 empty
     qreal mDprCasillas = 0;
     bool mPrimerCuadro = false;
+    QTimer mRecoger;
     static constexpr int mintColumnas = 6;
     static constexpr int mintFilas = 4;
 };

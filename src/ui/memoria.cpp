@@ -1,0 +1,16 @@
+#include "memoria.h"
+
+#include <cstdlib>  // defines __GLIBC__ where it applies
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace mirlavoz {
+
+void DevolverMemoriaLibre() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+}  // namespace mirlavoz
