@@ -238,6 +238,7 @@ private:
                 if (!sonando && mDispositivo && Reloj::now() >= actividad + n.tiempos.reposo) {
                     lk.unlock();
                     Cerrar(false);
+                    Soltar();
                     lk.lock();
                 }
             }
@@ -321,6 +322,23 @@ private:
             }
             if (mSdl)
                 Publicar(perdido ? EstadoDispositivo::EnEspera : EstadoDispositivo::Cerrado);
+        }
+
+        // In a quiet spell SDL goes too, with the libraries only it uses
+        // (about 2 MiB here); loading it again costs a press some 10 ms.
+        // Not under Windows: Wine's WASAPI loses the start of the first clip
+        // after a fresh start of SDL's audio.
+        void Soltar() {
+#if defined(Q_OS_LINUX)
+            if (!mSdl)
+                return;
+            if (mIniciado) {
+                mSdl->QuitSubSystem(SDL_INIT_AUDIO);
+                mIniciado = false;
+            }
+            mSdl = nullptr;
+            DescargarSdl();
+#endif
         }
 
         milliseconds Duracion(qsizetype bytes) const {

@@ -16,47 +16,70 @@ bool Resolver(QLibrary& biblioteca, F& funcion, const char* nombre, QString* err
     return funcion != nullptr;
 }
 
+struct Estado {
+    std::mutex m;
+    // The file name comes from the build: libSDL2-2.0.so.0, SDL2.dll beside
+    // the program, libSDL2-2.0.0.dylib.
+    QLibrary biblioteca{QStringLiteral(MIRLAVOZ_SDL2_BIBLIOTECA)};
+    FuncionesSdl funciones{};
+    bool cargada = false;
+    bool fallida = false;
+    QString motivo;
+};
+Estado& Sdl() {
+    static auto* e = new Estado;  // never destroyed: the device thread may outlive statics
+    return *e;
+}
+
 }  // namespace
 
 const FuncionesSdl* CargarSdl(QString* error) {
-    static std::once_flag una;
-    static FuncionesSdl funciones{};
-    static bool cargada = false;
-    static QString motivo;
-    std::call_once(una, [] {
-        // The file name comes from the build: libSDL2-2.0.so.0, SDL2.dll beside
-        // the program, libSDL2-2.0.0.dylib.
-        QLibrary biblioteca(QStringLiteral(MIRLAVOZ_SDL2_BIBLIOTECA));
-        if (!biblioteca.load()) {
-            motivo = biblioteca.errorString();
-            return;
-        }
-        FuncionesSdl& f = funciones;
-        bool bien = true;
-#define MIRLAVOZ_RESOLVER(nombre) bien = Resolver(biblioteca, f.nombre, "SDL_" #nombre, &motivo) && bien
-        MIRLAVOZ_RESOLVER(SetHint);
-        MIRLAVOZ_RESOLVER(GetError);
-        MIRLAVOZ_RESOLVER(InitSubSystem);
-        MIRLAVOZ_RESOLVER(QuitSubSystem);
-        MIRLAVOZ_RESOLVER(OpenAudioDevice);
-        MIRLAVOZ_RESOLVER(CloseAudioDevice);
-        MIRLAVOZ_RESOLVER(PauseAudioDevice);
-        MIRLAVOZ_RESOLVER(GetAudioDeviceStatus);
-        MIRLAVOZ_RESOLVER(QueueAudio);
-        MIRLAVOZ_RESOLVER(GetQueuedAudioSize);
-        MIRLAVOZ_RESOLVER(ClearQueuedAudio);
-        MIRLAVOZ_RESOLVER(RWFromConstMem);
-        MIRLAVOZ_RESOLVER(LoadWAV_RW);
-        MIRLAVOZ_RESOLVER(FreeWAV);
-        MIRLAVOZ_RESOLVER(BuildAudioCVT);
-        MIRLAVOZ_RESOLVER(ConvertAudio);
+    Estado& e = Sdl();
+    std::lock_guard lk(e.m);
+    if (!e.cargada && !e.fallida) {
+        if (!e.biblioteca.load()) {
+            e.motivo = e.biblioteca.errorString();
+            e.fallida = true;
+        } else {
+            FuncionesSdl& f = e.funciones;
+            bool bien = true;
+#define MIRLAVOZ_RESOLVER(nombre) bien = Resolver(e.biblioteca, f.nombre, "SDL_" #nombre, &e.motivo) && bien
+            MIRLAVOZ_RESOLVER(SetHint);
+            MIRLAVOZ_RESOLVER(GetError);
+            MIRLAVOZ_RESOLVER(InitSubSystem);
+            MIRLAVOZ_RESOLVER(QuitSubSystem);
+            MIRLAVOZ_RESOLVER(Quit);
+            MIRLAVOZ_RESOLVER(OpenAudioDevice);
+            MIRLAVOZ_RESOLVER(CloseAudioDevice);
+            MIRLAVOZ_RESOLVER(PauseAudioDevice);
+            MIRLAVOZ_RESOLVER(GetAudioDeviceStatus);
+            MIRLAVOZ_RESOLVER(QueueAudio);
+            MIRLAVOZ_RESOLVER(GetQueuedAudioSize);
+            MIRLAVOZ_RESOLVER(ClearQueuedAudio);
+            MIRLAVOZ_RESOLVER(RWFromConstMem);
+            MIRLAVOZ_RESOLVER(LoadWAV_RW);
+            MIRLAVOZ_RESOLVER(FreeWAV);
+            MIRLAVOZ_RESOLVER(BuildAudioCVT);
+            MIRLAVOZ_RESOLVER(ConvertAudio);
 #undef MIRLAVOZ_RESOLVER
-        // QLibrary never unloads on destruction: the functions stay valid.
-        cargada = bien;
-    });
-    if (!cargada && error)
-        *error = motivo;
-    return cargada ? &funciones : nullptr;
+            e.cargada = bien;
+            e.fallida = !bien;
+        }
+    }
+    if (!e.cargada && error)
+        *error = e.motivo;
+    return e.cargada ? &e.funciones : nullptr;
+}
+
+void DescargarSdl() {
+    Estado& e = Sdl();
+    std::lock_guard lk(e.m);
+    if (!e.cargada)
+        return;
+    e.funciones.Quit();
+    e.funciones = {};
+    e.cargada = false;
+    e.biblioteca.unload();
 }
 
 }  // namespace mirlavoz

@@ -15,6 +15,7 @@ struct FuncionesSdl {
     decltype(&SDL_GetError) GetError;
     decltype(&SDL_InitSubSystem) InitSubSystem;
     decltype(&SDL_QuitSubSystem) QuitSubSystem;
+    decltype(&SDL_Quit) Quit;
     decltype(&SDL_OpenAudioDevice) OpenAudioDevice;
     decltype(&SDL_CloseAudioDevice) CloseAudioDevice;
     decltype(&SDL_PauseAudioDevice) PauseAudioDevice;
@@ -29,8 +30,13 @@ struct FuncionesSdl {
     decltype(&SDL_ConvertAudio) ConvertAudio;
 };
 
-// Loads the library the first time (it stays loaded); null when it or one of
-// the functions is missing, with the reason in *error. Thread-safe.
+// Loads the library, or hands back the one loaded; null when it or one of
+// the functions is missing, with the reason in *error (a failure is final).
+// Thread-safe.
 const FuncionesSdl* CargarSdl(QString* error);
+
+// Unloads the library, after SDL_Quit: the functions CargarSdl gave are gone.
+// The next CargarSdl loads it afresh.
+void DescargarSdl();
 
 }  // namespace mirlavoz

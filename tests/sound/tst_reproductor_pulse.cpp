@@ -325,6 +325,18 @@ void TstReproductorPulse::enReposoElJuegoNoTieneFlujo() {
     Escuchar(inicio, Corto().size());
     QTRY_COMPARE_WITH_TIMEOUT(mReproductor->Estado(), EstadoDispositivo::Cerrado, kTimeout);
     QTRY_COMPARE_WITH_TIMEOUT(mPulse->Flujos(), antes, kTimeout);
+#if defined(Q_OS_LINUX)
+    // And SDL has left the process's memory.
+    const auto cargada = [] {
+        QFile mapas(QStringLiteral("/proc/self/maps"));
+        return mapas.open(QIODevice::ReadOnly) && mapas.readAll().contains("libSDL2");
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(!cargada(), kTimeout);
+    // Loaded again, the next press is heard whole.
+    const qint64 otra = mPulse->Cuantas();
+    mSonido->ReproducirSonido(kCorto);
+    Escuchar(otra, Corto().size());
+#endif
 }
 
 // The sound server dies while a clip plays: the service goes idle instead of
