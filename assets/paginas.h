@@ -10,4 +10,10 @@ namespace mirlavoz::recursos {
 // Hands back every page that holds part of [datos, datos + bytes) and lies
 // wholly inside the read-only resource [inicio, fin).
 void SoltarPaginas(const uchar* datos, qsizetype bytes, const uchar* inicio, const uchar* fin);
+// Copies [datos, datos + bytes) of the resource [inicio, fin) to destino.
+// Where it can, it reads them from the program file, so that no page of the
+// mapping comes in (the system maps a large run of the file at once, for
+// a moment, even when the pages are handed back straight after); otherwise
+// it copies from memory and hands the resource's pages back.
+void CopiarDeRecurso(const uchar* datos, qsizetype bytes, uchar* destino, const uchar* inicio, const uchar* fin);
 }

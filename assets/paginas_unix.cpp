@@ -4,7 +4,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
+#include <vector>
+
+#if defined(__linux__)
+#include <fcntl.h>
+#include <link.h>
+#endif
 
 namespace mirlavoz::recursos {
 
@@ -19,6 +27,75 @@ void SoltarPaginas(const uchar* datos, qsizetype bytes, const uchar* inicio, con
     // them again from the file.
     if (hasta > desde)
         madvise(reinterpret_cast<void*>(desde), hasta - desde, MADV_DONTNEED);
+}
+
+namespace {
+
+#if defined(__linux__)
+// The program file as the system mapped it: /proc/self/exe is the very file
+// the process runs, whatever has happened to its name since.
+struct Programa {
+    struct Tramo {
+        uintptr_t desde, hasta;
+        off_t enArchivo;
+    };
+    int fd = -1;
+    std::vector<Tramo> tramos;
+};
+
+const Programa& ElPrograma() {
+    static const Programa programa = [] {
+        Programa p;
+        p.fd = open("/proc/self/exe", O_RDONLY | O_CLOEXEC);
+        if (p.fd >= 0)
+            dl_iterate_phdr(
+                [](dl_phdr_info* info, size_t, void* dato) {
+                    auto& tramos = static_cast<Programa*>(dato)->tramos;
+                    for (int i = 0; i < info->dlpi_phnum; ++i) {
+                        const auto& ph = info->dlpi_phdr[i];
+                        if (ph.p_type == PT_LOAD && ph.p_filesz > 0)
+                            tramos.push_back({uintptr_t(info->dlpi_addr + ph.p_vaddr),
+                                              uintptr_t(info->dlpi_addr + ph.p_vaddr + ph.p_filesz), off_t(ph.p_offset)});
+                    }
+                    return 1;  // the first one is the program itself
+                },
+                &p);
+        return p;
+    }();
+    return programa;
+}
+
+bool LeerDelPrograma(const uchar* datos, qsizetype bytes, uchar* destino) {
+    const Programa& p = ElPrograma();
+    const uintptr_t a = uintptr_t(datos);
+    for (const Programa::Tramo& t : p.tramos) {
+        if (a < t.desde || a + uintptr_t(bytes) > t.hasta)
+            continue;
+        const off_t desde = t.enArchivo + off_t(a - t.desde);
+        qsizetype hecho = 0;
+        while (hecho < bytes) {
+            const ssize_t n = pread(p.fd, destino + hecho, size_t(bytes - hecho), desde + hecho);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            hecho += n;
+        }
+        return true;
+    }
+    return false;
+}
+#else
+bool LeerDelPrograma(const uchar*, qsizetype, uchar*) { return false; }
+#endif
+
+}  // namespace
+
+void CopiarDeRecurso(const uchar* datos, qsizetype bytes, uchar* destino, const uchar* inicio, const uchar* fin) {
+    if (LeerDelPrograma(datos, bytes, destino))
+        return;
+    std::memcpy(destino, datos, size_t(bytes));
+    SoltarPaginas(inicio, fin - inicio, inicio, fin);
 }
 
 }  // namespace mirlavoz::recursos

@@ -62,11 +62,14 @@ public:
     explicit Bloque(const QString& ruta) {
         const QResource r(ruta);
         constexpr qint64 kCabecera = 24;
-        if (!r.isValid() || r.compressionAlgorithm() != QResource::NoCompression || r.size() < kCabecera ||
-            std::memcmp(r.data(), "MVZF", 4) != 0)
-            return;
+        if (!r.isValid() || r.compressionAlgorithm() != QResource::NoCompression || r.size() < kCabecera) return;
+        uchar cabecera[kCabecera];
+        CopiarDeRecurso(r.data(), kCabecera, cabecera, r.data(), r.data() + r.size());
+        // Finding the resource read its first page.
+        SoltarPaginas(r.data(), r.size(), r.data(), r.data() + r.size());
+        if (std::memcmp(cabecera, "MVZF", 4) != 0) return;
         quint32 v[5];
-        for (int i = 0; i < 5; ++i) v[i] = qFromLittleEndian<quint32>(r.data() + 4 + 4 * i);
+        for (int i = 0; i < 5; ++i) v[i] = qFromLittleEndian<quint32>(cabecera + 4 + 4 * i);
         const auto formato = QImage::Format(v[4]);
         if (v[1] == 0 || v[2] == 0 || v[1] > 1024 || v[2] > 1024 || v[0] > 1024 ||
             (formato != QImage::Format_RGB32 && formato != QImage::Format_ARGB32) || v[3] != 4 * v[1] ||
@@ -86,10 +89,10 @@ public:
     QImage Imagen(int n) const {
         if (!mDatos || n < 1 || n > mCuantas) return {};
         const qsizetype bytes = qsizetype(mAlto) * mLinea;
-        QImage copia = QImage(mDatos + qsizetype(n - 1) * bytes, mAncho, mAlto, mLinea, mFormato).copy();
-        // The copy is what stays in memory. The whole resource goes: reading
-        // one page maps its neighbours too.
-        SoltarPaginas(mInicio, mFin - mInicio, mInicio, mFin);
+        QImage copia(mAncho, mAlto, mFormato);
+        if (copia.isNull() || copia.bytesPerLine() != mLinea) return {};
+        // The copy is what stays in memory, not the resource's pages.
+        CopiarDeRecurso(mDatos + qsizetype(n - 1) * bytes, bytes, copia.bits(), mInicio, mFin);
         return copia;
     }
 
@@ -131,20 +134,27 @@ QPixmap Cargar(const QString& ruta, const Bloque& bloque, int n) {
 
 QString RutaClip(int n) { return QStringLiteral(":/mirlavoz/clips/%1.wav").arg(n + 100); }
 
-// Where the uncompressed clips lie in the resources, from the first byte of
-// the lowest to the end of the highest; nothing if none is uncompressed.
-std::pair<const uchar*, const uchar*> Clips() {
-    static const auto tramo = [] {
-        std::pair<const uchar*, const uchar*> t{nullptr, nullptr};
+// Where each uncompressed clip lies in the resources (looked up once: a
+// lookup reads the clip's first page), and the run of them all.
+struct Clips {
+    std::pair<const uchar*, qsizetype> clip[kUltimoClip + 1]{};
+    const uchar* inicio = nullptr;
+    const uchar* fin = nullptr;
+};
+const Clips& LosClips() {
+    static const Clips clips = [] {
+        Clips c;
         for (int n = 1; n <= kUltimoClip; ++n) {
             const QResource r(RutaClip(n));
             if (!r.isValid() || r.compressionAlgorithm() != QResource::NoCompression) continue;
-            if (!t.first || r.data() < t.first) t.first = r.data();
-            if (!t.second || r.data() + r.size() > t.second) t.second = r.data() + r.size();
+            c.clip[n] = {r.data(), qsizetype(r.size())};
+            if (!c.inicio || r.data() < c.inicio) c.inicio = r.data();
+            if (!c.fin || r.data() + r.size() > c.fin) c.fin = r.data() + r.size();
         }
-        return t;
+        if (c.inicio) SoltarPaginas(c.inicio, c.fin - c.inicio, c.inicio, c.fin);
+        return c;
     }();
-    return tramo;
+    return clips;
 }
 
 QString RutaFoto(int n, bool nitida) {
@@ -206,13 +216,11 @@ QIcon Icono() {
 
 QByteArray Sonido(int n) {
     if (n < 1 || n > kUltimoClip) return {};
-    const QResource r(RutaClip(n));
-    if (!r.isValid()) return {};
-    if (r.compressionAlgorithm() != QResource::NoCompression) return r.uncompressedData();
-    QByteArray copia(reinterpret_cast<const char*>(r.data()), qsizetype(r.size()));
-    // Reading one clip maps far more of its neighbours than the clip itself.
-    const auto [inicio, fin] = Clips();
-    if (inicio) SoltarPaginas(inicio, fin - inicio, inicio, fin);
+    const Clips& clips = LosClips();
+    const auto [datos, bytes] = clips.clip[n];
+    if (!datos) return QResource(RutaClip(n)).uncompressedData();  // compressed, or none
+    QByteArray copia(bytes, Qt::Uninitialized);
+    CopiarDeRecurso(datos, bytes, reinterpret_cast<uchar*>(copia.data()), clips.inicio, clips.fin);
     return copia;
 }
 
