@@ -246,6 +246,10 @@ private:
             Cerrar(false);
             if (mIniciado)
                 mSdl->QuitSubSystem(SDL_INIT_AUDIO);
+            // SDL frees what it keeps for a thread it did not start (its error
+            // text) only when asked.
+            if (mSdl)
+                mSdl->TLSCleanup();
             lk.lock();
             n.terminado = true;
             n.cv.notify_all();
@@ -326,8 +330,8 @@ private:
 
         // In a quiet spell SDL goes too, with the libraries only it uses
         // (about 2 MiB here); loading it again costs a press some 10 ms.
-        // Not under Windows: Wine's WASAPI loses the start of the first clip
-        // after a fresh start of SDL's audio.
+        // Linux only: under Windows, Wine's WASAPI loses the start of the
+        // first clip after a fresh start of SDL's audio.
         void Soltar() {
 #if defined(Q_OS_LINUX)
             if (!mSdl)

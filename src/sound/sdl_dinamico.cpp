@@ -49,6 +49,7 @@ const FuncionesSdl* CargarSdl(QString* error) {
             MIRLAVOZ_RESOLVER(InitSubSystem);
             MIRLAVOZ_RESOLVER(QuitSubSystem);
             MIRLAVOZ_RESOLVER(Quit);
+            MIRLAVOZ_RESOLVER(TLSCleanup);
             MIRLAVOZ_RESOLVER(OpenAudioDevice);
             MIRLAVOZ_RESOLVER(CloseAudioDevice);
             MIRLAVOZ_RESOLVER(PauseAudioDevice);
@@ -77,6 +78,9 @@ void DescargarSdl() {
     if (!e.cargada)
         return;
     e.funciones.Quit();
+    // Freed by SDL only when the thread ends, which would be after the code
+    // that frees it has gone.
+    e.funciones.TLSCleanup();
     e.funciones = {};
     e.cargada = false;
     e.biblioteca.unload();

@@ -16,6 +16,7 @@ struct FuncionesSdl {
     decltype(&SDL_InitSubSystem) InitSubSystem;
     decltype(&SDL_QuitSubSystem) QuitSubSystem;
     decltype(&SDL_Quit) Quit;
+    decltype(&SDL_TLSCleanup) TLSCleanup;
     decltype(&SDL_OpenAudioDevice) OpenAudioDevice;
     decltype(&SDL_CloseAudioDevice) CloseAudioDevice;
     decltype(&SDL_PauseAudioDevice) PauseAudioDevice;
@@ -35,8 +36,9 @@ struct FuncionesSdl {
 // Thread-safe.
 const FuncionesSdl* CargarSdl(QString* error);
 
-// Unloads the library, after SDL_Quit: the functions CargarSdl gave are gone.
-// The next CargarSdl loads it afresh.
+// Unloads the library, after SDL_Quit and after freeing what SDL keeps for
+// the calling thread (its error text): the functions CargarSdl gave are gone.
+// The next CargarSdl loads it afresh. Call it on the thread that used SDL.
 void DescargarSdl();
 
 }  // namespace mirlavoz

@@ -72,7 +72,8 @@ def main():
 
     escritorio = pyatspi.Registry.getDesktop(0)  # starts the accessibility bus
     entorno = dict(os.environ, XDG_CACHE_HOME=os.path.join(tmp, "cache"), XDG_DATA_HOME=os.path.join(tmp, "datos"),
-                   HOME=tmp, SDL_AUDIODRIVER="dummy", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+                   HOME=tmp, SDL_AUDIODRIVER="dummy", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                   QT_QPA_PLATFORM="xcb")  # a real window on this display, whatever the caller's platform
     proceso = subprocess.Popen([juego], env=entorno)
     try:
         app = []
