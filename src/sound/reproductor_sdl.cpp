@@ -244,8 +244,7 @@ private:
             }
             lk.unlock();
             Cerrar(false);
-            if (mIniciado)
-                mSdl->QuitSubSystem(SDL_INIT_AUDIO);
+            Apagar();
             // SDL frees what it keeps for a thread it did not start (its error
             // text) only when asked.
             if (mSdl)
@@ -294,10 +293,8 @@ private:
                     mDispositivo = mSdl->OpenAudioDevice(nullptr, 0, &deseado, &mFormato,
                                                          SDL_AUDIO_ALLOW_FREQUENCY_CHANGE |
                                                              SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
-                    if (!mDispositivo) {
-                        mSdl->QuitSubSystem(SDL_INIT_AUDIO);
-                        mIniciado = false;
-                    }
+                    if (!mDispositivo)
+                        Apagar();
                 }
                 if (!yaIniciado)
                     break;
@@ -320,12 +317,18 @@ private:
                 mSdl->CloseAudioDevice(mDispositivo);
                 mDispositivo = 0;
             }
-            if (perdido && mIniciado) {
+            if (perdido)
+                Apagar();
+            if (mSdl)
+                Publicar(perdido ? EstadoDispositivo::EnEspera : EstadoDispositivo::Cerrado);
+        }
+
+        // SDL's audio subsystem down, if it is up.
+        void Apagar() {
+            if (mIniciado) {
                 mSdl->QuitSubSystem(SDL_INIT_AUDIO);
                 mIniciado = false;
             }
-            if (mSdl)
-                Publicar(perdido ? EstadoDispositivo::EnEspera : EstadoDispositivo::Cerrado);
         }
 
         // In a quiet spell SDL goes too, with the libraries only it uses
@@ -336,10 +339,7 @@ private:
 #if defined(Q_OS_LINUX)
             if (!mSdl)
                 return;
-            if (mIniciado) {
-                mSdl->QuitSubSystem(SDL_INIT_AUDIO);
-                mIniciado = false;
-            }
+            Apagar();
             mSdl = nullptr;
             DescargarSdl();
 #endif
