@@ -271,7 +271,6 @@ void frmMain::RefrescarFotos() {
         if (otraFoto) {
             imgFoto[n]->show();
             const QPixmap imagen = recursos::Foto(mJuego.fintFoto(k), dpr);
-            Recoger();
             foto[n]->setPixmap(imagen);
             foto[n]->ImagenArrastre = imagen;
             foto[n]->Tag = k;
@@ -296,6 +295,8 @@ void frmMain::RefrescarFotos() {
             marca->Tag = -1;
         }
     }
+    // Every move and every scroll ends here.
+    Recoger();
 }
 
 void frmMain::MostrarDoblador(int pintDoblador, bool pbolSonido) {
@@ -369,7 +370,6 @@ void frmMain::SoltarEn(int i, int k) {
     const Sintonia sintonia = MostrarPanel(mJuego.DobladorActual(), true);
     RefrescarFotos();
     mPartida.GuardarSinEsperar(mJuego);
-    Recoger();
     // The jingle after the save: the move is on disk whatever the sound does.
     if (sintonia != Sintonia::Ninguna) {
         mPartida.EsperarGuardado();
@@ -383,7 +383,6 @@ void frmMain::QuitarEn(int i) {
     MostrarDoblador(mJuego.DobladorActual(), false);
     RefrescarFotos();
     mPartida.GuardarSinEsperar(mJuego);
-    Recoger();
 }
 
 void frmMain::Mover(int direccion) {
