@@ -63,9 +63,10 @@ public:
         const QResource r(ruta);
         constexpr qint64 kCabecera = 24;
         if (!r.isValid() || r.compressionAlgorithm() != QResource::NoCompression || r.size() < kCabecera) return;
+        // Finding the resource mapped its first page already: copied from
+        // there, and the pages handed back.
         uchar cabecera[kCabecera];
-        CopiarDeRecurso(r.data(), kCabecera, cabecera, r.data(), r.data() + r.size());
-        // Finding the resource read its first page.
+        std::memcpy(cabecera, r.data(), kCabecera);
         SoltarPaginas(r.data(), r.size(), r.data(), r.data() + r.size());
         if (std::memcmp(cabecera, "MVZF", 4) != 0) return;
         quint32 v[5];
