@@ -284,6 +284,18 @@ bool EscribirTodo(int fd, const char* datos, qsizetype n) {
     return true;
 }
 
+// A new temporary file in the folder, or -1.
+int CrearTemporal(int carpeta, const QByteArray& temporal) {
+    return ::openat(carpeta, temporal.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
+                    0600);
+}
+
+// Writes the bytes, syncs them if asked, and closes the file in any case.
+bool Volcar(int fd, const QByteArray& datos, bool sincronizar) {
+    const bool ok = EscribirTodo(fd, datos.constData(), datos.size()) && (!sincronizar || ::fsync(fd) == 0);
+    return ::close(fd) == 0 && ok;
+}
+
 bool MismoSitio(int a, int b) {
     struct stat sa {}, sb {};
     return ::fstat(a, &sa) == 0 && ::fstat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
@@ -395,11 +407,7 @@ bool CarpetaTrabajo::Escribir(const QString& nombre, const QByteArray& datos, bo
         return false;
     const QByteArray n = Nativo(nombre);
     const QByteArray temporal = NombreTemporal(n);
-    const auto crear = [&] {
-        return ::openat(d->fd, temporal.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
-                        0600);
-    };
-    int fd = crear();
+    int fd = CrearTemporal(d->fd, temporal);
     // The folder was deleted under us (a cleaner emptied the cache, say):
     // make it again, with the same checks, rather than write nowhere.
     if (fd < 0 && errno == ENOENT && d->cerrojo < 0) {
@@ -407,12 +415,11 @@ bool CarpetaTrabajo::Escribir(const QString& nombre, const QByteArray& datos, bo
         d->fd = -1;
         if (!Abrir())
             return false;
-        fd = crear();
+        fd = CrearTemporal(d->fd, temporal);
     }
     if (fd < 0)
         return false;
-    bool ok = EscribirTodo(fd, datos.constData(), datos.size()) && (!duradero || ::fsync(fd) == 0);
-    ok = ::close(fd) == 0 && ok;
+    bool ok = Volcar(fd, datos, duradero);
     // The rename replaces whatever stands at the name (a link itself, never
     // its target); only a folder is in the way, and only an empty one goes.
     if (ok && ::renameat(d->fd, temporal.constData(), d->fd, n.constData()) != 0)
@@ -453,12 +460,10 @@ bool CarpetaTrabajo::Traer(CarpetaTrabajo& otra, const QString& nombre) {
     if (otra.Leer(nombre, 64 << 20, datos) != Lectura::Leida)
         return false;
     const QByteArray temporal = NombreTemporal(n);
-    const int fd = ::openat(d->fd, temporal.constData(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+    const int fd = CrearTemporal(d->fd, temporal);
     if (fd < 0)
         return false;
-    bool ok = EscribirTodo(fd, datos.constData(), datos.size()) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
+    bool ok = Volcar(fd, datos, true);
     // Never over a saved game that appeared in between.
     if (ok && ::renameat2(d->fd, temporal.constData(), d->fd, n.constData(), RENAME_NOREPLACE) != 0)
         ok = (errno == EINVAL || errno == ENOSYS) && ::linkat(d->fd, temporal.constData(), d->fd, n.constData(), 0) == 0;
