@@ -855,7 +855,6 @@ void TstPartida::migracion() {
     QCOMPARE(mirlavoz::test::Estado(otra), estado);
 }
 
-QTEST_GUILESS_MAIN(TstPartida)
 // Saves handed to the writer thread: in order, the newest wins, a failure is
 // told once on this thread, and a restart or the end waits for them.
 void TstPartida::guardarSinEsperar_data() {
@@ -928,4 +927,5 @@ void TstPartida::guardarSinEsperar() {
     }
 }
 
+QTEST_GUILESS_MAIN(TstPartida)
 #include "tst_partida.moc"
