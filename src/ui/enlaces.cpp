@@ -10,11 +10,15 @@ namespace mirlavoz {
 
 namespace {
 QString XdgOpen() { return QStandardPaths::findExecutable(QStringLiteral("xdg-open")); }
-}  // namespace
-
-namespace {
 constexpr const char* kEsquemas[] = {"http", "https", "mailto"};
 }  // namespace
+
+bool EsquemaDeEnlace(const QString& esquema) {
+    for (const char* admitido : kEsquemas)
+        if (esquema == QLatin1String(admitido))
+            return true;
+    return false;
+}
 
 AbridorEnlaces::AbridorEnlaces(QObject* padre) : QObject(padre) {}
 

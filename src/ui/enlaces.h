@@ -9,6 +9,9 @@
 
 namespace mirlavoz {
 
+// http, https and mailto: the only links the game opens.
+bool EsquemaDeEnlace(const QString& esquema);
+
 class AbridorEnlaces : public QObject {
     Q_OBJECT
 public:

@@ -407,8 +407,7 @@ void frmMain::AbrirAyuda() {
 
 void frmMain::AbrirEnlace(const QString& direccion) {
     const QUrl url(direccion, QUrl::StrictMode);
-    const QString esquema = url.scheme();
-    if (!url.isValid() || (esquema != "http" && esquema != "https" && esquema != "mailto"))
+    if (!url.isValid() || !EsquemaDeEnlace(url.scheme()))
         return;
     if (!QDesktopServices::openUrl(url))
         NoSeAbrio(url);
