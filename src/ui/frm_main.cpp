@@ -311,8 +311,12 @@ void frmMain::Sonar(Sintonia sintonia) {
 }
 
 Sintonia frmMain::MostrarPanel(int pintDoblador, bool pbolSonido) {
-    const int d = pintDoblador;
-    const Sintonia sintonia = mirlavoz::MostrarDoblador(mJuego, d, pbolSonido);
+    const Sintonia sintonia = mirlavoz::MostrarDoblador(mJuego, pintDoblador, pbolSonido);
+    PintarPanel(pintDoblador);
+    return sintonia;
+}
+
+void frmMain::PintarPanel(int d) {
     const bool completo = mJuego.fbolDobladorCompleto(d);
 
     shpDoblador->PonerRelleno(completo ? kVerdeClaro : kRojoClaro);
@@ -361,15 +365,17 @@ Sintonia frmMain::MostrarPanel(int pintDoblador, bool pbolSonido) {
     }
 
     lblPorcentaje->PonerTexto(QStringLiteral("Completado: %1%").arg(mJuego.fintPorcentaje()));
-    return sintonia;
 }
 
 void frmMain::SoltarEn(int i, int k) {
     if (!Soltar(mJuego, i, k, mPreguntas))
         return;
-    const Sintonia sintonia = MostrarPanel(mJuego.DobladorActual(), true);
-    RefrescarFotos();
+    const int d = mJuego.DobladorActual();
+    const Sintonia sintonia = mirlavoz::MostrarDoblador(mJuego, d, true);
+    // The disk is the slowest part of a move: it starts before the redraw.
     mPartida.GuardarSinEsperar(mJuego);
+    PintarPanel(d);
+    RefrescarFotos();
     // The jingle after the save: the move is on disk whatever the sound does.
     if (sintonia != Sintonia::Ninguna) {
         mPartida.EsperarGuardado();
@@ -380,9 +386,11 @@ void frmMain::SoltarEn(int i, int k) {
 void frmMain::QuitarEn(int i) {
     if (!Quitar(mJuego, i, mPreguntas))
         return;
-    MostrarDoblador(mJuego.DobladorActual(), false);
-    RefrescarFotos();
+    const int d = mJuego.DobladorActual();
+    mirlavoz::MostrarDoblador(mJuego, d, false);  // never a jingle after a removal
     mPartida.GuardarSinEsperar(mJuego);
+    PintarPanel(d);
+    RefrescarFotos();
 }
 
 void frmMain::Mover(int direccion) {

@@ -78,6 +78,7 @@ protected:
 private:
     // The panel of MostrarDoblador without its jingle, which it returns.
     Sintonia MostrarPanel(int pintDoblador, bool pbolSonido);
+    void PintarPanel(int d);  // the panel as the game stands, for dubber d
     void Sonar(Sintonia sintonia);
     void SoltarEn(int i, int k);
     void QuitarEn(int i);
