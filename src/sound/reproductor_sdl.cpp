@@ -1,5 +1,6 @@
-// The SDL2 audio backend: one device, clips converted to its format and
-// queued whole. What is still queued is what is still playing.
+// The SDL2 audio backend: one device, and the clip converted to its format a
+// stretch at a time, a few hundred ms ahead of the speaker. What is still
+// queued or still to convert is what is still playing.
 //
 // Every SDL call happens on the device thread. The window's thread only
 // records what it wants (the latest press, the stops) under a mutex the device
@@ -39,6 +40,103 @@ void AvisarSinSonido(const QString& motivo) {
     if (!avisado.exchange(true))
         qWarning("Mirlavoz: sin dispositivo de sonido (%s); el juego seguirá en silencio.", qPrintable(motivo));
 }
+
+// Queued ahead of the speaker, and what is left when more is converted.
+constexpr std::chrono::milliseconds kAdelanto(300);
+constexpr std::chrono::milliseconds kMargen(150);
+
+// A clip on its way to the device: its samples as the file holds them (an
+// 8 kHz clip is a sixth of its size at 48 kHz), converted as they are needed.
+class Flujo {
+public:
+    Flujo(const FuncionesSdl& sdl, const SDL_AudioSpec& destino) : mSdl(sdl), mDestino(destino) {}
+    ~Flujo() {
+        if (mFlujo)
+            mSdl.FreeAudioStream(mFlujo);
+        if (mDatos)
+            mSdl.FreeWAV(mDatos);
+    }
+    Flujo(const Flujo&) = delete;
+    Flujo& operator=(const Flujo&) = delete;
+
+    // False for a file SDL cannot read or one with no sound in it.
+    bool Abrir(const QString& ruta) {
+        QFile f(ruta);
+        if (!f.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray archivo = f.readAll();
+        if (!mSdl.LoadWAV_RW(mSdl.RWFromConstMem(archivo.constData(), int(archivo.size())), 1, &mOrigen, &mDatos,
+                             &mLargo))
+            return false;
+        const Uint32 marco = mOrigen.channels * (SDL_AUDIO_BITSIZE(mOrigen.format) / 8);
+        if (marco == 0 || mOrigen.freq <= 0)
+            return false;
+        mLargo -= mLargo % marco;  // a stream takes whole frames only
+        mFlujo = mSdl.NewAudioStream(mOrigen.format, mOrigen.channels, mOrigen.freq, mDestino.format,
+                                     mDestino.channels, mDestino.freq);
+        // The clip's own length in the device's format: the silence fed
+        // after it (below) is cut off again.
+        mTotal = qint64(mLargo / marco) * mDestino.freq / mOrigen.freq * Marco();
+        return mFlujo && mTotal > 0;
+    }
+
+    bool Acabado() const { return mDado >= mTotal; }
+
+    // The next stretch, about `tiempo` of sound; empty at the end.
+    QByteArray Siguiente(std::chrono::milliseconds tiempo) {
+        const int marco = Marco();
+        const qint64 quiero =
+            std::min<qint64>(mTotal - mDado, qint64(mDestino.freq) * tiempo.count() / 1000 * marco);
+        if (quiero <= 0)
+            return {};
+        // SDL's resampler makes a whole number of frames of each piece, so a
+        // piece is cut short unless the rates divide evenly (8 kHz clips at
+        // 48 kHz): other clips (one short jingle) go in at once.
+        const Uint32 trozo =
+            mDestino.freq % mOrigen.freq == 0
+                ? std::max<Uint32>(1, Uint32(qint64(mOrigen.freq) * tiempo.count() / 1000)) * mOrigen.channels *
+                      (SDL_AUDIO_BITSIZE(mOrigen.format) / 8)
+                : mLargo;
+        while (mSdl.AudioStreamAvailable(mFlujo) < quiero && !mCerrado) {
+            if (mPuesto < mLargo) {
+                const Uint32 n = std::min(trozo, mLargo - mPuesto);
+                if (mSdl.AudioStreamPut(mFlujo, mDatos + mPuesto, int(n)) != 0)
+                    break;
+                mPuesto += n;
+            } else {
+                // The resampler holds back its last 512 frames, and a flush
+                // drops them: silence after the clip takes their place.
+                const int relleno = 1024 * mOrigen.channels * (SDL_AUDIO_BITSIZE(mOrigen.format) / 8);
+                const QByteArray silencio(relleno, mOrigen.format == AUDIO_U8 ? char(0x80) : char(0));
+                mSdl.AudioStreamPut(mFlujo, silencio.constData(), int(silencio.size()));
+                mSdl.AudioStreamFlush(mFlujo);
+                mCerrado = true;
+            }
+        }
+        const qint64 hay = std::min<qint64>(quiero, mSdl.AudioStreamAvailable(mFlujo)) / marco * marco;
+        QByteArray salida(hay, Qt::Uninitialized);
+        const int leido = hay > 0 ? mSdl.AudioStreamGet(mFlujo, salida.data(), int(hay)) : 0;
+        if (leido <= 0) {
+            mDado = mTotal;  // a stream that gives nothing more is the end
+            return {};
+        }
+        salida.resize(leido);
+        mDado += leido;
+        return salida;
+    }
+
+private:
+    int Marco() const { return mDestino.channels * (SDL_AUDIO_BITSIZE(mDestino.format) / 8); }
+
+    const FuncionesSdl& mSdl;
+    SDL_AudioSpec mDestino;
+    SDL_AudioSpec mOrigen{};
+    Uint8* mDatos = nullptr;
+    Uint32 mLargo = 0, mPuesto = 0;
+    SDL_AudioStream* mFlujo = nullptr;
+    qint64 mTotal = 0, mDado = 0;
+    bool mCerrado = false;
+};
 
 class Servicio {
 public:
@@ -153,6 +251,7 @@ private:
             std::unique_lock lk(n.m);
             quint64 vistas = 0, tomado = 0;
             quint64 sonando = 0;  // the press whose clip is queued on the device
+            std::unique_ptr<Flujo> flujo;  // the rest of it
             Reloj::time_point fin{}, actividad = Reloj::now();
             const auto hayTrabajo = [&] { return n.salir || n.paradas != vistas || n.pedido > tomado || n.preparar; };
             for (;;) {
@@ -180,16 +279,22 @@ private:
                 const bool abrir = std::exchange(n.preparar, false) || peticion;
                 lk.unlock();
 
-                if ((parar || peticion) && sonando)
+                if ((parar || peticion) && sonando) {
                     mSdl->ClearQueuedAudio(mDispositivo);
+                    flujo.reset();
+                }
                 // A server that went away while the device sat open: start afresh.
                 if (peticion && mDispositivo && mSdl->GetAudioDeviceStatus(mDispositivo) == SDL_AUDIO_STOPPED)
                     Cerrar(true);
                 if (abrir && !mDispositivo && Abrir())
                     actividad = Reloj::now();
+                std::unique_ptr<Flujo> nuevo;
                 QByteArray muestras;
-                if (peticion && mDispositivo)
-                    muestras = Convertir(peticion->ruta);
+                if (peticion && mDispositivo) {
+                    nuevo = std::make_unique<Flujo>(*mSdl, mFormato);
+                    if (nuevo->Abrir(peticion->ruta))
+                        muestras = nuevo->Siguiente(kAdelanto);
+                }
 
                 lk.lock();
                 if ((parar || peticion) && sonando) {
@@ -209,8 +314,8 @@ private:
                         lk.lock();
                         if (puesto) {
                             sonando = peticion->numero;
-                            // SDL takes the queue a buffer ahead of the speaker.
-                            fin = Reloj::now() + std::max(milliseconds(2), Duracion(muestras.size()) - milliseconds(20));
+                            flujo = std::move(nuevo);
+                            fin = Reloj::now() + Espera(muestras.size(), *flujo);
                         } else {
                             n.resuelto = std::max(n.resuelto, peticion->numero);
                         }
@@ -219,20 +324,34 @@ private:
                     }
                     actividad = Reloj::now();
                 }
+                if (nuevo) {  // a clip that will not play after all
+                    lk.unlock();
+                    nuevo.reset();
+                    lk.lock();
+                }
                 if (sonando && Reloj::now() >= fin) {
                     lk.unlock();
-                    const Uint32 quedan = mSdl->GetQueuedAudioSize(mDispositivo);
+                    qint64 quedan = mSdl->GetQueuedAudioSize(mDispositivo);
+                    if (!flujo->Acabado()) {
+                        const QByteArray mas = flujo->Siguiente(kAdelanto - Duracion(quedan));
+                        if (!mas.isEmpty() &&
+                            mSdl->QueueAudio(mDispositivo, mas.constData(), Uint32(mas.size())) == 0)
+                            quedan += mas.size();
+                    }
                     // A server that went away leaves a device that plays into nothing.
                     const bool perdido = mSdl->GetAudioDeviceStatus(mDispositivo) == SDL_AUDIO_STOPPED;
+                    const bool acabado = perdido || (quedan == 0 && flujo->Acabado());
+                    if (acabado)
+                        flujo.reset();
                     if (perdido)
                         Cerrar(true);
                     lk.lock();
-                    if (perdido || quedan == 0) {
+                    if (acabado) {
                         n.resuelto = std::max(n.resuelto, sonando);
                         sonando = 0;
                         actividad = Reloj::now();
                     } else {
-                        fin = Reloj::now() + std::max(milliseconds(2), Duracion(quedan) - milliseconds(6));
+                        fin = Reloj::now() + Espera(quedan, *flujo);
                     }
                 }
                 if (!sonando && mDispositivo && Reloj::now() >= actividad + n.tiempos.reposo) {
@@ -243,6 +362,7 @@ private:
                 }
             }
             lk.unlock();
+            flujo.reset();
             Cerrar(false);
             Apagar();
             // SDL frees what it keeps for a thread it did not start (its error
@@ -350,36 +470,12 @@ private:
             return milliseconds(porSegundo > 0 ? bytes * 1000 / porSegundo : 0);
         }
 
-        // The whole clip in the device's format, or nothing for a file SDL cannot read.
-        QByteArray Convertir(const QString& ruta) const {
-            QFile f(ruta);
-            if (!f.open(QIODevice::ReadOnly))
-                return {};
-            const QByteArray archivo = f.readAll();
-            SDL_AudioSpec origen{};
-            Uint8* datos = nullptr;
-            Uint32 largo = 0;
-            if (!mSdl->LoadWAV_RW(mSdl->RWFromConstMem(archivo.constData(), int(archivo.size())), 1, &origen, &datos,
-                                  &largo))
-                return {};
-            // SDL_AudioCVT rather than SDL_AudioStream: the stream's flush drops
-            // the last 64 ms of an 8 kHz clip resampled to 48 kHz.
-            QByteArray salida;
-            SDL_AudioCVT cvt{};
-            const int r = mSdl->BuildAudioCVT(&cvt, origen.format, origen.channels, origen.freq, mFormato.format,
-                                              mFormato.channels, mFormato.freq);
-            if (r >= 0 && largo > 0) {
-                salida.resize(qsizetype(largo) * cvt.len_mult);
-                memcpy(salida.data(), datos, largo);
-                cvt.buf = reinterpret_cast<Uint8*>(salida.data());
-                cvt.len = int(largo);
-                if (r == 0 || mSdl->ConvertAudio(&cvt) == 0)
-                    salida.resize(r == 0 ? qsizetype(largo) : cvt.len_cvt);
-                else
-                    salida.clear();
-            }
-            mSdl->FreeWAV(datos);
-            return salida;
+        // Until the device thread looks again, with `quedan` bytes queued:
+        // to convert more while kMargen is left, or, once all is queued, for
+        // the end (SDL takes the queue a buffer ahead of the speaker).
+        milliseconds Espera(qint64 quedan, const Flujo& flujo) const {
+            const milliseconds antes = flujo.Acabado() ? milliseconds(6) : kMargen;
+            return std::max(milliseconds(2), Duracion(quedan) - antes);
         }
 
         std::shared_ptr<Nucleo> mN;

@@ -60,8 +60,12 @@ const FuncionesSdl* CargarSdl(QString* error) {
             MIRLAVOZ_RESOLVER(RWFromConstMem);
             MIRLAVOZ_RESOLVER(LoadWAV_RW);
             MIRLAVOZ_RESOLVER(FreeWAV);
-            MIRLAVOZ_RESOLVER(BuildAudioCVT);
-            MIRLAVOZ_RESOLVER(ConvertAudio);
+            MIRLAVOZ_RESOLVER(NewAudioStream);
+            MIRLAVOZ_RESOLVER(AudioStreamPut);
+            MIRLAVOZ_RESOLVER(AudioStreamGet);
+            MIRLAVOZ_RESOLVER(AudioStreamAvailable);
+            MIRLAVOZ_RESOLVER(AudioStreamFlush);
+            MIRLAVOZ_RESOLVER(FreeAudioStream);
 #undef MIRLAVOZ_RESOLVER
             e.cargada = bien;
             e.fallida = !bien;

@@ -27,8 +27,12 @@ struct FuncionesSdl {
     decltype(&SDL_RWFromConstMem) RWFromConstMem;
     decltype(&SDL_LoadWAV_RW) LoadWAV_RW;
     decltype(&SDL_FreeWAV) FreeWAV;
-    decltype(&SDL_BuildAudioCVT) BuildAudioCVT;
-    decltype(&SDL_ConvertAudio) ConvertAudio;
+    decltype(&SDL_NewAudioStream) NewAudioStream;
+    decltype(&SDL_AudioStreamPut) AudioStreamPut;
+    decltype(&SDL_AudioStreamGet) AudioStreamGet;
+    decltype(&SDL_AudioStreamAvailable) AudioStreamAvailable;
+    decltype(&SDL_AudioStreamFlush) AudioStreamFlush;
+    decltype(&SDL_FreeAudioStream) FreeAudioStream;
 };
 
 // Loads the library, or hands back the one loaded; null when it or one of
