@@ -38,6 +38,7 @@ struct Programa {
     struct Tramo {
         uintptr_t desde, hasta;
         off_t enArchivo;
+        bool soloLectura;  // nothing in it was ever written: only file pages
     };
     int fd = -1;
     std::vector<Tramo> tramos;
@@ -55,7 +56,8 @@ const Programa& ElPrograma() {
                         const auto& ph = info->dlpi_phdr[i];
                         if (ph.p_type == PT_LOAD && ph.p_filesz > 0)
                             tramos.push_back({uintptr_t(info->dlpi_addr + ph.p_vaddr),
-                                              uintptr_t(info->dlpi_addr + ph.p_vaddr + ph.p_filesz), off_t(ph.p_offset)});
+                                              uintptr_t(info->dlpi_addr + ph.p_vaddr + ph.p_filesz), off_t(ph.p_offset),
+                                              (ph.p_flags & (PF_W | PF_X)) == 0});
                     }
                     return 1;  // the first one is the program itself
                 },
@@ -90,6 +92,28 @@ bool LeerDelPrograma(const uchar*, qsizetype, uchar*) { return false; }
 #endif
 
 }  // namespace
+
+void SoltarAlrededor(const uchar* desde, const uchar* hasta) {
+#if defined(__linux__)
+    // The largest run the system maps for one touch.
+    constexpr uintptr_t kTramo = uintptr_t(2) << 20;
+    const uintptr_t a = uintptr_t(desde) & ~(kTramo - 1);
+    const uintptr_t b = (uintptr_t(hasta) + kTramo - 1) & ~(kTramo - 1);
+    static const uintptr_t pagina = uintptr_t(sysconf(_SC_PAGESIZE));
+    for (const Programa::Tramo& t : ElPrograma().tramos) {
+        if (!t.soloLectura || uintptr_t(desde) < t.desde || uintptr_t(hasta) > t.hasta)
+            continue;
+        // Within the program's read-only data, whoever else reads a page
+        // handed back here just maps it again.
+        const uintptr_t i = std::max(a, (t.desde + pagina - 1) & ~(pagina - 1));
+        const uintptr_t f = std::min(b, t.hasta & ~(pagina - 1));
+        if (f > i)
+            madvise(reinterpret_cast<void*>(i), f - i, MADV_DONTNEED);
+        return;
+    }
+#endif
+    SoltarPaginas(desde, hasta - desde, desde, hasta);
+}
 
 void CopiarDeRecurso(const uchar* datos, qsizetype bytes, uchar* destino, const uchar* inicio, const uchar* fin) {
     if (LeerDelPrograma(datos, bytes, destino))
