@@ -8,6 +8,7 @@
 #include "arranque.h"
 #include "bus_sesion.h"
 #include "frm_main.h"
+#include "memoria.h"
 #include "partida_unica.h"
 #include "preguntas_ventana.h"
 #include "recursos.h"
@@ -45,6 +46,7 @@ private:
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    mirlavoz::UnSoloMonton();
     mirlavoz::PrepararBusDeSesion();  // before Qt looks for the bus
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Mirlavoz Doblaje"));

@@ -7,6 +7,12 @@
 
 namespace mirlavoz {
 
+void UnSoloMonton() {
+#if defined(__GLIBC__)
+    mallopt(M_ARENA_MAX, 1);
+#endif
+}
+
 void DevolverMemoriaLibre() {
 #if defined(__GLIBC__)
     malloc_trim(0);

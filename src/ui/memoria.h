@@ -7,4 +7,9 @@ namespace mirlavoz {
 // time; does nothing where the C library cannot do it.
 void DevolverMemoriaLibre();
 
+// Every thread allocates from the one heap: the program's few threads each
+// work a moment at a time, and a heap of its own would keep what each freed.
+// Call it first, before any thread starts.
+void UnSoloMonton();
+
 }  // namespace mirlavoz
