@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -34,6 +35,10 @@
 #include "ventana_prueba.h"
 #include "wav.h"
 #include "sonido.h"
+
+#if defined(Q_OS_WIN)
+#include <windows.h>
+#endif
 
 using namespace mirlavoz;
 using test::Caja;
@@ -685,11 +690,20 @@ void TstVentana::enlaces() {
         QCOMPARE(v.lblLink[i]->text(), esperado);
     }
     // Hover underlines one label at a time; the window's surface clears them.
-    QTest::mouseMove(v.lblLink[0]);
-    QTest::mouseMove(v.lblLink[2]);
+    // The moves are handed to the widgets themselves: Wine's pointer never
+    // reaches a window nobody is looking at.
+    auto mover = [](QWidget* w, QPoint p) {
+        QMouseEvent e(QEvent::MouseMove, p, w->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    };
+    // Moves with no button pressed reach them only with tracking on.
+    for (const QWidget* w : {static_cast<QWidget*>(v.lblLink[0]), static_cast<QWidget*>(v.lblLink[2]), v.centralWidget()})
+        QVERIFY(w->hasMouseTracking());
+    mover(v.lblLink[0], v.lblLink[0]->rect().center());
+    mover(v.lblLink[2], v.lblLink[2]->rect().center());
     QVERIFY(v.lblLink[2]->font().underline());
     QVERIFY(!v.lblLink[0]->font().underline());
-    QTest::mouseMove(v.centralWidget(), QPoint(300, 20));
+    mover(v.centralWidget(), QPoint(300, 20));
     QVERIFY(!v.lblLink[2]->font().underline());
     for (const char* esquema : {"http", "https", "mailto"})
         QDesktopServices::unsetUrlHandler(esquema);
@@ -803,6 +817,9 @@ void TstVentana::enlaceFallido_data() {
 // A link nobody can open shows its address, wherever the failure comes from;
 // the click never waits for xdg-open.
 void TstVentana::enlaceFallido() {
+#if !defined(Q_OS_UNIX) || defined(Q_OS_MACOS)
+    QSKIP("links go through the system's own opener here, not xdg-open");
+#endif
     QFETCH(QString, xdgOpen);
     QFETCH(bool, abierto);
     frmMain& v = Ventana();
@@ -931,6 +948,11 @@ void TstVentana::fposColocar() {
 // At start the window, menu bar included, is wholly on the screen when it
 // fits, and its top-left corner is when it does not (run again at scale 2).
 void TstVentana::colocacion() {
+#if defined(Q_OS_WIN)
+    // Wine reports a frame a pixel narrower than the window inside it.
+    if (GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version"))
+        QSKIP("Wine's frame metrics");
+#endif
     GuardarCompletos(1);  // a restored game: no instructions over the window
     frmMain v(*mSonido);
     Arrancar(v);
