@@ -45,8 +45,9 @@ void AvisarSinSonido(const QString& motivo) {
 constexpr std::chrono::milliseconds kAdelanto(300);
 constexpr std::chrono::milliseconds kMargen(150);
 
-// A clip on its way to the device: its samples as the file holds them (an
-// 8 kHz clip is a sixth of its size at 48 kHz), converted as they are needed.
+// A clip on its way to the device: its samples as the file holds them (8 kHz
+// and 8 bits take a twelfth of the room of 48 kHz and 16), converted as
+// they are needed.
 class Flujo {
 public:
     Flujo(const FuncionesSdl& sdl, const SDL_AudioSpec& destino) : mSdl(sdl), mDestino(destino) {}
