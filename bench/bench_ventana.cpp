@@ -716,13 +716,17 @@ private:
 };
 
 // What no save can go below on this disk: a file the size of the save
-// written, synced and renamed over the old one, and its folder synced.
-void SueloDelDisco(const QString& carpeta, int bytes) {
+// written, synced and renamed over the old one, and its folder synced; back
+// to back, and one every `pausa` ms as moves come (a disk that has been idle
+// answers more slowly).
+void SueloDelDisco(const QString& carpeta, int bytes, int pausa) {
     const QByteArray c = QFile::encodeName(carpeta);
     const std::string tmp = c.toStdString() + "/suelo.tmp", fin = c.toStdString() + "/suelo";
     const std::string datos(size_t(bytes), 'x');
     std::vector<double> archivo, todo;
-    for (int vez = 0; vez < 60; ++vez) {
+    for (int vez = 0; vez < (pausa ? 30 : 60); ++vez) {
+        if (pausa)
+            Esperar([] { return false; }, pausa);
         const double t0 = Ahora();
         const int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         if (fd < 0 || write(fd, datos.data(), datos.size()) != ssize_t(datos.size()) || fsync(fd) != 0) {
@@ -738,16 +742,17 @@ void SueloDelDisco(const QString& carpeta, int bytes) {
             fsync(dir);
             close(dir);
         }
-        if (vez < 10)
+        if (vez < (pausa ? 3 : 10))
             continue;
         archivo.push_back(t1 - t0);
         todo.push_back(Ahora() - t0);
     }
     unlink(fin.c_str());
     const Resumen a = Resumir(archivo), t = Resumir(todo);
-    std::printf("\nsuelo del disco para cualquier guardado (ms, %zu veces): archivo escrito, sincronizado y renombrado "
-                "mediana %.2f p90 %.2f; y su carpeta sincronizada, en total mediana %.2f p90 %.2f\n",
-                a.n, a.mediana, a.p90, t.mediana, t.p90);
+    std::printf("%ssuelo del disco para cualquier guardado (ms, %zu veces%s): archivo escrito, sincronizado y "
+                "renombrado mediana %.2f p90 %.2f; y su carpeta sincronizada, en total mediana %.2f p90 %.2f\n",
+                pausa ? "" : "\n", a.n, pausa ? (", uno cada " + std::to_string(pausa) + " ms").c_str() : " seguidas",
+                a.mediana, a.p90, t.mediana, t.p90);
 }
 
 // Every game at once, side by side, the same moves on each in turn: a slow
@@ -932,7 +937,8 @@ int main(int argc, char** argv) {
     std::vector<Memoria> memoria;
     Arranques(programas, veces);
     MemoriaAlArrancar(programas, 5, memoria);
-    SueloDelDisco(CarpetaPartida(programas[0], false), int(gPartida.size()));
+    SueloDelDisco(CarpetaPartida(programas[0], false), int(gPartida.size()), 0);
+    SueloDelDisco(CarpetaPartida(programas[0], false), int(gPartida.size()), 400);
     Jugadas(programas, jugadas, memoria);
     return 0;
 }
