@@ -23,6 +23,10 @@ Xvfb ${MIRLAVOZ_PANTALLA_BASE:+:$((MIRLAVOZ_PANTALLA_BASE + 1))} -displayfd 3 -n
 pid_x=$!
 n=$(timeout 60 head -n 1 "$tmp/pantalla") || { echo "FALLO: Xvfb no arrancó" >&2; exit 1; }
 mkdir -m 700 "$tmp/ejecucion"
+# Under AddressSanitizer: libxkbcommon-x11 (the X keyboard map, read when the
+# game connects to the display) strndup()s names that the X reply does not
+# end with a NUL, which strict string checks take for an overflow.
+[ -z "${ASAN_OPTIONS:-}" ] || export ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0"
 # The session bus ends with the script, and the accessibility bus with it.
 DISPLAY=":$n" XDG_RUNTIME_DIR="$tmp/ejecucion" HOME="$tmp" NO_AT_BRIDGE=1 \
     dbus-run-session -- "$python" "$aqui/accesibilidad.py" "$juego"
