@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
-#include <cstring>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -69,7 +68,7 @@ public:
         if (!mSdl.LoadWAV_RW(mSdl.RWFromConstMem(archivo.constData(), int(archivo.size())), 1, &mOrigen, &mDatos,
                              &mLargo))
             return false;
-        const Uint32 marco = mOrigen.channels * (SDL_AUDIO_BITSIZE(mOrigen.format) / 8);
+        const Uint32 marco = Marco(mOrigen);
         if (marco == 0 || mOrigen.freq <= 0)
             return false;
         mLargo -= mLargo % marco;  // a stream takes whole frames only
@@ -77,7 +76,7 @@ public:
                                      mDestino.channels, mDestino.freq);
         // The clip's own length in the device's format: the silence fed
         // after it (below) is cut off again.
-        mTotal = qint64(mLargo / marco) * mDestino.freq / mOrigen.freq * Marco();
+        mTotal = qint64(mLargo / marco) * mDestino.freq / mOrigen.freq * Marco(mDestino);
         return mFlujo && mTotal > 0;
     }
 
@@ -85,7 +84,7 @@ public:
 
     // The next stretch, about `tiempo` of sound; empty at the end.
     QByteArray Siguiente(std::chrono::milliseconds tiempo) {
-        const int marco = Marco();
+        const int marco = Marco(mDestino);
         const qint64 quiero =
             std::min<qint64>(mTotal - mDado, qint64(mDestino.freq) * tiempo.count() / 1000 * marco);
         if (quiero <= 0)
@@ -95,8 +94,7 @@ public:
         // 48 kHz): other clips (one short jingle) go in at once.
         const Uint32 trozo =
             mDestino.freq % mOrigen.freq == 0
-                ? std::max<Uint32>(1, Uint32(qint64(mOrigen.freq) * tiempo.count() / 1000)) * mOrigen.channels *
-                      (SDL_AUDIO_BITSIZE(mOrigen.format) / 8)
+                ? std::max<Uint32>(1, Uint32(qint64(mOrigen.freq) * tiempo.count() / 1000)) * Marco(mOrigen)
                 : mLargo;
         while (mSdl.AudioStreamAvailable(mFlujo) < quiero && !mCerrado) {
             if (mPuesto < mLargo) {
@@ -107,8 +105,7 @@ public:
             } else {
                 // The resampler holds back its last 512 frames, and a flush
                 // drops them: silence after the clip takes their place.
-                const int relleno = 1024 * mOrigen.channels * (SDL_AUDIO_BITSIZE(mOrigen.format) / 8);
-                const QByteArray silencio(relleno, mOrigen.format == AUDIO_U8 ? char(0x80) : char(0));
+                const QByteArray silencio(int(1024 * Marco(mOrigen)), mOrigen.format == AUDIO_U8 ? char(0x80) : char(0));
                 mSdl.AudioStreamPut(mFlujo, silencio.constData(), int(silencio.size()));
                 mSdl.AudioStreamFlush(mFlujo);
                 mCerrado = true;
@@ -127,7 +124,10 @@ public:
     }
 
 private:
-    int Marco() const { return mDestino.channels * (SDL_AUDIO_BITSIZE(mDestino.format) / 8); }
+    // Bytes per frame.
+    static Uint32 Marco(const SDL_AudioSpec& formato) {
+        return formato.channels * (SDL_AUDIO_BITSIZE(formato.format) / 8);
+    }
 
     const FuncionesSdl& mSdl;
     SDL_AudioSpec mDestino;
