@@ -300,7 +300,9 @@ void frmMain::RefrescarFotos() {
 }
 
 void frmMain::MostrarDoblador(int pintDoblador, bool pbolSonido) {
-    Sonar(MostrarPanel(pintDoblador, pbolSonido));
+    const Sintonia sintonia = mirlavoz::MostrarDoblador(mJuego, pintDoblador, pbolSonido);
+    PintarPanel(pintDoblador);
+    Sonar(sintonia);
 }
 
 void frmMain::Sonar(Sintonia sintonia) {
@@ -308,12 +310,6 @@ void frmMain::Sonar(Sintonia sintonia) {
         mSonido.PararSonido();
         mSonido.ReproducirSonido(int(sintonia));
     }
-}
-
-Sintonia frmMain::MostrarPanel(int pintDoblador, bool pbolSonido) {
-    const Sintonia sintonia = mirlavoz::MostrarDoblador(mJuego, pintDoblador, pbolSonido);
-    PintarPanel(pintDoblador);
-    return sintonia;
 }
 
 void frmMain::PintarPanel(int d) {

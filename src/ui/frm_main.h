@@ -76,8 +76,6 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* e) override;
 
 private:
-    // The panel of MostrarDoblador without its jingle, which it returns.
-    Sintonia MostrarPanel(int pintDoblador, bool pbolSonido);
     void PintarPanel(int d);  // the panel as the game stands, for dubber d
     void Sonar(Sintonia sintonia);
     void SoltarEn(int i, int k);
