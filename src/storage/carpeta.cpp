@@ -170,6 +170,9 @@ struct CarpetaTrabajo::Privado {
     int fd = -1;
     int cerrojo = -1;
     bool porProc = false;  // /proc/self/fd reaches the folder
+    // The folder's names are on the disk as we see them: the spare file is
+    // not the saved game there either, and may be written over.
+    bool repuestoListo = false;
 
     ~Privado() {
         if (cerrojo >= 0)
@@ -290,10 +293,42 @@ int CrearTemporal(int carpeta, const QByteArray& temporal) {
                     0600);
 }
 
-// Writes the bytes, syncs them if asked, and closes the file in any case.
-bool Volcar(int fd, const QByteArray& datos, bool sincronizar) {
-    const bool ok = EscribirTodo(fd, datos.constData(), datos.size()) && (!sincronizar || ::fsync(fd) == 0);
+// Writes the bytes from the start of the file, cuts what a longer file had
+// beyond them, syncs them if asked, and closes the file in any case.
+bool Volcar(int fd, const QByteArray& datos, bool sincronizar, off_t largo = 0) {
+    const bool ok = EscribirTodo(fd, datos.constData(), datos.size()) &&
+                    (largo <= datos.size() || ::ftruncate(fd, datos.size()) == 0) &&
+                    (!sincronizar || ::fsync(fd) == 0);
     return ::close(fd) == 0 && ok;
+}
+
+// Where a durable write leaves the bytes it replaced: the next one writes
+// over them and swaps the two names. Rewriting a file's one block in place
+// costs the disk far less than making a file and freeing another (an idle
+// disk here: 0.9 ms against 2.2 to the name replaced).
+QByteArray NombreRepuesto(const QByteArray& nombre) { return '.' + nombre + ".anterior" + kSufijoTemporal; }
+
+// A regular file of ours with no other name: writing over it touches
+// nothing else.
+bool SoloNuestro(const struct stat& st) {
+    return S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink == 1;
+}
+
+// The spare file opened for writing, its length in largo; or -1, and
+// whatever else stood at its name (a link, a fifo, a hard link to a file
+// elsewhere) is gone, never written through.
+int AbrirRepuesto(int carpeta, const QByteArray& repuesto, off_t& largo) {
+    const int fd = ::openat(carpeta, repuesto.constData(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && SoloNuestro(st)) {
+        largo = st.st_size;
+        return fd;
+    }
+    if (fd >= 0)
+        ::close(fd);
+    if (::unlinkat(carpeta, repuesto.constData(), 0) != 0 && (errno == EISDIR || errno == EPERM))
+        ::unlinkat(carpeta, repuesto.constData(), AT_REMOVEDIR);
+    return -1;
 }
 
 bool MismoSitio(int a, int b) {
@@ -341,6 +376,7 @@ bool CarpetaTrabajo::Abrir() {
     if (st.st_mode & 077)
         BorrarAjenos(fd);
     d->fd = fd;
+    d->repuestoListo = false;
     d->base = base;
     d->ruta = base == "/" ? QByteArray("/") + kCarpeta : base + '/' + kCarpeta;
     const QByteArray proc = "/proc/self/fd/" + QByteArray::number(fd);
@@ -406,8 +442,18 @@ bool CarpetaTrabajo::Escribir(const QString& nombre, const QByteArray& datos, bo
     if (d->fd < 0)
         return false;
     const QByteArray n = Nativo(nombre);
-    const QByteArray temporal = NombreTemporal(n);
-    int fd = CrearTemporal(d->fd, temporal);
+    const QByteArray repuesto = NombreRepuesto(n);
+    QByteArray temporal = duradero ? repuesto : NombreTemporal(n);
+    off_t largo = 0;
+    if (duradero && !d->repuestoListo)
+        d->repuestoListo = ::fsync(d->fd) == 0;
+    int fd = duradero && d->repuestoListo ? AbrirRepuesto(d->fd, repuesto, largo) : -1;
+    if (fd < 0)
+        fd = CrearTemporal(d->fd, temporal);
+    if (fd < 0 && errno == EEXIST && duradero) {  // a folder full of things at the spare name
+        temporal = NombreTemporal(n);
+        fd = CrearTemporal(d->fd, temporal);
+    }
     // The folder was deleted under us (a cleaner emptied the cache, say):
     // make it again, with the same checks, rather than write nowhere.
     if (fd < 0 && errno == ENOENT && d->cerrojo < 0) {
@@ -419,7 +465,13 @@ bool CarpetaTrabajo::Escribir(const QString& nombre, const QByteArray& datos, bo
     }
     if (fd < 0)
         return false;
-    bool ok = Volcar(fd, datos, duradero);
+    bool ok = Volcar(fd, datos, duradero, largo);
+    // The old bytes go to the spare name only from a file that is ours
+    // alone; anything else at the name is replaced by the rename below.
+    struct stat st {};
+    if (ok && temporal == repuesto && ::fstatat(d->fd, n.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        SoloNuestro(st) && ::renameat2(d->fd, temporal.constData(), d->fd, n.constData(), RENAME_EXCHANGE) == 0)
+        return d->repuestoListo = ::fsync(d->fd) == 0;
     // The rename replaces whatever stands at the name (a link itself, never
     // its target); only a folder is in the way, and only an empty one goes.
     if (ok && ::renameat(d->fd, temporal.constData(), d->fd, n.constData()) != 0)
@@ -430,13 +482,14 @@ bool CarpetaTrabajo::Escribir(const QString& nombre, const QByteArray& datos, bo
         ::unlinkat(d->fd, temporal.constData(), 0);
         return false;
     }
-    return !duradero || ::fsync(d->fd) == 0;
+    return !duradero || (d->repuestoListo = ::fsync(d->fd) == 0);
 }
 
 bool CarpetaTrabajo::Borrar(const QString& nombre) {
     if (d->fd < 0)
         return false;
     const QByteArray n = Nativo(nombre);
+    ::unlinkat(d->fd, NombreRepuesto(n).constData(), 0);  // the older bytes go with it
     if (::unlinkat(d->fd, n.constData(), 0) == 0 || errno == ENOENT)
         return true;
     return (errno == EISDIR || errno == EPERM) && ::unlinkat(d->fd, n.constData(), AT_REMOVEDIR) == 0;

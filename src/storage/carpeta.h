@@ -55,7 +55,9 @@ public:
     // Reads at most maximo bytes of the file nombre.
     Lectura Leer(const QString& nombre, qint64 maximo, QByteArray& datos);
     // Replaces nombre atomically: the name always holds the old bytes or the
-    // new ones. With duradero, on the disk before it returns true.
+    // new ones. With duradero, on the disk before it returns true, and the
+    // bytes replaced stay in a hidden spare file beside it, which the next
+    // durable write writes over.
     bool Escribir(const QString& nombre, const QByteArray& datos, bool duradero);
     // True when nothing is left at nombre (an empty folder there goes too).
     bool Borrar(const QString& nombre);

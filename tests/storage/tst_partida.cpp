@@ -56,6 +56,17 @@ QByteArray Leer(const QString& ruta) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(no se puede leer)");
 }
 
+constexpr char kRepuesto[] = ".Mirlavoz_Doblaje_1.ini.anterior~mirlavoz";
+
+// The files in a folder besides the saved game and the spare copy of the
+// save before it.
+QStringList Sobrantes(const QString& carpeta) {
+    QStringList hay = QDir(carpeta).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    hay.removeAll("Mirlavoz_Doblaje_1.ini");
+    hay.removeAll(kRepuesto);
+    return hay;
+}
+
 struct stat Lstat(const QString& ruta) {
     struct stat st {};
     if (::lstat(QFile::encodeName(ruta).constData(), &st) != 0)
@@ -89,6 +100,8 @@ private slots:
     void guardarSinEsperar();
     void muerteAMitadDeGuardar();
     void restosDeUnGuardadoInterrumpido();
+    void repuesto_data();
+    void repuesto();
     void averias_data();
     void averias();
     void carpetaHostil_data();
@@ -440,6 +453,7 @@ void TstPartida::reiniciar() {
     QCOMPARE(preguntas.mensajes[0].tipo, 'n');  // No is the default
     QCOMPARE(preguntas.mensajes[0].texto, std::string("¿Estás seguro de que quieres reiniciar la partida?"));
     QCOMPARE(QFile::exists(fstrArchivoPartida()), !respuesta);
+    QCOMPARE(QFile::exists(carpetaEsperada() + kRepuesto), false);  // nor the game before it
     QCOMPARE(mirlavoz::test::Estado(juego), respuesta ? QString() : QString("2=057.000.000"));
 }
 
@@ -476,8 +490,10 @@ void TstPartida::muerteAMitadDeGuardar() {
                  qPrintable(QString("vez %1: guardado %2 terminado, el archivo trae %3").arg(vez).arg(ultimo).arg(estado)));
         QVERIFY(preguntas.mensajes.empty());
     }
-    // Nothing but the saved game is left behind once a game has started.
-    QCOMPARE(QDir(carpetaEsperada()).entryList(QDir::Files | QDir::Hidden).size(), qsizetype(1));
+    // Nothing but the saved game and its spare is left behind once a game
+    // has started.
+    QVERIFY(QFile::exists(fstrArchivoPartida()));
+    QCOMPARE(Sobrantes(carpetaEsperada()), QStringList());
 }
 
 // A save killed before its rename leaves its temporary file behind; the
@@ -504,6 +520,65 @@ void TstPartida::restosDeUnGuardadoInterrumpido() {
     esperado.sort();
     QCOMPARE(hay, esperado);
     QVERIFY(preguntas.mensajes.empty());
+}
+
+// Each save writes over the copy of the save before the last and swaps the
+// two names. Whatever stands at the spare's name, or shares the saved
+// game's file, is never written through, and every save reads back whole.
+void TstPartida::repuesto_data() {
+    QTest::addColumn<QString>("forma");
+    for (const char* forma : {"nada", "largo", "enlace", "roto", "fifo", "socket", "enlace-duro", "carpeta",
+                              "carpeta-llena", "partida-enlazada"})
+        QTest::newRow(forma) << forma;
+}
+
+void TstPartida::repuesto() {
+    QFETCH(QString, forma);
+    const QString carpeta = fstrCarpeta(Lugar::Datos);
+    QVERIFY(!carpeta.isEmpty());
+    const QString repuesto = carpeta + kRepuesto;
+    const QByteArray r = QFile::encodeName(repuesto);
+    const QString victima = mCache->path() + "/victima";
+    const QString copia = mCache->path() + "/copia.ini";
+    Escribir(victima, "de otro");
+    if (test::EsEspecial(forma))
+        QVERIFY(test::Plantar(forma, r, QFile::encodeName(victima), QFile::encodeName(mCache->path() + "/no-existe")));
+    else if (forma == "largo")
+        Escribir(repuesto, QByteArray(20000, 'x'));  // longer than any save: nothing of it may stay
+    else if (forma == "enlace-duro")
+        QCOMPARE(::link(QFile::encodeName(victima).constData(), r.constData()), 0);
+    else if (forma == "carpeta")
+        QVERIFY(QDir().mkdir(repuesto));
+    else if (forma == "carpeta-llena")
+        QVERIFY(QDir().mkpath(repuesto + "/dentro"));
+    else if (forma == "partida-enlazada") {
+        // The player keeps a hard link to the saved game: theirs stays as it was.
+        Escribir(fstrArchivoPartida(), ArchivoNuevo());
+        QCOMPARE(::link(QFile::encodeName(fstrArchivoPartida()).constData(), QFile::encodeName(copia).constData()), 0);
+    }
+
+    PreguntasGuion preguntas;
+    PartidaGuardada partida(preguntas);
+    Juego juego;
+    for (int vez = 1; vez <= 4; ++vez) {
+        juego.Colocar(2, vez % 3, 56 + vez);
+        QVERIFY2(partida.GuardarPartida(juego), qPrintable(QString("guardado %1").arg(vez)));
+        QCOMPARE(Leer(fstrArchivoPartida()), fbytPartida(juego));
+    }
+    QVERIFY(preguntas.mensajes.empty());
+    QCOMPARE(Leer(victima), QByteArray("de otro"));
+    if (forma == "partida-enlazada")
+        QCOMPARE(Leer(copia), ArchivoNuevo());
+    const struct stat st = Lstat(fstrArchivoPartida());
+    QVERIFY(S_ISREG(st.st_mode));
+    QCOMPARE(st.st_mode & 0777, mode_t(0600));
+    QCOMPARE(st.st_nlink, nlink_t(1));
+    if (forma != "carpeta-llena") {
+        const struct stat sr = Lstat(repuesto);
+        QVERIFY(S_ISREG(sr.st_mode));
+        QCOMPARE(sr.st_nlink, nlink_t(1));
+    }
+    QCOMPARE(Sobrantes(carpeta), QStringList());
 }
 
 void TstPartida::averias_data() {
@@ -619,7 +694,7 @@ void TstPartida::averias() {
         QVERIFY(fbolLeerPartida(f.readAll(), juego));
         QCOMPARE(mirlavoz::test::Estado(juego), enDisco);
         // A failed save leaves no temporary file behind.
-        QCOMPARE(QDir(carpeta).entryList(QDir::Files | QDir::Hidden).size(), qsizetype(1));
+        QCOMPARE(Sobrantes(carpeta), QStringList());
     }
 }
 
@@ -735,6 +810,7 @@ void TstPartida::carpetaHostil() {
     if (forma == "carpeta-0777") {
         QStringList hay = QDir(real).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         hay.removeAll(archivo);
+        hay.removeAll(kRepuesto);
         hay.removeAll("Mirlavoz_Doblaje_1.lock");
         QCOMPARE(hay, QStringList{"nota.txt"});
     }
