@@ -8,7 +8,9 @@
 //              scripted moves, after scrolling the whole grid, and its peak
 //   moves      real drags and double-clicks sent through XTest: from the
 //              mouse (or key) release to the saved file replaced (inotify)
-//              and the window's last repaint (DAMAGE)
+//              and the window's last repaint (DAMAGE); beside them the same
+//              drop in bench_vacia --jugada, the least a move can cost a Qt
+//              window on this machine, and the disk's own cost of a save
 //
 // Every child starts with a restored save, so only the game window opens.
 //
@@ -330,6 +332,7 @@ struct Programa {
     bool juego = true;
     bool partidaEnCache = false;  // the build reads its save from the cache folder
     QString base;                 // its own XDG folders
+    std::string argumento;        // its one argument, if any
 };
 
 struct Hijo {
@@ -393,7 +396,8 @@ Hijo Lanzar(const Programa& p) {
         envp.push_back(s.data());
     envp.push_back(nullptr);
     std::string ruta = p.ruta;
-    char* argv[] = {ruta.data(), nullptr};
+    std::string argumento = p.argumento;
+    char* argv[] = {ruta.data(), argumento.empty() ? nullptr : argumento.data(), nullptr};
     posix_spawn_file_actions_t acciones;
     posix_spawn_file_actions_init(&acciones);
     posix_spawn_file_actions_addopen(&acciones, 1, "/dev/null", O_WRONLY, 0);
@@ -682,6 +686,7 @@ public:
         return f.open(QIODevice::ReadOnly) && f.readAll() == fbytPartida(mModelo);
     }
     void Archivo(const QString& ruta) { mArchivo = ruta; }
+    void SinComprobar() { mComprobar = false; }  // a window that writes other bytes
     const Juego& Modelo() const { return mModelo; }
 
 private:
@@ -702,7 +707,7 @@ private:
                 return mVigia.Ultimo() > t0 && v->ultimoDano > t0 && Ahora() - fin > 150;
             },
             5000);
-        if (!ok || !ArchivoCorrecto())
+        if (!ok || (mComprobar && !ArchivoCorrecto()))
             return -1;
         return std::max(mVigia.Ultimo(), v->ultimoDano) - t0;
     }
@@ -713,51 +718,65 @@ private:
     int mValor = 1;
     Juego mModelo;
     QString mArchivo;
+    bool mComprobar = true;
 };
 
-// What no save can go below on this disk: a file the size of the save
-// written, synced and renamed over the old one, and its folder synced; back
-// to back, and one every `pausa` ms as moves come (a disk that has been idle
-// answers more slowly).
+// What a save costs this disk at the least, two ways, taken in turn: a new
+// file the size of the save written, synced and renamed over the old one;
+// or the spare file written over in place, synced and swapped with the old
+// one; then the folder synced. Back to back, and one every `pausa` ms as
+// moves come (a disk that has been idle answers more slowly).
 void SueloDelDisco(const QString& carpeta, int bytes, int pausa) {
     const QByteArray c = QFile::encodeName(carpeta);
-    const std::string tmp = c.toStdString() + "/suelo.tmp", fin = c.toStdString() + "/suelo";
+    const int dir = open(c.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return;
     const std::string datos(size_t(bytes), 'x');
-    std::vector<double> archivo, todo;
+    std::vector<double> archivo[2], todo[2];
     for (int vez = 0; vez < (pausa ? 30 : 60); ++vez) {
-        if (pausa)
-            Esperar([] { return false; }, pausa);
-        const double t0 = Ahora();
-        const int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        if (fd < 0 || write(fd, datos.data(), datos.size()) != ssize_t(datos.size()) || fsync(fd) != 0) {
-            if (fd >= 0)
-                close(fd);
-            return;
-        }
-        close(fd);
-        rename(tmp.c_str(), fin.c_str());
-        const double t1 = Ahora();
-        const int dir = open(c.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dir >= 0) {
+        for (int forma = 0; forma < 2; ++forma) {
+            const char* tmp = forma ? ".suelo~" : "suelo.tmp";
+            const char* fin = forma ? "suelo-encima" : "suelo-nuevo";
+            if (pausa)
+                Esperar([] { return false; }, pausa);
+            const double t0 = Ahora();
+            const int fd = openat(dir, tmp, O_WRONLY | O_CREAT | (forma ? 0 : O_TRUNC) | O_CLOEXEC, 0600);
+            if (fd < 0 || pwrite(fd, datos.data(), datos.size(), 0) != ssize_t(datos.size()) || fsync(fd) != 0) {
+                if (fd >= 0)
+                    close(fd);
+                close(dir);
+                return;
+            }
+            close(fd);
+            if (!forma || renameat2(dir, tmp, dir, fin, RENAME_EXCHANGE) != 0)
+                renameat(dir, tmp, dir, fin);
+            const double t1 = Ahora();
             fsync(dir);
-            close(dir);
+            if (vez < (pausa ? 3 : 10))
+                continue;
+            archivo[forma].push_back(t1 - t0);
+            todo[forma].push_back(Ahora() - t0);
         }
-        if (vez < (pausa ? 3 : 10))
-            continue;
-        archivo.push_back(t1 - t0);
-        todo.push_back(Ahora() - t0);
     }
-    unlink(fin.c_str());
-    const Resumen a = Resumir(archivo), t = Resumir(todo);
-    std::printf("%ssuelo del disco para cualquier guardado (ms, %zu veces%s): archivo escrito, sincronizado y "
-                "renombrado mediana %.2f p90 %.2f; y su carpeta sincronizada, en total mediana %.2f p90 %.2f\n",
-                pausa ? "" : "\n", a.n, pausa ? (", uno cada " + std::to_string(pausa) + " ms").c_str() : " seguidas",
-                a.mediana, a.p90, t.mediana, t.p90);
+    for (const char* nombre : {"suelo-nuevo", "suelo-encima", ".suelo~"})
+        unlinkat(dir, nombre, 0);
+    close(dir);
+    std::printf("%ssuelo del disco para un guardado (ms, %zu veces cada uno%s), hasta el archivo en su sitio / y su "
+                "carpeta sincronizada:\n",
+                pausa ? "" : "\n", archivo[0].size(),
+                pausa ? (", uno cada " + std::to_string(pausa) + " ms").c_str() : " seguidas");
+    for (int forma = 0; forma < 2; ++forma) {
+        const Resumen a = Resumir(archivo[forma]), t = Resumir(todo[forma]);
+        std::printf("  %-48s mediana %.2f p90 %.2f / mediana %.2f p90 %.2f\n",
+                    forma ? "repuesto reescrito, sincronizado e intercambiado" : "archivo nuevo, sincronizado y renombrado",
+                    a.mediana, a.p90, t.mediana, t.p90);
+    }
 }
 
-// Every game at once, side by side, the same moves on each in turn: a slow
-// spell of the machine falls on all of them alike.
-void Jugadas(const std::vector<Programa>& todos, int jugadas, const std::vector<Memoria>& vacia) {
+// Every game at once, side by side, the same moves on each in turn, and the
+// empty window's drop (suelo) among them: a slow spell of the machine falls
+// on all of them alike.
+void Jugadas(const std::vector<Programa>& todos, const Programa& suelo, int jugadas, const std::vector<Memoria>& vacia) {
     struct Partida {
         const Programa* p;
         Hijo h;
@@ -770,10 +789,16 @@ void Jugadas(const std::vector<Programa>& todos, int jugadas, const std::vector<
     for (const Programa& p : todos)
         if (p.juego)
             partidas.push_back({&p, {}, std::make_unique<Vigia>(), nullptr, {}, {}, {}, false});
+    partidas.push_back({&suelo, {}, std::make_unique<Vigia>(), nullptr, {}, {}, {}, false});
     int x = 0;
     for (Partida& g : partidas) {
         EscribirPartida(*g.p);
         const QString archivo = ArchivoPartida(*g.p);
+        if (g.p == &suelo) {  // the same bytes to write
+            QFile f(archivo);
+            if (!f.open(QIODevice::WriteOnly) || f.write(gPartida) != gPartida.size())
+                return;
+        }
         g.vigia->Vigilar(QFileInfo(archivo).path(), QFileInfo(archivo).fileName());
         gVigias.push_back(g.vigia.get());
         g.h = Lanzar(*g.p);
@@ -788,6 +813,8 @@ void Jugadas(const std::vector<Programa>& todos, int jugadas, const std::vector<
         x += geo->ancho + 20;
         g.jugador = std::make_unique<Jugador>(g.h, *geo, *g.vigia);
         g.jugador->Archivo(archivo);
+        if (g.p == &suelo)
+            g.jugador->SinComprobar();
     }
     // The free characters, in an order that sends the grid up and down.
     std::vector<int> libres;
@@ -802,6 +829,13 @@ void Jugadas(const std::vector<Programa>& todos, int jugadas, const std::vector<
         for (Partida& g : partidas) {
             if (g.fallo)
                 continue;
+            if (g.p == &suelo) {  // its picture in the first box, its slot where the game's third is
+                const double s = g.jugador->Soltar(1, 3);
+                g.fallo = s < 0;
+                if (!g.fallo && 2 * n >= calentar)
+                    g.soltar.push_back(s);
+                continue;
+            }
             const double s = g.jugador->Soltar(k, 3);
             const double q = s < 0 ? -1 : g.jugador->Quitar(3);
             g.fallo = s < 0 || q < 0;
@@ -815,6 +849,14 @@ void Jugadas(const std::vector<Programa>& todos, int jugadas, const std::vector<
     }
     const double base = vacia.empty() ? 0 : vacia[0].rss, basePico = vacia.empty() ? 0 : vacia[0].pico;
     for (Partida& g : partidas) {
+        if (g.p == &suelo) {
+            Terminar(g.h);
+            const Resumen r = Resumir(g.soltar);
+            std::printf("\nventana vacía con lo mínimo de una jugada (arrastre con imagen, una casilla redibujada y "
+                        "el mismo guardado en un hilo): soltar %zu veces: mediana %.2f  p90 %.2f  máx %.2f%s\n",
+                        r.n, r.mediana, r.p90, r.maximo, g.fallo ? "  ¡una jugada falló!" : "");
+            continue;
+        }
         const Memoria trasJugadas = MemoriaDe(g.h.pid);
         g.jugador->Desplazar(14);
         g.jugador->Desplazar(1);
@@ -852,8 +894,8 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     setvbuf(stdout, nullptr, _IOLBF, 0);  // figures as they come, also into a file
     const QString aqui = QCoreApplication::applicationDirPath();
-    Programa vacia{"vacía", (aqui + "/bench_vacia").toStdString(), false, false, {}};
-    Programa juego{"juego", (aqui + "/../src/app/mirlavoz-doblaje").toStdString(), true, false, {}};
+    Programa vacia{"vacía", (aqui + "/bench_vacia").toStdString(), false, false, {}, {}};
+    Programa juego{"juego", (aqui + "/../src/app/mirlavoz-doblaje").toStdString(), true, false, {}, {}};
     std::optional<Programa> antes;
     int veces = 20, jugadas = 200;
     for (int i = 1; i + 1 < argc; i += 2) {
@@ -863,7 +905,7 @@ int main(int argc, char** argv) {
         else if (op == "--vacia")
             vacia.ruta = valor;
         else if (op == "--antes")
-            antes = Programa{"antes", valor, true, true, {}};
+            antes = Programa{"antes", valor, true, true, {}, {}};
         else if (op == "--antes-partida" && antes)
             antes->partidaEnCache = valor != "data";
         else if (op == "--veces")
@@ -878,7 +920,7 @@ int main(int argc, char** argv) {
         if (pipe(tubo) != 0)
             return 2;
         const std::string fd = std::to_string(tubo[1]);
-        const char* args[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+        const char* args[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
                               nullptr};
         posix_spawn_file_actions_t acciones;
         posix_spawn_file_actions_init(&acciones);
@@ -939,6 +981,10 @@ int main(int argc, char** argv) {
     MemoriaAlArrancar(programas, 5, memoria);
     SueloDelDisco(CarpetaPartida(programas[0], false), int(gPartida.size()), 0);
     SueloDelDisco(CarpetaPartida(programas[0], false), int(gPartida.size()), 400);
-    Jugadas(programas, jugadas, memoria);
+    Programa suelo = vacia;
+    suelo.nombre = "suelo";
+    suelo.argumento = "--jugada";
+    suelo.base = gBase + "/suelo";
+    Jugadas(programas, suelo, jugadas, memoria);
     return 0;
 }
