@@ -287,6 +287,14 @@ bool EscribirTodo(int fd, const char* datos, qsizetype n) {
     return true;
 }
 
+// True when nothing is left at nombre in the folder: a file or a link goes,
+// a folder only when empty.
+bool QuitarNombre(int carpeta, const QByteArray& nombre) {
+    if (::unlinkat(carpeta, nombre.constData(), 0) == 0 || errno == ENOENT)
+        return true;
+    return (errno == EISDIR || errno == EPERM) && ::unlinkat(carpeta, nombre.constData(), AT_REMOVEDIR) == 0;
+}
+
 // A new temporary file in the folder, or -1.
 int CrearTemporal(int carpeta, const QByteArray& temporal) {
     return ::openat(carpeta, temporal.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
@@ -326,8 +334,7 @@ int AbrirRepuesto(int carpeta, const QByteArray& repuesto, off_t& largo) {
     }
     if (fd >= 0)
         ::close(fd);
-    if (::unlinkat(carpeta, repuesto.constData(), 0) != 0 && (errno == EISDIR || errno == EPERM))
-        ::unlinkat(carpeta, repuesto.constData(), AT_REMOVEDIR);
+    QuitarNombre(carpeta, repuesto);
     return -1;
 }
 
@@ -489,10 +496,8 @@ bool CarpetaTrabajo::Borrar(const QString& nombre) {
     if (d->fd < 0)
         return false;
     const QByteArray n = Nativo(nombre);
-    ::unlinkat(d->fd, NombreRepuesto(n).constData(), 0);  // the older bytes go with it
-    if (::unlinkat(d->fd, n.constData(), 0) == 0 || errno == ENOENT)
-        return true;
-    return (errno == EISDIR || errno == EPERM) && ::unlinkat(d->fd, n.constData(), AT_REMOVEDIR) == 0;
+    QuitarNombre(d->fd, NombreRepuesto(n));  // the older bytes go with it
+    return QuitarNombre(d->fd, n);
 }
 
 bool CarpetaTrabajo::Renombrar(const QString& de, const QString& a) {
