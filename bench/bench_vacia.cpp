@@ -23,16 +23,15 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QPainter>
 
 #include <condition_variable>
-#include <cstdio>
 #include <mutex>
 #include <thread>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
+
+#include "guardar_encima.h"
 
 namespace {
 
@@ -70,25 +69,11 @@ private:
                 return;
             const QByteArray datos = std::exchange(mPendiente, {});
             l.unlock();
-            Escribir(datos);
+            if (GuardarEncima(mCarpeta, ".suelo~", "Mirlavoz_Doblaje_1.ini", datos.constData(), size_t(datos.size())))
+                ::fsync(mCarpeta);
             l.lock();
         }
     }
-    void Escribir(const QByteArray& datos) const {
-        const char* repuesto = ".suelo~";
-        const char* archivo = "Mirlavoz_Doblaje_1.ini";
-        const int fd = ::openat(mCarpeta, repuesto, O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-        if (fd < 0)
-            return;
-        const bool ok = ::pwrite(fd, datos.constData(), size_t(datos.size()), 0) == datos.size() && ::fsync(fd) == 0;
-        ::close(fd);
-        if (!ok)
-            return;
-        if (::renameat2(mCarpeta, repuesto, mCarpeta, archivo, RENAME_EXCHANGE) != 0)
-            ::renameat(mCarpeta, repuesto, mCarpeta, archivo);
-        ::fsync(mCarpeta);
-    }
-
     int mCarpeta;
     std::mutex mMutex;
     std::condition_variable mCambio;

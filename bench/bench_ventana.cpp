@@ -55,6 +55,7 @@
 #include <vector>
 
 #include "geometria.h"
+#include "guardar_encima.h"
 #include "juego.h"
 #include "partida.h"
 #include "pulse_privado.h"
@@ -721,6 +722,17 @@ private:
     bool mComprobar = true;
 };
 
+// The way every save went before the spare: a new file written, synced and
+// renamed over the old one.
+bool GuardarNuevo(int dir, const char* tmp, const char* fin, const std::string& datos) {
+    const int fd = openat(dir, tmp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    const bool ok = write(fd, datos.data(), datos.size()) == ssize_t(datos.size()) && fsync(fd) == 0;
+    close(fd);
+    return ok && renameat(dir, tmp, dir, fin) == 0;
+}
+
 // What a save costs this disk at the least, two ways, taken in turn: a new
 // file the size of the save written, synced and renamed over the old one;
 // or the spare file written over in place, synced and swapped with the old
@@ -740,16 +752,12 @@ void SueloDelDisco(const QString& carpeta, int bytes, int pausa) {
             if (pausa)
                 Esperar([] { return false; }, pausa);
             const double t0 = Ahora();
-            const int fd = openat(dir, tmp, O_WRONLY | O_CREAT | (forma ? 0 : O_TRUNC) | O_CLOEXEC, 0600);
-            if (fd < 0 || pwrite(fd, datos.data(), datos.size(), 0) != ssize_t(datos.size()) || fsync(fd) != 0) {
-                if (fd >= 0)
-                    close(fd);
+            const bool ok =
+                forma ? GuardarEncima(dir, tmp, fin, datos.data(), datos.size()) : GuardarNuevo(dir, tmp, fin, datos);
+            if (!ok) {
                 close(dir);
                 return;
             }
-            close(fd);
-            if (!forma || renameat2(dir, tmp, dir, fin, RENAME_EXCHANGE) != 0)
-                renameat(dir, tmp, dir, fin);
             const double t1 = Ahora();
             fsync(dir);
             if (vez < (pausa ? 3 : 10))
@@ -768,7 +776,8 @@ void SueloDelDisco(const QString& carpeta, int bytes, int pausa) {
     for (int forma = 0; forma < 2; ++forma) {
         const Resumen a = Resumir(archivo[forma]), t = Resumir(todo[forma]);
         std::printf("  %-48s mediana %.2f p90 %.2f / mediana %.2f p90 %.2f\n",
-                    forma ? "repuesto reescrito, sincronizado e intercambiado" : "archivo nuevo, sincronizado y renombrado",
+                    forma ? "repuesto reescrito, sincronizado e intercambiado"
+                          : "archivo nuevo, sincronizado y renombrado",
                     a.mediana, a.p90, t.mediana, t.p90);
     }
 }
@@ -776,7 +785,8 @@ void SueloDelDisco(const QString& carpeta, int bytes, int pausa) {
 // Every game at once, side by side, the same moves on each in turn, and the
 // empty window's drop (suelo) among them: a slow spell of the machine falls
 // on all of them alike.
-void Jugadas(const std::vector<Programa>& todos, const Programa& suelo, int jugadas, const std::vector<Memoria>& vacia) {
+void Jugadas(const std::vector<Programa>& todos, const Programa& suelo, int jugadas,
+             const std::vector<Memoria>& vacia) {
     struct Partida {
         const Programa* p;
         Hijo h;
