@@ -40,12 +40,14 @@ enum class Especie {
     Oso, Lobo, Foca, Zorro, Gallina, Loro, Robot, Alien, Fantasma
 };
 enum class Sombrero {
-    Ninguno, Corona, Tiara, Chistera, Gorra, GorraMilitar, GorraMarinero, Bicornio,
+    Ninguno, Corona, Tiara, Chistera, Gorra, GorraMilitar, GorraCapitan, Bicornio,
     Bruja, Mago, Cocinero, Yelmo, CascoEspacial, CascoObra, Chubasquero, Paja,
-    Fedora, Cazador, Panuelo, PanueloPirata, Pamela, Capucha, Lana, Enfermera, Cloche
+    Fedora, Cazador, Panuelo, PanueloPirata, Pamela, Capucha, Lana, Enfermera, Cloche,
+    CoronaHielo, CoronaMar, Diadema, Bufon, Concha, Caperuza, GorroMarinero, Boina,
+    GorraMaquinista, GorraRevisor, CascoPiloto
 };
 enum class Gafas { Ninguna, Redondas, Cuadradas, Sol, Monoculo, Proteccion, Parche, Antifaz };
-enum class Pelo { Calvo, Corto, Largo, Mono, Rizado, Coletas, Pinchos, Melena, Alborotado, Cola, Rulos };
+enum class Pelo { Calvo, Corto, Largo, Mono, Rizado, Coletas, Pinchos, Melena, Alborotado, Cola, Rulos, Nube };
 enum class Barba { Ninguna, Bigote, Corta, Larga };
 enum class Boca { Sonrisa, Abierta, Dientes, Pequena, Picara };
 enum class Ojos { Puntos, Ovalo, Felices, Grandes };
@@ -53,8 +55,15 @@ enum class Ojos { Puntos, Ovalo, Felices, Grandes };
 enum Extra : unsigned {
     kViejo = 1, kNino = 2, kNarizRoja = 4, kPielVerde = 8, kPielPalida = 16,
     kPajarita = 32, kFlor = 64, kPendientes = 128, kPecas = 256, kLabios = 512,
-    kBarba = 1024, kBigote = 2048, kPeloLoco = 4096, kEstrella = 8192, kEspejo = 16384
+    kBarba = 1024, kBigote = 2048, kPeloLoco = 4096, kEstrella = 8192, kEspejo = 16384,
+    // Props only: they draw something but never change the dice.
+    kLupa = 1u << 15, kHierbas = 1u << 16, kChal = 1u << 17, kLuna = 1u << 18, kLazo = 1u << 19,
+    kEscudo = 1u << 20, kRayo = 1u << 21, kGorguera = 1u << 22, kAletas = 1u << 23,
+    kEscamas = 1u << 24, kArmadura = 1u << 25, kPesado = 1u << 26, kAlas = 1u << 27, kCuelloBufon = 1u << 28,
+    kVarita = 1u << 29, kTridente = 1u << 30, kLlave = 1u << 31
 };
+// More props, once Extra ran out of bits; also outside the dice.
+enum Extra2 : unsigned { kPelota = 1, kBola = 2, kToga = 4, kCola = 8, kLluvia = 16, kLlama = 32 };
 
 // What a title says about a character; the rest is drawn at random.
 struct Plantilla {
@@ -68,14 +77,14 @@ struct Plantilla {
 
 constexpr Plantilla kPlantillas[] = {
     {"Almirante", Especie::Humano, 1, Sombrero::Bicornio, Gafas::Ninguna, 0},
-    {"Doña", Especie::Humano, 1, Sombrero::Ninguno, Gafas::Redondas, kViejo},
-    {"Reina", Especie::Humano, 1, Sombrero::Corona, Gafas::Ninguna, kLabios},
+    {"Doña", Especie::Humano, 1, Sombrero::Ninguno, Gafas::Redondas, kViejo | kHierbas},
+    {"Reina", Especie::Humano, 1, Sombrero::CoronaHielo, Gafas::Ninguna, kLabios},
     {"Tía", Especie::Humano, 1, Sombrero::Panuelo, Gafas::Ninguna, kPecas},
-    {"Capitán", Especie::Humano, 0, Sombrero::GorraMarinero, Gafas::Ninguna, kBarba},
-    {"Gran", Especie::Humano, 0, Sombrero::Chistera, Gafas::Ninguna, kNarizRoja | kPeloLoco},
+    {"Capitán", Especie::Humano, 0, Sombrero::GorraCapitan, Gafas::Ninguna, kBarba},
+    {"Gran", Especie::Humano, 0, Sombrero::Bufon, Gafas::Ninguna, kNarizRoja | kPeloLoco | kCuelloBufon},
     {"Inspector", Especie::Humano, 0, Sombrero::Fedora, Gafas::Ninguna, kBigote},
-    {"Sirena", Especie::Humano, 1, Sombrero::Ninguno, Gafas::Ninguna, kEstrella | kLabios},
-    {"Hada", Especie::Humano, 1, Sombrero::Tiara, Gafas::Ninguna, kFlor | kPecas},
+    {"Sirena", Especie::Humano, 1, Sombrero::Concha, Gafas::Ninguna, kEstrella | kLabios | kAletas | kEscamas},
+    {"Hada", Especie::Humano, 1, Sombrero::Tiara, Gafas::Ninguna, kFlor | kPecas | kAlas | kVarita},
     {"Robot", Especie::Robot, -1, Sombrero::Ninguno, Gafas::Ninguna, 0},
     {"Barón", Especie::Humano, 0, Sombrero::Chistera, Gafas::Monoculo, kBigote},
     {"Madame", Especie::Humano, 1, Sombrero::Pamela, Gafas::Ninguna, kLabios | kPendientes},
@@ -83,8 +92,8 @@ constexpr Plantilla kPlantillas[] = {
     {"Bruja", Especie::Humano, 1, Sombrero::Bruja, Gafas::Ninguna, kPielVerde},
     {"Maestra", Especie::Humano, 1, Sombrero::Ninguno, Gafas::Cuadradas, 0},
     {"Gata", Especie::Gato, 1, Sombrero::Ninguno, Gafas::Ninguna, kFlor},
-    {"Maquinista", Especie::Humano, 0, Sombrero::Gorra, Gafas::Ninguna, kBigote},
-    {"Sir", Especie::Humano, 0, Sombrero::Yelmo, Gafas::Ninguna, 0},
+    {"Maquinista", Especie::Humano, 0, Sombrero::GorraMaquinista, Gafas::Ninguna, kBigote},
+    {"Sir", Especie::Humano, 0, Sombrero::Yelmo, Gafas::Ninguna, kArmadura},
     {"Doctora", Especie::Humano, 1, Sombrero::Ninguno, Gafas::Redondas, kEspejo},
     {"Condesa", Especie::Humano, 1, Sombrero::Tiara, Gafas::Ninguna, kPielPalida | kLabios},
     {"Mapache", Especie::Mapache, -1, Sombrero::Ninguno, Gafas::Ninguna, 0},
@@ -93,31 +102,31 @@ constexpr Plantilla kPlantillas[] = {
     {"Vaca", Especie::Vaca, 1, Sombrero::Ninguno, Gafas::Ninguna, kFlor},
     {"Búho", Especie::Buho, 0, Sombrero::Ninguno, Gafas::Redondas, 0},
     {"Conductor", Especie::Humano, 0, Sombrero::Gorra, Gafas::Ninguna, 0},
-    {"Detective", Especie::Humano, 0, Sombrero::Cazador, Gafas::Ninguna, 0},
+    {"Detective", Especie::Humano, 0, Sombrero::Cazador, Gafas::Ninguna, kLupa},
     {"Payasa", Especie::Humano, 1, Sombrero::Ninguno, Gafas::Ninguna, kNarizRoja | kPeloLoco},
     {"Comandante", Especie::Humano, 1, Sombrero::GorraMilitar, Gafas::Ninguna, 0},
     {"Mayordomo", Especie::Humano, 0, Sombrero::Ninguno, Gafas::Ninguna, kPajarita | kViejo},
-    {"Rey", Especie::Humano, 0, Sombrero::Corona, Gafas::Ninguna, kBarba},
+    {"Rey", Especie::Humano, 0, Sombrero::CoronaMar, Gafas::Ninguna, kBarba | kEscamas | kTridente},
     {"Señora", Especie::Humano, 1, Sombrero::Cloche, Gafas::Ninguna, kPendientes},
-    {"Piloto", Especie::Humano, 1, Sombrero::Ninguno, Gafas::Proteccion, 0},
+    {"Piloto", Especie::Humano, 1, Sombrero::CascoPiloto, Gafas::Proteccion, 0},
     {"Dragón", Especie::Dragon, -1, Sombrero::Ninguno, Gafas::Ninguna, 0},
     {"Pirata", Especie::Humano, 0, Sombrero::PanueloPirata, Gafas::Parche, kBarba},
-    {"Abuela", Especie::Humano, 1, Sombrero::Ninguno, Gafas::Redondas, kViejo},
+    {"Abuela", Especie::Humano, 1, Sombrero::Ninguno, Gafas::Redondas, kViejo | kChal},
     {"Ratona", Especie::Raton, 1, Sombrero::Ninguno, Gafas::Ninguna, kFlor},
-    {"Capitana", Especie::Humano, 1, Sombrero::Bicornio, Gafas::Ninguna, 0},
+    {"Capitana", Especie::Humano, 1, Sombrero::Bicornio, Gafas::Ninguna, kRayo},
     {"Cantante", Especie::Humano, 1, Sombrero::Ninguno, Gafas::Ninguna, kFlor | kLabios},
     {"Profesor", Especie::Humano, 0, Sombrero::Ninguno, Gafas::Cuadradas, kBigote | kViejo},
     {"Comisario", Especie::Humano, 0, Sombrero::GorraMilitar, Gafas::Ninguna, kBigote},
     {"Gigante", Especie::Humano, 0, Sombrero::Ninguno, Gafas::Ninguna, kBarba},
     {"Marciana", Especie::Alien, 1, Sombrero::Ninguno, Gafas::Ninguna, 0},
-    {"Revisora", Especie::Humano, 1, Sombrero::Gorra, Gafas::Ninguna, 0},
-    {"Dama", Especie::Humano, 1, Sombrero::Yelmo, Gafas::Ninguna, kLabios},
+    {"Revisora", Especie::Humano, 1, Sombrero::GorraRevisor, Gafas::Ninguna, 0},
+    {"Dama", Especie::Humano, 1, Sombrero::Diadema, Gafas::Ninguna, kLabios | kPendientes | kGorguera},
     {"Trueno", Especie::Humano, 0, Sombrero::Ninguno, Gafas::Ninguna, kBarba},
     {"Pulpo", Especie::Pulpo, 0, Sombrero::Ninguno, Gafas::Ninguna, 0},
     {"Lechuza", Especie::Lechuza, 1, Sombrero::Ninguno, Gafas::Ninguna, 0},
     {"Jefa", Especie::Humano, 1, Sombrero::Ninguno, Gafas::Sol, kPendientes},
     {"Niña", Especie::Humano, 1, Sombrero::Ninguno, Gafas::Ninguna, kNino | kPecas},
-    {"Mago", Especie::Humano, 0, Sombrero::Mago, Gafas::Ninguna, kBarba | kViejo},
+    {"Mago", Especie::Humano, 0, Sombrero::Mago, Gafas::Ninguna, kBarba | kViejo | kVarita},
     {"Domador", Especie::Humano, 0, Sombrero::Chistera, Gafas::Ninguna, kBigote},
     {"Cerdo", Especie::Cerdo, 0, Sombrero::Ninguno, Gafas::Ninguna, kPajarita},
     {"Teniente", Especie::Humano, 1, Sombrero::GorraMilitar, Gafas::Ninguna, 0},
@@ -125,19 +134,19 @@ constexpr Plantilla kPlantillas[] = {
     {"Cocinero", Especie::Humano, 0, Sombrero::Cocinero, Gafas::Ninguna, kBigote},
     {"Alcalde", Especie::Humano, 0, Sombrero::Chistera, Gafas::Ninguna, kPajarita},
     {"Sombra", Especie::Humano, 1, Sombrero::Capucha, Gafas::Antifaz, 0},
-    {"Ingeniera", Especie::Humano, 1, Sombrero::CascoObra, Gafas::Ninguna, 0},
+    {"Ingeniera", Especie::Humano, 1, Sombrero::CascoObra, Gafas::Ninguna, kLlave},
     {"Oso", Especie::Oso, 0, Sombrero::Ninguno, Gafas::Ninguna, kPajarita},
     {"Capitán Niebla", Especie::Humano, 0, Sombrero::Bicornio, Gafas::Parche, kBarba},
     {"Enfermera", Especie::Humano, 1, Sombrero::Enfermera, Gafas::Ninguna, 0},
     {"Nube", Especie::Humano, 1, Sombrero::Ninguno, Gafas::Ninguna, kPeloLoco},
-    {"Escudero", Especie::Humano, 0, Sombrero::Yelmo, Gafas::Ninguna, kNino | kPecas},
-    {"Marinero", Especie::Humano, 0, Sombrero::GorraMarinero, Gafas::Ninguna, 0},
+    {"Escudero", Especie::Humano, 0, Sombrero::Caperuza, Gafas::Ninguna, kNino | kPecas | kEscudo},
+    {"Marinero", Especie::Humano, 0, Sombrero::GorroMarinero, Gafas::Ninguna, 0},
     {"Bailarina", Especie::Humano, 1, Sombrero::Tiara, Gafas::Ninguna, 0},
     {"Pasajera", Especie::Humano, 1, Sombrero::Cloche, Gafas::Ninguna, 0},
     {"Lobo", Especie::Lobo, 0, Sombrero::Ninguno, Gafas::Ninguna, 0},
     {"Ladrón", Especie::Humano, 0, Sombrero::Lana, Gafas::Antifaz, 0},
     {"Foca", Especie::Foca, 1, Sombrero::Ninguno, Gafas::Ninguna, kFlor},
-    {"Duquesa", Especie::Humano, 1, Sombrero::Corona, Gafas::Ninguna, kViejo | kPendientes},
+    {"Duquesa", Especie::Humano, 1, Sombrero::Diadema, Gafas::Ninguna, kViejo | kPendientes},
     {"Cadete", Especie::Humano, 0, Sombrero::CascoEspacial, Gafas::Ninguna, kNino},
     {"Zorro", Especie::Zorro, 0, Sombrero::Ninguno, Gafas::Ninguna, 0},
     {"Trapecista", Especie::Humano, 1, Sombrero::Ninguno, Gafas::Ninguna, kEstrella},
@@ -146,7 +155,7 @@ constexpr Plantilla kPlantillas[] = {
     {"Jardinero", Especie::Humano, 0, Sombrero::Paja, Gafas::Ninguna, 0},
     {"Científica", Especie::Humano, 1, Sombrero::Ninguno, Gafas::Proteccion, kPeloLoco},
     {"Gallina", Especie::Gallina, 1, Sombrero::Ninguno, Gafas::Ninguna, 0},
-    {"Caballero", Especie::Humano, 0, Sombrero::Yelmo, Gafas::Ninguna, kBigote},
+    {"Caballero", Especie::Humano, 0, Sombrero::Yelmo, Gafas::Ninguna, kBigote | kArmadura | kPesado},
     {"Emperador", Especie::Humano, 0, Sombrero::Corona, Gafas::Ninguna, kBarba | kViejo},
     {"Loro", Especie::Loro, 0, Sombrero::PanueloPirata, Gafas::Ninguna, 0},
     {"Adivina", Especie::Humano, 1, Sombrero::Panuelo, Gafas::Ninguna, kPendientes | kLabios},
@@ -157,9 +166,9 @@ constexpr Plantilla kPlantillas[] = {
     {"Jueza", Especie::Humano, 1, Sombrero::Ninguno, Gafas::Cuadradas, kViejo},
     {"Sargento", Especie::Humano, 1, Sombrero::GorraMilitar, Gafas::Ninguna, 0},
     {"Fantasma", Especie::Fantasma, 0, Sombrero::Ninguno, Gafas::Ninguna, 0},
-    {"Revisor", Especie::Humano, 0, Sombrero::Gorra, Gafas::Ninguna, kBigote},
+    {"Revisor", Especie::Humano, 0, Sombrero::GorraRevisor, Gafas::Ninguna, kBigote},
     {"Tranviario", Especie::Humano, 0, Sombrero::Gorra, Gafas::Redondas, 0},
-    {"Grumete", Especie::Humano, 1, Sombrero::GorraMarinero, Gafas::Ninguna, kNino | kPecas},
+    {"Grumete", Especie::Humano, 1, Sombrero::Boina, Gafas::Ninguna, kNino | kPecas},
     {"Cartera", Especie::Humano, 1, Sombrero::Gorra, Gafas::Ninguna, 0},
     {"Abuelo", Especie::Humano, 0, Sombrero::Ninguno, Gafas::Redondas, kViejo | kBigote},
     {"Espía", Especie::Humano, 0, Sombrero::Fedora, Gafas::Sol, 0},
@@ -171,7 +180,7 @@ struct Rasgos {
     bool mujer = false;
     Sombrero sombrero = Sombrero::Ninguno;
     Gafas gafas = Gafas::Ninguna;
-    unsigned extras = 0;
+    unsigned extras = 0, extras2 = 0;
     Pelo pelo = Pelo::Corto;
     Barba barba = Barba::Ninguna;
     Boca boca = Boca::Sonrisa;
@@ -183,6 +192,66 @@ const QColor kTinta(45, 32, 36);
 
 QColor Elige(Azar& a, std::initializer_list<QColor> c) {
     return *(c.begin() + a.Entero(int(c.size())));
+}
+
+// What the spoken clues say about one character wins over its title and the
+// dice. Applied after every draw, so the other faces keep their looks.
+void Retocar(Rasgos& r, const QString& nombre) {
+    auto es = [&](const char* quien) { return nombre.startsWith(QString::fromUtf8(quien)); };
+    const QColor blanco(248, 248, 252);
+    if (es("Mapache Rufo")) {
+        r.sombrero = Sombrero::Gorra;
+        r.sombreroColor = QColor(225, 35, 40);
+    }
+    if (es("Mapache Chispa")) r.extras |= kLazo;
+    if (es("Luna Trueno")) r.extras |= kLuna;
+    if (es("Nube Trueno")) {
+        r.pelo = Pelo::Nube;
+        r.colorPelo = blanco;
+        r.extras |= kPecas | kLazo;
+        r.extras2 |= kLluvia;
+    }
+    if (es("Rayo Trueno")) {
+        // The younger brother, quick as lightning.
+        r.extras |= kNino | kRayo;
+        r.pelo = Pelo::Pinchos;
+        r.barba = Barba::Ninguna;
+    }
+    if (es("Abuelo Trueno")) r.barba = Barba::Larga;
+    if (es("Piloto Estela")) r.gafas = Gafas::Ninguna;  // her goggles sit on the helmet
+    if (es("Foca Margarita")) r.extras2 |= kPelota;
+    if (es("Adivina Zafiro")) r.extras2 |= kBola;
+    if (es("Dragón Fogata")) r.extras2 |= kLlama;
+    if (es("Jueza Severina")) {
+        r.extras2 |= kToga;
+        r.ropa = QColor(48, 44, 58);
+    }
+    if (es("Doña Remedios")) {
+        r.pelo = Pelo::Melena;
+        r.colorPelo = blanco;
+    }
+    if (es("Abuela Candela")) r.pelo = Pelo::Mono;
+    if (es("Sir Latón")) r.sombreroColor = QColor(222, 172, 62);
+    if (es("Caballero Plúmbeo")) r.sombreroColor = QColor(104, 108, 118);
+    if (es("Dama de Hojalata")) {
+        r.sombreroColor = QColor(206, 212, 222);
+        r.gafas = Gafas::Ninguna;
+        r.pelo = Pelo::Largo;
+    }
+    if (es("Duquesa Tomillo")) r.sombreroColor = QColor(245, 196, 48);
+    if (es("Sirena Coral")) {
+        r.extras2 |= kCola;
+        r.pelo = Pelo::Largo;
+        r.colorPelo = QColor(40, 168, 160);
+        r.ropa = QColor(70, 140, 215);
+    }
+    if (es("Rey Tritón")) r.ropa = QColor(40, 160, 170);
+    // Big curls swallowed her hat; long hair leaves it clear.
+    if (es("Capitana Tormenta")) r.pelo = Pelo::Largo;
+    if (es("Oriola")) {
+        r.sombrero = Sombrero::GorraCapitan;
+        r.extras |= kPendientes | kLabios;
+    }
 }
 
 Rasgos Decidir(const QString& nombre, int numero) {
@@ -246,6 +315,7 @@ Rasgos Decidir(const QString& nombre, int numero) {
     r.ojos = std::array{Ojos::Puntos, Ojos::Ovalo, Ojos::Felices, Ojos::Grandes}[a.Entero(4)];
     if (r.gafas == Gafas::Ninguna && r.especie == Especie::Humano && a.Moneda(12)) r.gafas = Gafas::Redondas;
     if (r.especie != Especie::Humano) r.ojos = Ojos::Grandes;
+    Retocar(r, nombre);
     return r;
 }
 
@@ -291,6 +361,46 @@ void Estrella(QPainter& p, QPointF c, qreal r, const QColor& color) {
     Forma(p, camino, color, 1.0);
 }
 
+void Rayo(QPainter& p, QPointF c, qreal r, const QColor& color) {
+    QPainterPath camino;
+    camino.addPolygon(QPolygonF({c + QPointF(0.2 * r, -r), c + QPointF(-0.6 * r, 0.15 * r),
+                                 c + QPointF(-0.05 * r, 0.15 * r), c + QPointF(-0.3 * r, r),
+                                 c + QPointF(0.6 * r, -0.2 * r), c + QPointF(0.05 * r, -0.2 * r)}));
+    camino.closeSubpath();
+    Forma(p, camino, color, 1.0);
+}
+void Lazo(QPainter& p, QPointF c, qreal r, const QColor& color) {
+    QPainterPath iz, de;
+    iz.moveTo(c);
+    iz.cubicTo(c + QPointF(-0.6 * r, -0.9 * r), c + QPointF(-1.1 * r, -0.6 * r), c + QPointF(-r, 0));
+    iz.cubicTo(c + QPointF(-1.1 * r, 0.6 * r), c + QPointF(-0.6 * r, 0.9 * r), c);
+    de.moveTo(c);
+    de.cubicTo(c + QPointF(0.6 * r, -0.9 * r), c + QPointF(1.1 * r, -0.6 * r), c + QPointF(r, 0));
+    de.cubicTo(c + QPointF(1.1 * r, 0.6 * r), c + QPointF(0.6 * r, 0.9 * r), c);
+    Forma(p, iz, color, 1.3);
+    Forma(p, de, color, 1.3);
+    Elipse(p, c, 0.28 * r, 0.32 * r, color.darker(125), 1.1);
+}
+// A stick with an ink outline, for wands, shafts and handles.
+void Palo(QPainter& p, QPointF a, QPointF b, qreal grosor, const QColor& color) {
+    Linea(p, a, b, grosor + 2.4);
+    Linea(p, a, b, grosor, color);
+}
+void Gota(QPainter& p, QPointF c, qreal r, const QColor& color) {
+    QPainterPath g;
+    g.moveTo(c + QPointF(0, -2.2 * r));
+    g.cubicTo(c + QPointF(0.4 * r, -1.2 * r), c + QPointF(r, -0.6 * r), c + QPointF(r, 0));
+    g.arcTo(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), 0, -180);
+    g.cubicTo(c + QPointF(-r, -0.6 * r), c + QPointF(-0.4 * r, -1.2 * r), c + QPointF(0, -2.2 * r));
+    Forma(p, g, color, 1.0);
+}
+void Luna(QPainter& p, QPointF c, qreal r, const QColor& color) {
+    QPainterPath disco, mordisco;
+    disco.addEllipse(c, r, r);
+    mordisco.addEllipse(c + QPointF(0.45 * r, -0.3 * r), 0.85 * r, 0.85 * r);
+    Forma(p, disco.subtracted(mordisco), color, 1.2);
+}
+
 void Fondo(QPainter& p, int pelicula) {
     const int tono = (pelicula * 137 + 20) % 360;
     const QColor base = QColor::fromHsv(tono, 95 + (pelicula % 3) * 25, 235);
@@ -332,6 +442,31 @@ void Cuerpo(QPainter& p, const Rasgos& r, const QColor& color) {
     QPainterPath camino;
     camino.addEllipse(QPointF(50, 108), 38, 30);
     Forma(p, camino, color);
+    if (r.extras & kEscamas) {
+        p.save();
+        p.setClipPath(camino);
+        for (int fila = 0; fila < 4; ++fila)
+            for (int x = 10 + (fila % 2) * 4; x < 92; x += 8)
+                Arco(p, QRectF(x, 80 + fila * 6, 8, 7), 180, 180, 1.0, color.darker(135));
+        p.restore();
+    }
+    if (r.extras & kArmadura) {
+        // Breastplate ridge and shoulder plates: a knight, not just a helmet.
+        const QColor borde = color.darker(140);
+        Linea(p, {50, 82}, {50, 100}, 1.6, borde);
+        Arco(p, QRectF(34, 86, 32, 14), 20, 140, 1.2, color.lighter(140));
+        for (int s : {-1, 1}) {
+            QPainterPath hombro;
+            hombro.moveTo(50 + s * 12, 100);
+            hombro.cubicTo(50 + s * 14, 84, 50 + s * 26, 80, 50 + s * 38, 90);
+            hombro.lineTo(50 + s * 40, 100);
+            hombro.closeSubpath();
+            Forma(p, hombro, color, 1.4);
+            Arco(p, QRectF(s < 0 ? 16 : 62, 86, 22, 10), s < 0 ? 30 : 60, 90, 1.0, borde);
+            Mancha(p, {50 + s * 28.0, 91}, 1.4, 1.4, borde);
+        }
+        return;
+    }
     if (r.especie == Especie::Humano) {
         // Collar in the shirt's darker shade; a bow tie for the formal ones.
         Forma(p, Poligono({{42, 79}, {50, 90}, {58, 79}}), color.lighter(130), 1.2);
@@ -384,6 +519,20 @@ void PeloDetras(QPainter& p, const Rasgos& r) {
     case Pelo::Rulos:
         for (int i = 0; i < 5; ++i) Elipse(p, QPointF(30 + i * 10, 29 + (i % 2 ? -3 : 1)), 6, 6, c);
         break;
+    case Pelo::Nube: {
+        // A cloud that stops above the jaw, so it never reads as an old lady's perm.
+        QPainterPath nube;
+        for (QPointF q : {QPointF(27, 44), QPointF(30, 32), QPointF(39, 23), QPointF(50, 19),
+                          QPointF(61, 23), QPointF(70, 32), QPointF(73, 44)}) {
+            QPainterPath bola;
+            bola.addEllipse(q, 10, 9);
+            nube = nube.united(bola);
+        }
+        Forma(p, nube, c);
+        Mancha(p, {36, 24}, 4, 2.5, QColor(200, 215, 240));
+        Mancha(p, {66, 26}, 4, 2.5, QColor(200, 215, 240));
+        break;
+    }
     default:
         break;
     }
@@ -424,6 +573,13 @@ void PeloDelante(QPainter& p, const Rasgos& r, bool conSombrero) {
             camino = camino.united(bucle);
         }
         break;
+    case Pelo::Nube:
+        for (int i = 0; i < 4; ++i) {
+            QPainterPath bola;
+            bola.addEllipse(QPointF(35 + i * 10, 32 + (i % 3 ? -2 : 1)), 7.5, 6.5);
+            camino = camino.united(bola);
+        }
+        break;
     case Pelo::Corto:
         camino.moveTo(28, 46);
         camino.cubicTo(26, 22, 74, 20, 72, 46);
@@ -442,8 +598,18 @@ void PeloDelante(QPainter& p, const Rasgos& r, bool conSombrero) {
 
 void Cara(QPainter& p, const Rasgos& r) {
     // Ears, head, cheeks.
-    Elipse(p, {28, 54}, 4.5, 6, r.piel);
-    Elipse(p, {72, 54}, 4.5, 6, r.piel);
+    if (r.extras & kAletas) {
+        // Fan-shaped fins where the ears go: the sea on the face itself.
+        for (int s : {-1, 1}) {
+            const auto x = [s](qreal d) { return 50 + s * d; };
+            Forma(p, Poligono({{x(21), 48}, {x(33), 40}, {x(35), 51}, {x(33), 62}, {x(21), 60}}),
+                  QColor(110, 215, 195), 1.3);
+            for (qreal y : {44.0, 51.0, 58.0}) Linea(p, {x(23), 54}, {x(32), y}, 0.9, QColor(40, 140, 130));
+        }
+    } else {
+        Elipse(p, {28, 54}, 4.5, 6, r.piel);
+        Elipse(p, {72, 54}, 4.5, 6, r.piel);
+    }
     if (r.extras & kPendientes) {
         Elipse(p, {27.5, 62}, 2.2, 2.2, QColor(250, 210, 60), 1.0);
         Elipse(p, {72.5, 62}, 2.2, 2.2, QColor(250, 210, 60), 1.0);
@@ -493,7 +659,8 @@ void OjosYCejas(QPainter& p, const Rasgos& r, qreal y = 51, qreal sep = 9.5) {
     }
     }
     if (r.especie == Especie::Humano) {
-        const QColor ceja = r.pelo == Pelo::Calvo && (r.extras & kViejo) ? QColor(150, 150, 150) : r.colorPelo.darker(130);
+        QColor ceja = r.pelo == Pelo::Calvo && (r.extras & kViejo) ? QColor(150, 150, 150) : r.colorPelo.darker(130);
+        if (r.pelo == Pelo::Nube) ceja = QColor(120, 130, 175);  // grey brows would age the girl
         Arco(p, QRectF(iz.x() - 5, y - 10, 10, 6), 30, 120, 2.0, ceja);
         Arco(p, QRectF(de.x() - 5, y - 10, 10, 6), 30, 120, 2.0, ceja);
     }
@@ -644,8 +811,43 @@ void PonerSombrero(QPainter& p, const Rasgos& r) {
     switch (r.sombrero) {
     case Sombrero::Ninguno:
     case Sombrero::Capucha:
+    case Sombrero::Caperuza:
     case Sombrero::CascoEspacial:
         break;
+    case Sombrero::CascoPiloto: {
+        // Leather flying helmet with ear flaps.
+        QPainterPath h;
+        h.moveTo(25, 64);
+        h.lineTo(25, 44);
+        h.cubicTo(24, 14, 76, 14, 75, 44);
+        h.lineTo(75, 64);
+        h.quadTo(72, 68, 69, 64);
+        h.lineTo(69, 46);
+        h.quadTo(66, 34, 50, 33);
+        h.quadTo(34, 34, 31, 46);
+        h.lineTo(31, 64);
+        h.quadTo(28, 68, 25, 64);
+        h.closeSubpath();
+        Forma(p, h, QColor(120, 72, 40));
+        // Sheepskin trim, chin strap and the goggles pushed up: no one takes it for hair.
+        QPainterPath borde;
+        borde.moveTo(28, 64);
+        borde.lineTo(28, 46);
+        borde.quadTo(31, 33, 50, 32);
+        borde.quadTo(69, 33, 72, 46);
+        borde.lineTo(72, 64);
+        p.setPen(QPen(QColor(245, 232, 205), 3.4, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(borde);
+        Arco(p, QRectF(28, 52, 44, 26), 200, 140, 1.8, QColor(90, 52, 28));
+        Linea(p, {25, 27}, {75, 27}, 3.2, QColor(70, 45, 30));
+        for (qreal x : {41.0, 59.0}) {
+            Elipse(p, {x, 26}, 7, 6, QColor(160, 110, 50), 1.3);
+            Mancha(p, {x, 26}, 4.8, 4, QColor(150, 220, 240));
+            Mancha(p, {x - 1.5, 24.5}, 1.4, 1.4, Qt::white);
+        }
+        break;
+    }
     case Sombrero::Corona:
         Forma(p, Poligono({{31, 34}, {29, 12}, {39, 22}, {50, 8}, {61, 22}, {71, 12}, {69, 34}}), oro);
         Elipse(p, {50, 28}, 3, 3, QColor(220, 40, 60), 1.0);
@@ -691,7 +893,7 @@ void PonerSombrero(QPainter& p, const Rasgos& r) {
         Estrella(p, {50, 24}, 5, oro);
         break;
     }
-    case Sombrero::GorraMarinero: {
+    case Sombrero::GorraCapitan: {
         QPainterPath h;
         h.moveTo(29, 36);
         h.lineTo(26, 22);
@@ -712,7 +914,158 @@ void PonerSombrero(QPainter& p, const Rasgos& r) {
         h.quadTo(50, 26, 16, 36);
         Forma(p, h, QColor(35, 35, 50));
         Arco(p, QRectF(22, 26, 56, 14), 20, 140, 1.8, oro);
-        Elipse(p, {50, 24}, 3.5, 3.5, Qt::white, 1.0);
+        if (r.extras & kRayo)
+            Rayo(p, {50, 22}, 9, QColor(255, 220, 50));
+        else
+            Elipse(p, {50, 24}, 3.5, 3.5, Qt::white, 1.0);
+        break;
+    }
+    case Sombrero::CoronaHielo: {
+        // Icicle points in pale blue: a crown made of frost, not gold.
+        const QColor hielo(170, 222, 248);
+        Forma(p, Poligono({{31, 35}, {29, 14}, {35, 25}, {39, 8}, {44, 24}, {50, 4}, {56, 24},
+                           {61, 8}, {65, 25}, {71, 14}, {69, 35}}), hielo);
+        for (qreal x : {39.0, 50.0, 61.0}) Linea(p, {x, x == 50 ? 10.0 : 13.0}, {x, 27}, 1.2, Qt::white);
+        p.fillRect(QRectF(31.5, 29, 37, 5), QColor(120, 190, 235));
+        Elipse(p, {50, 31.5}, 2.6, 2.6, Qt::white, 1.0);
+        Elipse(p, {40, 31.5}, 1.8, 1.8, QColor(60, 120, 220), 0.8);
+        Elipse(p, {60, 31.5}, 1.8, 1.8, QColor(60, 120, 220), 0.8);
+        break;
+    }
+    case Sombrero::CoronaMar: {
+        // Three prongs like a trident, pearls and sea-green stones.
+        Forma(p, Poligono({{31, 35}, {31, 26}, {36, 26}, {34, 14}, {40, 20}, {43, 26}, {46, 26},
+                           {50, 4}, {54, 26}, {57, 26}, {60, 20}, {66, 14}, {64, 26}, {69, 26},
+                           {69, 35}}), oro);
+        for (QPointF q : {QPointF(34, 13), QPointF(50, 4), QPointF(66, 13)}) Elipse(p, q, 2.6, 2.6, Qt::white, 1.0);
+        Elipse(p, {50, 30.5}, 3, 3, QColor(40, 190, 180), 1.0);
+        Elipse(p, {39, 30.5}, 2.2, 2.2, QColor(40, 120, 210), 1.0);
+        Elipse(p, {61, 30.5}, 2.2, 2.2, QColor(40, 120, 210), 1.0);
+        break;
+    }
+    case Sombrero::Diadema: {
+        // A small coronet on top of the hair: rank without a queen's crown.
+        Forma(p, Poligono({{36, 31}, {37, 24}, {41, 27}, {45, 21}, {50, 26}, {55, 21}, {59, 27},
+                           {63, 24}, {64, 31}}), c);
+        for (QPointF q : {QPointF(37, 23), QPointF(45, 20), QPointF(55, 20), QPointF(63, 23)})
+            Elipse(p, q, 1.8, 1.8, Qt::white, 0.8);
+        Elipse(p, {50, 28}, 2.2, 2.2, QColor(90, 170, 230), 0.9);
+        break;
+    }
+    case Sombrero::Bufon: {
+        // Jester's cap: three floppy points with bells, in two colours.
+        const QColor rojo(225, 50, 60), amarillo(250, 200, 50);
+        QPainterPath iz;
+        iz.moveTo(34, 34);
+        iz.cubicTo(24, 16, 14, 16, 8, 38);
+        iz.cubicTo(18, 28, 28, 30, 44, 32);
+        iz.closeSubpath();
+        Forma(p, iz, rojo);
+        QPainterPath de;
+        de.moveTo(66, 34);
+        de.cubicTo(76, 16, 86, 16, 92, 38);
+        de.cubicTo(82, 28, 72, 30, 56, 32);
+        de.closeSubpath();
+        Forma(p, de, rojo);
+        QPainterPath centro;
+        centro.moveTo(38, 33);
+        centro.cubicTo(38, 14, 50, 4, 66, 6);
+        centro.cubicTo(56, 12, 62, 22, 62, 33);
+        centro.closeSubpath();
+        Forma(p, centro, amarillo);
+        QPainterPath banda;
+        banda.addRoundedRect(QRectF(27, 30, 46, 8), 3, 3);
+        Forma(p, banda, amarillo, 1.4);
+        for (int i = 0; i < 4; ++i)
+            Forma(p, Poligono({{33.0 + i * 11, 34}, {36.5 + i * 11, 31}, {40.0 + i * 11, 34}, {36.5 + i * 11, 37}}),
+                  rojo, 0.8);
+        for (QPointF q : {QPointF(8, 39), QPointF(92, 39), QPointF(66, 6)}) {
+            Elipse(p, q, 4, 4, oro, 1.2);
+            Linea(p, q + QPointF(0, 0.5), q + QPointF(0, 3.2), 1.0);
+        }
+        break;
+    }
+    case Sombrero::Concha: {
+        // Scallop shell, pearls and a sprig of coral: she lives in the sea.
+        QPainterPath coral;
+        coral.moveTo(62, 32);
+        coral.lineTo(68, 18);
+        coral.moveTo(65, 25);
+        coral.lineTo(72, 22);
+        coral.moveTo(66.5, 21);
+        coral.lineTo(64, 14);
+        p.setPen(QPen(kTinta, 4.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(coral);
+        p.setPen(QPen(QColor(245, 100, 90), 2.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPath(coral);
+        for (int i = 0; i < 7; ++i) {
+            const qreal ang = M_PI * (1.12 + i * 0.76 / 6);
+            Elipse(p, {50 + 21 * std::cos(ang), 44 + 16 * std::sin(ang)}, 2.3, 2.3, Qt::white, 0.8);
+        }
+        QPainterPath concha;
+        concha.moveTo(50, 31);
+        concha.lineTo(38, 20);
+        concha.cubicTo(38, 6, 62, 6, 62, 20);
+        concha.closeSubpath();
+        Forma(p, concha, QColor(252, 196, 200), 1.4);
+        for (qreal x : {41.0, 45.5, 50.0, 54.5, 59.0}) Linea(p, {50, 30}, {x, 11 + std::abs(x - 50) * 0.35}, 1.0, QColor(210, 110, 130));
+        Forma(p, Poligono({{46, 31}, {54, 31}, {52, 35}, {48, 35}}), QColor(252, 196, 200), 1.0);
+        break;
+    }
+    case Sombrero::GorroMarinero: {
+        // The sailor's round white cap with the brim turned up.
+        QPainterPath copa;
+        copa.moveTo(33, 30);
+        copa.cubicTo(34, 14, 66, 14, 67, 30);
+        copa.closeSubpath();
+        Forma(p, copa, Qt::white);
+        QPainterPath ala;
+        ala.addRoundedRect(QRectF(28, 27, 44, 10), 5, 5);
+        Forma(p, ala, QColor(244, 246, 252));
+        Linea(p, {31, 32}, {69, 32}, 1.4, QColor(60, 90, 180));
+        break;
+    }
+    case Sombrero::Boina: {
+        // Cabin girl's navy sailor bonnet with a red pompom.
+        Elipse(p, {50, 27}, 25, 8, QColor(40, 50, 110));
+        QPainterPath banda;
+        banda.addRoundedRect(QRectF(31, 28, 38, 8), 3, 3);
+        Forma(p, banda, QColor(40, 50, 110), 1.2);
+        Linea(p, {33, 32}, {67, 32}, 1.6, Qt::white);
+        Elipse(p, {50, 18.5}, 4.5, 4.5, QColor(225, 40, 45), 1.2);
+        break;
+    }
+    case Sombrero::GorraMaquinista: {
+        // Train driver's cap: soft striped crown and a short peak at the front.
+        QPainterPath h;
+        h.moveTo(28, 37);
+        h.cubicTo(24, 14, 76, 14, 72, 37);
+        h.closeSubpath();
+        Forma(p, h, QColor(205, 220, 240));
+        p.save();
+        p.setClipPath(h);
+        for (int x = 30; x < 72; x += 5) Linea(p, {qreal(x), 14}, {qreal(x), 38}, 1.6, QColor(40, 70, 150));
+        p.restore();
+        p.setPen(QPen(kTinta, 1.6));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(h);
+        QPainterPath v;
+        v.moveTo(34, 36);
+        v.quadTo(50, 46, 66, 36);
+        v.closeSubpath();
+        Forma(p, v, QColor(40, 60, 120), 1.3);
+        Elipse(p, {50, 19}, 2, 2, QColor(40, 70, 150), 1.0);
+        break;
+    }
+    case Sombrero::GorraRevisor: {
+        // Conductor's flat-topped cap with a gold band and badge.
+        const QColor tela = c.darker(150);
+        Forma(p, Poligono({{30, 36}, {28, 21}, {72, 21}, {70, 36}}), tela);
+        Elipse(p, {50, 21}, 22, 4, tela.lighter(115), 1.4);
+        p.fillRect(QRectF(30, 29.5, 40, 3.5), oro);
+        Forma(p, Poligono({{46, 22}, {54, 22}, {55, 27}, {50, 29}, {45, 27}}), oro, 1.0);
+        Elipse(p, {50, 37}, 20, 3.5, QColor(30, 30, 40));
         break;
     }
     case Sombrero::Bruja: {
@@ -750,12 +1103,20 @@ void PonerSombrero(QPainter& p, const Rasgos& r) {
         h.quadTo(68, 34, 50, 34);
         h.quadTo(32, 34, 30, 50);
         h.closeSubpath();
-        Forma(p, h, QColor(190, 196, 210));
+        // The metal is the knight's name: brass, lead...
+        const QColor metal = c;
+        Forma(p, h, metal);
         // Shine, rivets and a nose guard so it reads as metal, not grey hair.
-        Arco(p, QRectF(31, 20, 38, 30), 110, 50, 2.4, Qt::white);
+        Arco(p, QRectF(31, 20, 38, 30), 110, 50, 2.4, metal.lighter(150));
         for (QPointF q : {QPointF(28, 44), QPointF(72, 44), QPointF(38, 28), QPointF(62, 28)})
-            Mancha(p, q, 1.4, 1.4, QColor(110, 115, 130));
-        Forma(p, Poligono({{48, 33}, {52, 33}, {51.5, 52}, {48.5, 52}}), QColor(170, 176, 192), 1.0);
+            Mancha(p, q, 1.4, 1.4, metal.darker(170));
+        Forma(p, Poligono({{48, 33}, {52, 33}, {51.5, 52}, {48.5, 52}}), metal.darker(115), 1.0);
+        if (r.extras & kPesado) {
+            // Cheek plates and a thick brow band: the heavy one.
+            Forma(p, Poligono({{25, 48}, {31, 48}, {33, 64}, {28, 66}}), metal, 1.4);
+            Forma(p, Poligono({{75, 48}, {69, 48}, {67, 64}, {72, 66}}), metal, 1.4);
+            Arco(p, QRectF(30, 33, 40, 14), 20, 140, 3.2, metal.darker(150));
+        }
         QPainterPath pluma;
         pluma.moveTo(50, 18);
         pluma.cubicTo(54, 4, 68, 2, 74, 10);
@@ -874,30 +1235,87 @@ void PonerSombrero(QPainter& p, const Rasgos& r) {
 }
 
 void Humano(QPainter& p, const Rasgos& r) {
-    if (r.sombrero == Sombrero::Capucha) {
+    if (r.extras & kAlas)
+        for (int s : {-1, 1}) {
+            QPainterPath ala;
+            ala.addEllipse(QPointF(50 + s * 34, 62), 12, 20);
+            ala.addEllipse(QPointF(50 + s * 30, 86), 9, 12);
+            Forma(p, ala, QColor(200, 240, 255, 200), 1.3);
+        }
+    // The shadow's hood is purple; the squire's is plain brown cloth.
+    const bool capucha = r.sombrero == Sombrero::Capucha || r.sombrero == Sombrero::Caperuza;
+    const QColor tela = r.sombrero == Sombrero::Caperuza ? QColor(150, 105, 60) : QColor(150, 110, 200);
+    const QColor doblez = r.sombrero == Sombrero::Caperuza ? QColor(105, 70, 40) : QColor(110, 80, 160);
+    if (capucha) {
         QPainterPath h;
         h.addEllipse(QPointF(50, 52), 32, 36);
-        Forma(p, h, QColor(150, 110, 200));
+        Forma(p, h, tela);
     }
     const bool sombreroTapa = r.sombrero == Sombrero::Panuelo || r.sombrero == Sombrero::PanueloPirata ||
-                              r.sombrero == Sombrero::Yelmo || r.sombrero == Sombrero::Capucha ||
-                              r.sombrero == Sombrero::Lana || r.sombrero == Sombrero::Cloche;
+                              r.sombrero == Sombrero::Yelmo || capucha ||
+                              r.sombrero == Sombrero::Lana || r.sombrero == Sombrero::Cloche ||
+                              r.sombrero == Sombrero::Bufon || r.sombrero == Sombrero::CascoPiloto;
     if (!sombreroTapa || r.pelo == Pelo::Largo) PeloDetras(p, r);
-    Cuerpo(p, r, r.ropa);
+    Cuerpo(p, r, (r.extras & kArmadura) ? r.sombreroColor : r.ropa);
     // Neck.
     p.setPen(Qt::NoPen);
     p.setBrush(r.piel.darker(108));
     p.drawRect(QRectF(44, 70, 12, 10));
+    if (r.extras & kCuelloBufon)
+        for (int i = 0; i < 6; ++i) {
+            const qreal x = 30 + i * 8;
+            Forma(p, Poligono({{x - 6, 77}, {x + 6, 77}, {x, 92}}),
+                  i % 2 ? QColor(250, 200, 50) : QColor(225, 50, 60), 1.2);
+            Elipse(p, {x, 92}, 1.8, 1.8, QColor(245, 196, 48), 0.8);
+        }
+    if (r.extras & kGorguera) {
+        // A tin collar under the chin: the lady wears the metal too.
+        QPainterPath g;
+        g.moveTo(33, 74);
+        g.quadTo(50, 82, 67, 74);
+        g.lineTo(70, 86);
+        g.quadTo(50, 96, 30, 86);
+        g.closeSubpath();
+        Forma(p, g, r.sombreroColor, 1.4);
+        Arco(p, QRectF(31, 70, 38, 20), 200, 140, 1.0, r.sombreroColor.darker(140));
+        Arco(p, QRectF(36, 76, 28, 8), 200, 100, 1.6, Qt::white);
+        for (qreal x : {36.0, 50.0, 64.0}) Mancha(p, {x, x == 50 ? 89.5 : 86.0}, 1.2, 1.2, r.sombreroColor.darker(170));
+    }
+    if ((r.extras & kRayo) && r.sombrero != Sombrero::Bicornio) Rayo(p, {64, 91}, 9, QColor(255, 215, 40));
+    if (r.extras2 & kToga) {
+        // White bands on a black robe: the judge's gown.
+        Forma(p, Poligono({{45, 79}, {50, 84}, {48, 96}, {43, 94}}), Qt::white, 1.1);
+        Forma(p, Poligono({{55, 79}, {50, 84}, {52, 96}, {57, 94}}), Qt::white, 1.1);
+    }
+    if (r.extras & kChal) {
+        // A knitted shawl over the shoulders, pinned at the front.
+        const QColor lana(175, 60, 80);
+        for (int s : {-1, 1}) {
+            const auto x = [s](qreal d) { return 50 + s * d; };
+            Forma(p, Poligono({{x(40), 100}, {x(34), 86}, {x(16), 78}, {x(4), 84}, {x(-2), 100}}), lana, 1.4);
+            for (qreal d : {12.0, 20.0, 28.0}) Linea(p, {x(d + 2), 82}, {x(d - 4), 99}, 0.9, lana.darker(130));
+        }
+        Elipse(p, {50, 92}, 3.2, 3.2, QColor(245, 196, 48), 1.1);
+    }
     Cara(p, r);
     OjosYCejas(p, r);
     NarizYBoca(p, r);
     BarbaYBigote(p, r);
     Lentes(p, r);
-    if (r.sombrero == Sombrero::Capucha) {
-        Arco(p, QRectF(24, 20, 52, 64), 0, 180, 3.0, QColor(110, 80, 160));
+    if (capucha) {
+        Arco(p, QRectF(24, 20, 52, 64), 0, 180, 3.0, doblez);
     } else if (!sombreroTapa) {
         PeloDelante(p, r, r.sombrero != Sombrero::Ninguno);
     }
+    if (r.extras & kLuna) {
+        Luna(p, {67, 30}, 8, QColor(250, 220, 80));
+        Estrella(p, {78, 20}, 3.4, QColor(250, 220, 80));
+        Estrella(p, {58, 17}, 2.6, QColor(250, 220, 80));
+    }
+    if (r.extras2 & kLluvia)
+        for (QPointF q : {QPointF(19, 62), QPointF(82, 60), QPointF(23, 76), QPointF(78, 74)})
+            Gota(p, q, 2.6, QColor(110, 180, 245));
+    if (r.extras & kLazo) Lazo(p, {68, 31}, 7, QColor(110, 180, 245));  // a girl's bow, sky blue
     if (r.extras & kFlor) {
         Elipse(p, {34, 32}, 5.5, 5.5, QColor(250, 120, 170), 1.2);
         Elipse(p, {34, 32}, 2.2, 2.2, QColor(250, 220, 70), 1.0);
@@ -909,6 +1327,87 @@ void Humano(QPainter& p, const Rasgos& r) {
         Mancha(p, {50, 33}, 2.5, 2.2, QColor(60, 60, 70));
     }
     PonerSombrero(p, r);
+    if (r.extras & kEscudo) {
+        // A squire carries the shield; the screw is his name.
+        QPainterPath e;
+        e.moveTo(12, 76);
+        e.lineTo(34, 76);
+        e.lineTo(34, 86);
+        e.quadTo(33, 96, 23, 100);
+        e.quadTo(13, 96, 12, 86);
+        e.closeSubpath();
+        Forma(p, e, QColor(60, 110, 200));
+        Elipse(p, {23, 85}, 5, 5, QColor(220, 220, 230), 1.2);
+        Linea(p, {20, 82}, {26, 88}, 1.4);
+    }
+    if (r.extras2 & kCola) {
+        // Her tail curls up beside her: the fin gives the mermaid away.
+        QPainterPath cola;
+        cola.moveTo(68, 100);
+        cola.quadTo(76, 92, 81, 84);
+        cola.cubicTo(74, 82, 70, 76, 71, 69);
+        cola.quadTo(79, 72, 83, 79);
+        cola.quadTo(88, 72, 96, 72);
+        cola.cubicTo(95, 80, 91, 85, 85, 87);
+        cola.quadTo(82, 94, 81, 100);
+        cola.closeSubpath();
+        Forma(p, cola, QColor(70, 185, 170));
+        for (qreal d : {0.0, 5.0}) Arco(p, QRectF(73 + d * 0.6, 90 - d, 8, 6), 180, 180, 1.0, QColor(30, 120, 115));
+    }
+    if (r.extras & kVarita) {
+        Palo(p, {74, 100}, {85, 74}, 2.2, QColor(120, 80, 50));
+        Estrella(p, {86.5, 70}, 7, QColor(255, 220, 60));
+    }
+    if (r.extras & kTridente) {
+        const QColor oro(245, 196, 48);
+        Palo(p, {86, 100}, {86, 52}, 2.6, oro);
+        Palo(p, {78, 54}, {94, 54}, 2.6, oro);
+        for (qreal x : {78.0, 86.0, 94.0}) {
+            Palo(p, {x, 54}, {x, x == 86 ? 40.0 : 44.0}, 2.6, oro);
+            Forma(p, Poligono({{x - 3, x == 86 ? 41.0 : 45.0}, {x, x == 86 ? 35.0 : 39.0}, {x + 3, x == 86 ? 41.0 : 45.0}}), oro, 1.1);
+        }
+    }
+    if (r.extras & kLlave) {
+        // A spanner in hand: "llave inglesa en mano".
+        const QColor acero(180, 188, 200);
+        Palo(p, {74, 100}, {84, 76}, 3.6, acero);
+        QPainterPath cabeza, boca;
+        cabeza.addEllipse(QPointF(86, 71), 7, 7);
+        boca.addRect(QRectF(83.5, 60, 5, 10));
+        Forma(p, cabeza.subtracted(boca), acero, 1.4);
+    }
+    if (r.extras2 & kBola) {
+        // The fortune-teller's crystal ball on its little stand.
+        Forma(p, Poligono({{68, 100}, {71, 93}, {85, 93}, {88, 100}}), QColor(150, 100, 50), 1.3);
+        Elipse(p, {78, 84}, 11, 11, QColor(170, 150, 240, 230), 1.5);
+        Arco(p, QRectF(70, 76, 10, 10), 100, 80, 2.0, Qt::white);
+        Mancha(p, {82, 88}, 2, 2, QColor(255, 255, 255, 160));
+    }
+    if (r.extras & kLupa) {
+        Linea(p, {86, 67}, {95, 82}, 4.2, QColor(110, 70, 40));
+        Elipse(p, {81, 59}, 9.5, 9.5, QColor(215, 240, 255, 150), 2.6);
+        Arco(p, QRectF(75, 53, 12, 12), 100, 70, 1.6, Qt::white);
+    }
+    if (r.extras & kHierbas) {
+        // A sprig of herbs with lilac flowers, held at the chest.
+        QPainterPath tallo;
+        tallo.moveTo(64, 100);
+        tallo.quadTo(70, 86, 80, 70);
+        p.setPen(QPen(QColor(60, 110, 50), 1.6, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(tallo);
+        for (int i = 0; i < 5; ++i) {
+            const QPointF q = tallo.pointAtPercent(0.2 + i * 0.17);
+            for (int s : {-1, 1}) {
+                p.save();
+                p.translate(q);
+                p.rotate(s * 50 - 30);
+                Elipse(p, {0, -5}, 2.2, 4.6, QColor(110, 180, 80), 1.0);
+                p.restore();
+            }
+        }
+        for (QPointF q : {QPointF(80, 69), QPointF(83, 72), QPointF(78, 66)}) Elipse(p, q, 2.2, 2.2, QColor(190, 150, 230), 0.9);
+    }
     if (r.sombrero == Sombrero::CascoEspacial) {
         p.setPen(QPen(QColor(230, 240, 255), 3));
         p.setBrush(QColor(190, 225, 255, 80));
@@ -973,6 +1472,20 @@ void Animal(QPainter& p, const Rasgos& r) {
             Forma(p, t, c);
         }
     } else {
+        if (e == Especie::Dragon)
+            for (int s : {-1, 1}) {
+                // Bat wings behind the shoulders.
+                const auto x = [s](qreal d) { return 50 + s * d; };
+                QPainterPath ala;
+                ala.moveTo(x(22), 86);
+                ala.lineTo(x(40), 58);
+                ala.lineTo(x(48), 66);
+                ala.quadTo(x(42), 70, x(46), 76);
+                ala.quadTo(x(38), 78, x(40), 86);
+                ala.quadTo(x(32), 84, x(30), 92);
+                ala.closeSubpath();
+                Forma(p, ala, QColor(60, 140, 80), 1.4);
+            }
         Cuerpo(p, r, e == Especie::Robot ? QColor(140, 155, 175) : c.darker(112));
         if (e != Especie::Robot) Mancha(p, {50, 100}, 16, 16, claro);
     }
@@ -1016,12 +1529,18 @@ void Animal(QPainter& p, const Rasgos& r) {
     case Especie::Dragon:
         Forma(p, Poligono({{36, 32}, {30, 12}, {44, 28}}), QColor(250, 230, 150));
         Forma(p, Poligono({{64, 32}, {70, 12}, {56, 28}}), QColor(250, 230, 150));
+        // A crest of spines: a dragon, not a goat.
+        for (QPointF q : {QPointF(44, 30), QPointF(50, 28), QPointF(56, 30)})
+            Forma(p, Poligono({q + QPointF(-4, 2), q + QPointF(0, -12), q + QPointF(4, 2)}), QColor(250, 140, 50), 1.3);
         break;
     case Especie::Alien:
-        Linea(p, {42, 32}, {34, 14}, 1.8);
-        Linea(p, {58, 32}, {66, 14}, 1.8);
-        Elipse(p, {34, 13}, 4, 4, QColor(250, 120, 200), 1.2);
-        Elipse(p, {66, 13}, 4, 4, QColor(250, 120, 200), 1.2);
+        // Green stalks with green tips: the clues call them green antennae.
+        Linea(p, {42, 32}, {34, 14}, 3.6);
+        Linea(p, {58, 32}, {66, 14}, 3.6);
+        Linea(p, {42, 32}, {34, 14}, 1.8, QColor(90, 190, 70));
+        Linea(p, {58, 32}, {66, 14}, 1.8, QColor(90, 190, 70));
+        Elipse(p, {34, 13}, 4, 4, QColor(120, 220, 80), 1.2);
+        Elipse(p, {66, 13}, 4, 4, QColor(120, 220, 80), 1.2);
         break;
     case Especie::Robot:
         Linea(p, {50, 28}, {50, 14}, 2.0);
@@ -1186,6 +1705,8 @@ void Animal(QPainter& p, const Rasgos& r) {
         Mancha(p, {55, 62}, 1.6, 1.6, kTinta);
         Arco(p, QRectF(42, 62, 16, 8), 200, 140, 1.8);
         Forma(p, Poligono({{46, 69}, {48, 73}, {50, 69}}), Qt::white, 0.8);
+        for (QPointF q : {QPointF(36, 38), QPointF(41, 34), QPointF(64, 38), QPointF(59, 34)})
+            Mancha(p, q, 1.8, 1.8, QColor(60, 140, 70));
         break;
     case Especie::Pulpo:
         Arco(p, QRectF(42, 54, 16, 9), 200, 140, 2.0);
@@ -1207,6 +1728,43 @@ void Animal(QPainter& p, const Rasgos& r) {
         h.quadTo(50, 34, 28, 42);
         Forma(p, h, QColor(210, 40, 40));
         for (int i = 0; i < 4; ++i) Mancha(p, {37.0 + i * 8.5, 32.0 + (i % 2) * 4}, 1.6, 1.6, Qt::white);
+    } else {
+        PonerSombrero(p, r);
+    }
+    if (r.extras & kLazo) Lazo(p, {50, 29}, 11, QColor(250, 120, 185));
+    if (r.extras2 & kPelota) {
+        // The seal's ball, balanced on her head.
+        Elipse(p, {52, 19}, 11, 11, QColor(250, 250, 250), 1.4);
+        QPainterPath gajo;
+        gajo.moveTo(52, 8);
+        gajo.quadTo(44, 19, 52, 30);
+        gajo.quadTo(41, 28, 41, 19);
+        gajo.quadTo(41, 10, 52, 8);
+        Forma(p, gajo, QColor(235, 60, 60), 1.1);
+        QPainterPath otro;
+        otro.moveTo(52, 8);
+        otro.quadTo(60, 19, 52, 30);
+        otro.quadTo(63, 28, 63, 19);
+        otro.quadTo(63, 10, 52, 8);
+        Forma(p, otro, QColor(60, 120, 230), 1.1);
+    }
+    if (r.extras2 & kLlama) {
+        // A puff of fire from the corner of the mouth.
+        QPainterPath fuego;
+        fuego.moveTo(62, 66);
+        fuego.cubicTo(70, 58, 80, 62, 84, 54);
+        fuego.quadTo(86, 62, 92, 62);
+        fuego.quadTo(88, 68, 94, 72);
+        fuego.cubicTo(84, 76, 72, 72, 62, 66);
+        Forma(p, fuego, QColor(250, 120, 40), 1.3);
+        QPainterPath dentro;
+        dentro.moveTo(65, 66);
+        dentro.cubicTo(72, 62, 79, 64, 83, 60);
+        dentro.quadTo(84, 66, 88, 67);
+        dentro.cubicTo(80, 71, 72, 69, 65, 66);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 220, 70));
+        p.drawPath(dentro);
     }
 }
 
