@@ -42,8 +42,10 @@ content: setup
 	cmake -S . -B $(BUILD)-content -DMIRLAVOZ_CONTENT_TOOLS=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD)-content --target mirlavoz-dibujar -j $(JOBS)
 	$(BUILD)-content/tools/dibujar/mirlavoz-dibujar assets docs
-	sh tools/voces.sh assets/clips
+	python3 tools/voces.py assets/clips
 	python3 tools/escuchar.py assets/clips
+	cmake --build $(BUILD)-content --target tst_contenido -j $(JOBS)
+	QT_QPA_PLATFORM=offscreen $(BUILD)-content/tests/assets/tst_contenido
 
 # The whole test suite under AddressSanitizer and UBSan.
 ASAN_BUILD ?= build-asan

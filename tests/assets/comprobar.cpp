@@ -113,38 +113,61 @@ QStringList Marca(const QByteArray& datos, QRgb marco) {
     return p;
 }
 
-QStringList Clip(const QByteArray& datos, const FormatoClip& f) {
-    QStringList p;
-    if (datos.size() < 12 || !datos.startsWith("RIFF") || datos.mid(8, 4) != "WAVE")
-        return {QStringLiteral("no es un archivo RIFF WAVE")};
-    if (qsizetype(Le32(datos, 4)) + 8 > datos.size())
-        p << QStringLiteral("la cabecera RIFF anuncia %1 bytes y el archivo tiene %2").arg(Le32(datos, 4) + 8).arg(datos.size());
+namespace {
+
+struct Wav {
     int formato = -1, canales = 0, bits = 0;
     quint32 tasa = 0, bytesPorSegundo = 0, alineacion = 0;
     QByteArray muestras;
     bool hayDatos = false;
+};
+
+// The chunks of a RIFF WAVE; faults in its framing go to p.
+Wav Trocear(const QByteArray& datos, QStringList& p) {
+    Wav w;
+    if (qsizetype(Le32(datos, 4)) + 8 > datos.size())
+        p << QStringLiteral("la cabecera RIFF anuncia %1 bytes y el archivo tiene %2").arg(Le32(datos, 4) + 8).arg(datos.size());
     for (qsizetype i = 12; i + 8 <= datos.size();) {
         const QByteArray id = datos.mid(i, 4);
         const quint32 largo = Le32(datos, i + 4);
         const qsizetype cuerpo = i + 8;
         if (largo > quint32(datos.size() - cuerpo)) {
             p << QStringLiteral("el bloque «%1» está cortado").arg(QString::fromLatin1(id));
-            if (id == "data") { muestras = datos.mid(cuerpo); hayDatos = true; }
+            if (id == "data") { w.muestras = datos.mid(cuerpo); w.hayDatos = true; }
             break;
         }
         if (id == "fmt " && largo >= 16) {
-            formato = Le16(datos, cuerpo);
-            canales = Le16(datos, cuerpo + 2);
-            tasa = Le32(datos, cuerpo + 4);
-            bytesPorSegundo = Le32(datos, cuerpo + 8);
-            alineacion = Le16(datos, cuerpo + 12);
-            bits = Le16(datos, cuerpo + 14);
+            w.formato = Le16(datos, cuerpo);
+            w.canales = Le16(datos, cuerpo + 2);
+            w.tasa = Le32(datos, cuerpo + 4);
+            w.bytesPorSegundo = Le32(datos, cuerpo + 8);
+            w.alineacion = Le16(datos, cuerpo + 12);
+            w.bits = Le16(datos, cuerpo + 14);
         } else if (id == "data") {
-            muestras = datos.mid(cuerpo, largo);
-            hayDatos = true;
+            w.muestras = datos.mid(cuerpo, largo);
+            w.hayDatos = true;
         }
         i = cuerpo + largo + (largo & 1);
     }
+    return w;
+}
+
+bool EsWav(const QByteArray& datos) { return datos.size() >= 12 && datos.startsWith("RIFF") && datos.mid(8, 4) == "WAVE"; }
+
+}  // namespace
+
+double Duracion(const QByteArray& datos) {
+    QStringList nada;
+    if (!EsWav(datos)) return -1;
+    const Wav w = Trocear(datos, nada);
+    return w.bytesPorSegundo ? double(w.muestras.size()) / w.bytesPorSegundo : -1;
+}
+
+QStringList Clip(const QByteArray& datos, const FormatoClip& f) {
+    QStringList p;
+    if (!EsWav(datos)) return {QStringLiteral("no es un archivo RIFF WAVE")};
+    const Wav w = Trocear(datos, p);
+    const auto& [formato, canales, bits, tasa, bytesPorSegundo, alineacion, muestras, hayDatos] = w;
     if (formato < 0) return p << QStringLiteral("falta el bloque «fmt »");
     if (!hayDatos) return p << QStringLiteral("falta el bloque «data»");
     if (formato != 1) p << QStringLiteral("el formato es %1; debe ser PCM (1)").arg(formato);

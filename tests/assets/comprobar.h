@@ -24,11 +24,25 @@ struct FormatoClip {
 };
 // RIFF WAVE, PCM, mono, 8-bit, the given rate and length, not clipped.
 QStringList Clip(const QByteArray& datos, const FormatoClip& formato);
+// Seconds of sound in a RIFF WAVE; negative when it is none.
+double Duracion(const QByteArray& datos);
 
 // Windows icon with 16, 24, 32 and 48 pixels, each in 256 and in 32-bit colour.
 QStringList Ico(const QByteArray& datos);
 
 // PNG of lado x lado pixels with an alpha channel.
 QStringList Png(const QByteArray& datos, int lado);
+
+// The clue table (tools/pistas.txt): one line per character, whose tie words
+// appear in it, fit that character's name, show or traits, and together fit
+// no other character; a line never says its own character's whole name nor
+// a word of another character's name.
+QStringList Pistas(const QByteArray& tabla);
+
+// The words a dubber's clip speaks: those of its characters' lines.
+int PalabrasDelDoblador(const QByteArray& tabla, int doblador);
+
+// A clip of `segundos` that speaks `palabras` words, at most 165 a minute.
+QStringList Ritmo(int palabras, double segundos);
 
 }  // namespace mirlavoz::comprobar

@@ -19,7 +19,7 @@ using comprobar::FormatoClip;
 namespace {
 
 constexpr QRgb kVerde = qRgb(0x27, 0xCD, 0x21), kRojo = qRgb(0xB7, 0x1F, 0x21);
-constexpr FormatoClip kVoz{8000, 2.6, 7.6, true};
+constexpr FormatoClip kVoz{8000, 2.6, 12.0, true};
 constexpr FormatoClip kJingleDoblador{11025, 0.63, 0.67, false};
 constexpr FormatoClip kJingleJuego{8000, 1.38, 1.42, false};
 
@@ -104,7 +104,21 @@ QByteArray GifCambiado(bool transparente, int indice) {
     return gif;
 }
 
-enum class Tipo { Foto, Voz, Marca, Icono };
+// The clue table the clips are made from; MIRLAVOZ_PISTAS names another
+// copy to check.
+QByteArray Tabla() {
+    const QString otra = qEnvironmentVariable("MIRLAVOZ_PISTAS");
+    return Leer(otra.isEmpty() ? QStringLiteral(MIRLAVOZ_PISTAS) : otra);
+}
+
+// The real table with one row's text replaced.
+QByteArray Cambiada(const QByteArray& de, const QByteArray& a) {
+    QByteArray t = Tabla();
+    const qsizetype i = t.indexOf(de);
+    return i < 0 ? QByteArray() : t.replace(i, de.size(), a);
+}
+
+enum class Tipo { Foto, Voz, Marca, Icono, Pistas, Ritmo };
 
 }  // namespace
 
@@ -116,6 +130,7 @@ class TstContenido : public QObject {
 private slots:
     void initTestCase() { recursos::Inicializar(); }
     void todoElContenido();
+    void pistas();
     void cuentasDelCatalogo();
     void busqueda();
     void fotosComoSusJpeg();
@@ -155,6 +170,22 @@ void TstContenido::todoElContenido() {
 
     for (const QString& f : faltas) qWarning().noquote() << f;
     QVERIFY2(faltas.isEmpty(), qPrintable(QStringLiteral("%1 faltas en el contenido (arriba, una por línea)").arg(faltas.size())));
+}
+
+// Every character has one line in its dubber's clip that points at it alone,
+// and each clip says its lines slowly enough for 8 kHz.
+void TstContenido::pistas() {
+    const QByteArray tabla = Tabla();
+    QVERIFY2(!tabla.isEmpty(), "no se puede leer la tabla de pistas");
+    QStringList faltas = comprobar::Pistas(tabla);
+    for (int d = 1; d <= kNumDobladores; ++d) {
+        const QString nombre = QStringLiteral("clips/%1.wav").arg(d + 100);
+        for (const QString& f : comprobar::Ritmo(comprobar::PalabrasDelDoblador(tabla, d),
+                                                 comprobar::Duracion(Leer(QStringLiteral(":/mirlavoz/") + nombre))))
+            faltas << nombre + QStringLiteral(": ") + f;
+    }
+    for (const QString& f : faltas) qWarning().noquote() << f;
+    QVERIFY2(faltas.isEmpty(), qPrintable(QStringLiteral("%1 faltas en las pistas (arriba, una por línea)").arg(faltas.size())));
 }
 
 // The embedded folders hold exactly one photo (and its 2x render) per
@@ -248,6 +279,7 @@ void TstContenido::fallosDetectados_data() {
                                   << QStringLiteral("va a 22050 muestras por segundo; debe ir a 8000");
     QTest::newRow("clip comprimido") << Tipo::Voz << Wav(1, 8000, 8, Tono(32000), 2) << QStringLiteral("debe ser PCM");
     QTest::newRow("clip corto") << Tipo::Voz << Wav(1, 8000, 8, Tono(8000)) << QStringLiteral("dura 1.000 s");
+    QTest::newRow("clip largo") << Tipo::Voz << Wav(1, 8000, 8, Tono(8000 * 13)) << QStringLiteral("dura 13.000 s");
     QTest::newRow("clip recortado") << Tipo::Voz << Wav(1, 8000, 8, Tono(32000, 127)) << QStringLiteral("recorta");
     QTest::newRow("clip con silencio delante") << Tipo::Voz << Wav(1, 8000, 8, Tono(32000, 60, 4000))
                                                << QStringLiteral("empieza con 0.50 s de silencio");
@@ -262,6 +294,28 @@ void TstContenido::fallosDetectados_data() {
                                  << QStringLiteral("el GIF no contiene ninguna imagen");
     QTest::newRow("marca roja donde va la verde") << Tipo::Marca << Leer(QStringLiteral(":/mirlavoz/markers/usado.gif"))
                                                   << QStringLiteral("no son RGB 27CD21 opaco");
+
+    // The cook's line given to the cadet: one dubber short, the other one over.
+    QTest::newRow("frase movida a otro doblador")
+        << Tipo::Pistas << Cambiada("\n60|", "\n76|") << QStringLiteral("el doblador 22 (Julián Porcel) tiene 1 frases para 2 personajes");
+    QTest::newRow("enlace que encaja con otro doblador")
+        << Tipo::Pistas << Cambiada("|capitan, neblina|", "|capitan|") << QStringLiteral("también encajan con 5 Capitán Orsini");
+    QTest::newRow("enlace que encaja con uno del mismo doblador")
+        << Tipo::Pistas << Cambiada("|hermana, lluvia|", "|hermana|") << QStringLiteral("encajan con 8 Luna Trueno (Los hermanos Trueno), del doblador 3");
+    QTest::newRow("dos personajes con el mismo enlace")
+        << Tipo::Pistas << Cambiada("|mapache, lazo|", "|mapache, gorra|") << QStringLiteral("tienen las mismas palabras de enlace (gorra, mapache)");
+    QTest::newRow("enlace que no está en la frase")
+        << Tipo::Pistas << Cambiada("|dragon|", "|dragon, fuego, cueva|") << QStringLiteral("«cueva» no está en la frase");
+    QTest::newRow("enlace ajeno al personaje")
+        << Tipo::Pistas << Cambiada("|vaca|", "|vaca, leche, granja, oro|") << QStringLiteral("«oro» no es de su nombre");
+    QTest::newRow("frase que dice el nombre")
+        << Tipo::Pistas << Cambiada("Inclinaos ante vuestra reina del hielo.", "Soy la Reina Escarcha.")
+        << QStringLiteral("dice el nombre del personaje");
+    QTest::newRow("frase que nombra a otro")
+        << Tipo::Pistas << Cambiada("otro cacharro loco", "otra máquina loca") << QStringLiteral("«maquina» nombra a 20 Maquinista Bruno");
+    QTest::newRow("fila sin foto") << Tipo::Pistas << Cambiada("\n99|", "\nx|") << QStringLiteral("debe ser foto|matiz|rasgos|enlace|frase");
+    QTest::newRow("34 palabras en 12 s") << Tipo::Ritmo << Wav(1, 8000, 8, Tono(8000 * 12))
+                                         << QStringLiteral("170 por minuto; deben ser como mucho 165");
 
     QImage icono = Dibujo(32, QImage::Format_ARGB32);
     QTest::newRow("icono de un solo tamaño") << Tipo::Icono << Codificar(icono, "ICO")
@@ -279,6 +333,8 @@ void TstContenido::fallosDetectados() {
     case Tipo::Voz: problemas = comprobar::Clip(datos, kVoz); break;
     case Tipo::Marca: problemas = comprobar::Marca(datos, kVerde); break;
     case Tipo::Icono: problemas = comprobar::Ico(datos); break;
+    case Tipo::Pistas: problemas = comprobar::Pistas(datos); break;
+    case Tipo::Ritmo: problemas = comprobar::Ritmo(34, comprobar::Duracion(datos)); break;
     }
     qInfo().noquote() << problemas.join(QStringLiteral(" | "));
     bool encontrada = false;
