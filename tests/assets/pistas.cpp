@@ -133,8 +133,10 @@ QStringList Pistas(const QByteArray& tabla) {
         for (int n = 1; n <= kNumPersonajes; ++n)
             if (cat[n - 1].doblador == d) ++personajes, frases += cuantas[n];
         if (frases != personajes)
-            p << QStringLiteral("el doblador %1 (%2) tiene %3 frases para %4 personajes")
-                     .arg(d).arg(QString::fromUtf8(kDobladoresEscritos[d - 1].nombre)).arg(frases).arg(personajes);
+            p << QStringLiteral("el doblador %1 (%2) tiene %3 para %4 personajes")
+                     .arg(d).arg(QString::fromUtf8(kDobladoresEscritos[d - 1].nombre))
+                     .arg(frases == 1 ? QStringLiteral("1 frase") : QStringLiteral("%1 frases").arg(frases))
+                     .arg(personajes);
     }
     for (int n = 1; n <= kNumPersonajes; ++n)
         if (cuantas[n] != 1) p << QStringLiteral("%1 tiene %2 frases; debe tener una").arg(Quien(cat, n)).arg(cuantas[n]);

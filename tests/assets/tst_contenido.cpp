@@ -297,7 +297,7 @@ void TstContenido::fallosDetectados_data() {
 
     // The cook's line given to the cadet: one dubber short, the other one over.
     QTest::newRow("frase movida a otro doblador")
-        << Tipo::Pistas << Cambiada("\n60|", "\n76|") << QStringLiteral("el doblador 22 (Julián Porcel) tiene 1 frases para 2 personajes");
+        << Tipo::Pistas << Cambiada("\n60|", "\n76|") << QStringLiteral("el doblador 22 (Julián Porcel) tiene 1 frase para 2 personajes");
     QTest::newRow("enlace que encaja con otro doblador")
         << Tipo::Pistas << Cambiada("|capitan, neblina|", "|capitan|") << QStringLiteral("también encajan con 5 Capitán Orsini");
     QTest::newRow("enlace que encaja con uno del mismo doblador")
