@@ -8,8 +8,13 @@
 #include <QDropEvent>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
+
+#include "juego.h"
+#include "partida.h"
+#include "preguntas_ventana.h"
 
 namespace mirlavoz::test {
 
@@ -77,6 +82,22 @@ inline bool Soltar(QWidget* destino, const QMimeData& datos) {
     QApplication::sendEvent(destino, &soltar);
     QCoreApplication::sendPostedEvents();
     return entrar.isAccepted() && soltar.isAccepted();
+}
+
+// Whether the box's centre is the centre of `sobre`, to the pixel.
+inline bool Centrada(const QRect& caja, const QRect& sobre) {
+    return (caja.center() - sobre.center()).manhattanLength() <= 1;
+}
+
+// A saved game with dubbers 1..n complete.
+inline void GuardarCompletos(int n) {
+    Juego j;
+    for (int d = 1; d <= n; ++d) {
+        j.PonerAsignados(d, j.Solucion(d));
+        j.PonerCompletado(d, "S");
+    }
+    PreguntasVentana p(nullptr);
+    PartidaGuardada(p).GuardarPartida(j);
 }
 
 }  // namespace mirlavoz::test

@@ -36,13 +36,11 @@
 #include "wav.h"
 #include "sonido.h"
 
-#if defined(Q_OS_WIN)
-#include <windows.h>
-#endif
-
 using namespace mirlavoz;
 using test::Caja;
+using test::Centrada;
 using test::Contestador;
+using test::GuardarCompletos;
 using test::Soltar;
 
 namespace {
@@ -55,22 +53,6 @@ QByteArray LineaGuardada(int linea) {
     if (!f.open(QIODevice::ReadOnly))
         return "(sin archivo)";
     return f.readAll().split('\n').value(linea - 1).chopped(1);
-}
-
-// Whether the box's centre is the centre of `sobre`, to the pixel.
-bool Centrada(const QRect& caja, const QRect& sobre) {
-    return (caja.center() - sobre.center()).manhattanLength() <= 1;
-}
-
-// A saved game with dubbers 1..n complete.
-void GuardarCompletos(int n) {
-    Juego j;
-    for (int d = 1; d <= n; ++d) {
-        j.PonerAsignados(d, j.Solucion(d));
-        j.PonerCompletado(d, "S");
-    }
-    PreguntasVentana p(nullptr);
-    PartidaGuardada(p).GuardarPartida(j);
 }
 
 // Why the label does not show its whole text, or "" when it does: the text's
@@ -152,9 +134,6 @@ private slots:
     void accesibilidad();
     void botonesEnEspanol_data();
     void botonesEnEspanol();
-    void fposColocar_data();
-    void fposColocar();
-    void colocacion();
 
 private:
     std::unique_ptr<QTemporaryDir> mCache;
@@ -923,52 +902,6 @@ void TstVentana::botonesEnEspanol() {
     MostrarMensaje(nullptr, QMessageBox::Question, "¿?", QMessageBox::Yes | QMessageBox::No | QMessageBox::Ok | QMessageBox::Cancel,
                    QMessageBox::No);
     QCOMPARE(visto, texto);
-}
-
-void TstVentana::fposColocar_data() {
-    QTest::addColumn<QSize>("marco");
-    QTest::addColumn<QRect>("zona");
-    QTest::addColumn<QPoint>("donde");
-    QTest::newRow("cabe, centrada") << QSize(525, 590) << QRect(0, 0, 1280, 1024) << QPoint(377, 217);
-    QTest::newRow("zona desplazada") << QSize(525, 590) << QRect(1280, 30, 1280, 994) << QPoint(1657, 232);
-    // A 1280 x 1024 screen at scale factor 2 is 640 x 512 for the window.
-    QTest::newRow("alta de mas: arriba") << QSize(525, 590) << QRect(0, 0, 640, 512) << QPoint(57, 0);
-    QTest::newRow("ancha de mas: a la izquierda") << QSize(700, 400) << QRect(0, 20, 640, 492) << QPoint(0, 66);
-    QTest::newRow("no cabe: esquina") << QSize(900, 900) << QRect(10, 20, 640, 492) << QPoint(10, 20);
-    QTest::newRow("justa") << QSize(640, 512) << QRect(0, 0, 640, 512) << QPoint(0, 0);
-}
-
-void TstVentana::fposColocar() {
-    QFETCH(QSize, marco);
-    QFETCH(QRect, zona);
-    QFETCH(QPoint, donde);
-    QCOMPARE(mirlavoz::fposColocar(marco, zona), donde);
-}
-
-// At start the window, menu bar included, is wholly on the screen when it
-// fits, and its top-left corner is when it does not (run again at scale 2).
-void TstVentana::colocacion() {
-#if defined(Q_OS_WIN)
-    // Wine reports a frame a pixel narrower than the window inside it.
-    if (GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version"))
-        QSKIP("Wine's frame metrics");
-#endif
-    GuardarCompletos(1);  // a restored game: no instructions over the window
-    frmMain v(*mSonido);
-    Arrancar(v);
-    QVERIFY(QTest::qWaitForWindowExposed(&v));
-    const QRect zona = v.screen()->availableGeometry();
-    const QRect marco = v.frameGeometry();
-    QVERIFY(v.menuBar()->isVisible());
-    QVERIFY(marco.contains(v.menuBar()->mapTo(&v, QPoint()) + v.geometry().topLeft()));
-    qInfo() << "pantalla" << zona << "ventana" << marco << "escala" << v.devicePixelRatioF();
-    if (marco.width() <= zona.width() && marco.height() <= zona.height()) {
-        QVERIFY(zona.contains(marco));
-        QVERIFY(Centrada(marco, zona));
-    } else {
-        QVERIFY(zona.contains(marco.topLeft()));
-        QVERIFY(marco.left() == zona.left() || marco.top() == zona.top());
-    }
 }
 
 QTEST_MAIN(TstVentana)

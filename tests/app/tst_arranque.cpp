@@ -1,0 +1,107 @@
+// The start of the game: where its window goes on the screen.
+
+#include <QApplication>
+#include <QFile>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "arranque.h"
+#include "frm_main.h"
+#include "reproductor_falso.h"
+#include "sonido.h"
+#include "ventana_prueba.h"
+#include "wav.h"
+
+#if defined(Q_OS_WIN)
+#include <windows.h>
+#endif
+
+using namespace mirlavoz;
+using test::Centrada;
+using test::GuardarCompletos;
+
+class TstArranque : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void fposColocar_data();
+    void fposColocar();
+    void colocacion();
+
+private:
+    std::unique_ptr<QTemporaryDir> mCache;
+    std::unique_ptr<test::ReproductorFalso> mReproductor;
+    std::unique_ptr<Sonido> mSonido;
+};
+
+void TstArranque::initTestCase() {
+    // The game's fonts and texts, as the program sets them up.
+    PrepararAplicacion(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+}
+
+void TstArranque::init() {
+    mCache = std::make_unique<QTemporaryDir>();
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(mCache->path()));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(mCache->path()));
+    mReproductor = std::make_unique<test::ReproductorFalso>();
+    mSonido = std::make_unique<Sonido>(*mReproductor, [](int) { return test::Wav8(QByteArray(800, char(0x80)), 8000); });
+}
+
+void TstArranque::cleanup() {
+    mSonido.reset();
+    mReproductor.reset();
+}
+
+void TstArranque::fposColocar_data() {
+    QTest::addColumn<QSize>("marco");
+    QTest::addColumn<QRect>("zona");
+    QTest::addColumn<QPoint>("donde");
+    QTest::newRow("cabe, centrada") << QSize(525, 590) << QRect(0, 0, 1280, 1024) << QPoint(377, 217);
+    QTest::newRow("zona desplazada") << QSize(525, 590) << QRect(1280, 30, 1280, 994) << QPoint(1657, 232);
+    // A 1280 x 1024 screen at scale factor 2 is 640 x 512 for the window.
+    QTest::newRow("alta de mas: arriba") << QSize(525, 590) << QRect(0, 0, 640, 512) << QPoint(57, 0);
+    QTest::newRow("ancha de mas: a la izquierda") << QSize(700, 400) << QRect(0, 20, 640, 492) << QPoint(0, 66);
+    QTest::newRow("no cabe: esquina") << QSize(900, 900) << QRect(10, 20, 640, 492) << QPoint(10, 20);
+    QTest::newRow("justa") << QSize(640, 512) << QRect(0, 0, 640, 512) << QPoint(0, 0);
+}
+
+void TstArranque::fposColocar() {
+    QFETCH(QSize, marco);
+    QFETCH(QRect, zona);
+    QFETCH(QPoint, donde);
+    QCOMPARE(mirlavoz::fposColocar(marco, zona), donde);
+}
+
+// At start the window, menu bar included, is wholly on the screen when it
+// fits, and its top-left corner is when it does not (run again at scale 2).
+void TstArranque::colocacion() {
+#if defined(Q_OS_WIN)
+    // Wine reports a frame a pixel narrower than the window inside it.
+    if (GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version"))
+        QSKIP("Wine's frame metrics");
+#endif
+    GuardarCompletos(1);  // a restored game: no instructions over the window
+    frmMain v(*mSonido);
+    Arrancar(v);
+    QVERIFY(QTest::qWaitForWindowExposed(&v));
+    const QRect zona = v.screen()->availableGeometry();
+    const QRect marco = v.frameGeometry();
+    QVERIFY(v.menuBar()->isVisible());
+    QVERIFY(marco.contains(v.menuBar()->mapTo(&v, QPoint()) + v.geometry().topLeft()));
+    qInfo() << "pantalla" << zona << "ventana" << marco << "escala" << v.devicePixelRatioF();
+    if (marco.width() <= zona.width() && marco.height() <= zona.height()) {
+        QVERIFY(zona.contains(marco));
+        QVERIFY(Centrada(marco, zona));
+    } else {
+        QVERIFY(zona.contains(marco.topLeft()));
+        QVERIFY(marco.left() == zona.left() || marco.top() == zona.top());
+    }
+}
+
+QTEST_MAIN(TstArranque)
+#include "tst_arranque.moc"
