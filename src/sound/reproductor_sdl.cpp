@@ -470,7 +470,9 @@ private:
                     deseado.channels = 1;
                     // SDL asks PulseAudio for one buffer of latency: at 256
                     // samples (5 ms) the stream ran dry several times a clip,
-                    // each gap a click; 512 keeps a stop within about 15 ms.
+                    // each gap a click; 512 keeps a stop quick. Both show in
+                    // build/bench/bench_sonido ("dropouts", "stop request ->
+                    // silence").
                     deseado.samples = 512;
                     mDispositivo = mSdl->OpenAudioDevice(nullptr, 0, &deseado, &mFormato,
                                                          SDL_AUDIO_ALLOW_FREQUENCY_CHANGE |
@@ -513,8 +515,9 @@ private:
             }
         }
 
-        // In a quiet spell SDL goes too, with the libraries only it uses
-        // (about 2 MiB here); loading it again costs a press some 10 ms.
+        // In a quiet spell SDL goes too, with the libraries only it uses; what
+        // loading it again costs a press, build/bench/bench_sonido measures
+        // ("press after 5 s of quiet").
         // Linux only: under Windows, Wine's WASAPI loses the start of the
         // first clip after a fresh start of SDL's audio.
         void Soltar() {
