@@ -45,7 +45,7 @@ public:
     };
 
     // Loads SDL and opens the device in the background now, rather than at
-    // the first press: the window calls it once its first frame is shown.
+    // the first press: main() calls it once the window's first frame is shown.
     virtual void Preparar() = 0;
     virtual EstadoDispositivo Estado() const = 0;
 };

@@ -241,129 +241,191 @@ private:
         mNucleo->cv.notify_all();
     }
 
-    // The device thread's side: SDL and the device belong to it alone.
+    // The device thread's side: SDL and the device belong to it alone. A
+    // step that takes `lk` is entered and left with the mutex held and lets
+    // go of it around each SDL call; one said to run under the mutex makes
+    // no SDL call; the rest make SDL calls, without the mutex.
     class Dispositivo {
     public:
         explicit Dispositivo(std::shared_ptr<Nucleo> nucleo) : mN(std::move(nucleo)) {}
 
         void Bucle() {
             std::lock_guard sesion(SesionSdl());
-            Nucleo& n = *mN;
-            std::unique_lock lk(n.m);
-            quint64 vistas = 0, tomado = 0;
-            quint64 sonando = 0;  // the press whose clip is queued on the device
-            std::unique_ptr<Flujo> flujo;  // the rest of it
-            Reloj::time_point fin{}, actividad = Reloj::now();
-            const auto hayTrabajo = [&] { return n.salir || n.paradas != vistas || n.pedido > tomado || n.preparar; };
+            std::unique_lock lk(mN->m);
+            mActividad = Reloj::now();
             for (;;) {
-                if (sonando)
-                    n.cv.wait_until(lk, fin, hayTrabajo);
-                else if (mDispositivo)
-                    n.cv.wait_until(lk, actividad + n.tiempos.reposo, hayTrabajo);
-                else
-                    n.cv.wait(lk, hayTrabajo);
-                if (n.salir)
+                Esperar(lk);
+                if (mN->salir)
                     break;
-                const bool parar = n.paradas != vistas;
-                vistas = n.paradas;
-                struct Peticion {
-                    quint64 numero;
-                    QString ruta;
-                    Reloj::time_point instante;
-                };
-                std::optional<Peticion> peticion;
-                if (n.pedido > tomado) {
-                    tomado = n.pedido;
-                    if (n.pedido > std::max(n.parado, n.resuelto))
-                        peticion = Peticion{n.pedido, n.ruta, n.instante};
-                }
-                const bool abrir = std::exchange(n.preparar, false) || peticion;
+                Turno turno = Tomar();
                 lk.unlock();
-
-                if ((parar || peticion) && sonando) {
-                    mSdl->ClearQueuedAudio(mDispositivo);
-                    flujo.reset();
-                }
-                // A server that went away while the device sat open: start afresh.
-                if (peticion && mDispositivo && mSdl->GetAudioDeviceStatus(mDispositivo) == SDL_AUDIO_STOPPED)
-                    Cerrar(true);
-                if (abrir && !mDispositivo && Abrir())
-                    actividad = Reloj::now();
-                std::unique_ptr<Flujo> nuevo;
-                QByteArray muestras;
-                if (peticion && mDispositivo) {
-                    nuevo = std::make_unique<Flujo>(*mSdl, mFormato);
-                    if (nuevo->Abrir(peticion->ruta))
-                        muestras = nuevo->Siguiente(kAdelanto);
-                }
-
+                if (turno.callar)
+                    Vaciar();
+                Reabrir(turno);
+                Convertir(turno);
                 lk.lock();
-                if ((parar || peticion) && sonando) {
-                    n.resuelto = std::max(n.resuelto, sonando);
-                    sonando = 0;
-                    actividad = Reloj::now();
-                }
-                if (peticion) {
-                    const auto ahora = Reloj::now();
-                    if (mDispositivo && !muestras.isEmpty() &&
-                        peticion->numero > std::max(n.parado, n.resuelto) &&
-                        ahora - peticion->instante <= n.tiempos.caducidad) {
-                        n.empezado = peticion->numero;
-                        lk.unlock();
-                        const bool puesto =
-                            mSdl->QueueAudio(mDispositivo, muestras.constData(), Uint32(muestras.size())) == 0;
-                        lk.lock();
-                        if (puesto) {
-                            sonando = peticion->numero;
-                            flujo = std::move(nuevo);
-                            fin = Reloj::now() + Espera(muestras.size(), *flujo);
-                        } else {
-                            n.resuelto = std::max(n.resuelto, peticion->numero);
-                        }
-                    } else {
-                        n.resuelto = std::max(n.resuelto, peticion->numero);
-                    }
-                    actividad = Reloj::now();
-                }
-                if (nuevo) {  // a clip that will not play after all
-                    lk.unlock();
-                    nuevo.reset();
-                    lk.lock();
-                }
-                if (sonando && Reloj::now() >= fin) {
-                    lk.unlock();
-                    qint64 quedan = mSdl->GetQueuedAudioSize(mDispositivo);
-                    if (!flujo->Acabado()) {
-                        const QByteArray mas = flujo->Siguiente(kAdelanto - Duracion(quedan));
-                        if (!mas.isEmpty() &&
-                            mSdl->QueueAudio(mDispositivo, mas.constData(), Uint32(mas.size())) == 0)
-                            quedan += mas.size();
-                    }
-                    // A server that went away leaves a device that plays into nothing.
-                    const bool perdido = mSdl->GetAudioDeviceStatus(mDispositivo) == SDL_AUDIO_STOPPED;
-                    const bool acabado = perdido || (quedan == 0 && flujo->Acabado());
-                    if (acabado)
-                        flujo.reset();
-                    if (perdido)
-                        Cerrar(true);
-                    lk.lock();
-                    if (acabado) {
-                        n.resuelto = std::max(n.resuelto, sonando);
-                        sonando = 0;
-                        actividad = Reloj::now();
-                    } else {
-                        fin = Reloj::now() + Espera(quedan, *flujo);
-                    }
-                }
-                if (!sonando && mDispositivo && Reloj::now() >= actividad + n.tiempos.reposo) {
-                    lk.unlock();
-                    Cerrar(false);
-                    Soltar();
-                    lk.lock();
-                }
+                if (turno.callar)
+                    FinDelClip();
+                if (turno.peticion)
+                    Empezar(lk, turno);
+                if (turno.nuevo)
+                    Descartar(lk, turno);
+                if (mSonando && Reloj::now() >= mFin)
+                    Rellenar(lk);
+                if (!mSonando && mDispositivo && Reloj::now() >= mActividad + mN->tiempos.reposo)
+                    Reposar(lk);
             }
+            Terminar(lk);
+        }
+
+    private:
+        struct Peticion {
+            quint64 numero;
+            QString ruta;
+            Reloj::time_point instante;
+        };
+        // What one turn of the loop took from the window, and the clip it starts.
+        struct Turno {
+            bool callar = false;  // a stop or a new press while a clip is queued
+            std::optional<Peticion> peticion;
+            bool abrir = false;
+            std::unique_ptr<Flujo> nuevo;
+            QByteArray muestras;  // the new clip's first stretch
+        };
+
+        // Until the window asks something, the queued clip needs looking
+        // at, or the quiet spell that closes the device is over.
+        void Esperar(std::unique_lock<std::mutex>& lk) {
+            Nucleo& n = *mN;
+            const auto hayTrabajo = [&] {
+                return n.salir || n.paradas != mVistas || n.pedido > mTomado || n.preparar;
+            };
+            if (mSonando)
+                n.cv.wait_until(lk, mFin, hayTrabajo);
+            else if (mDispositivo)
+                n.cv.wait_until(lk, mActividad + n.tiempos.reposo, hayTrabajo);
+            else
+                n.cv.wait(lk, hayTrabajo);
+        }
+
+        // Under the mutex: the stops and the latest press since the last turn
+        // (earlier ones were overtaken by it).
+        Turno Tomar() {
+            Nucleo& n = *mN;
+            Turno turno;
+            const bool parar = n.paradas != mVistas;
+            mVistas = n.paradas;
+            if (n.pedido > mTomado) {
+                mTomado = n.pedido;
+                if (n.pedido > std::max(n.parado, n.resuelto))
+                    turno.peticion = Peticion{n.pedido, n.ruta, n.instante};
+            }
+            turno.callar = (parar || turno.peticion) && mSonando;
+            turno.abrir = std::exchange(n.preparar, false) || turno.peticion;
+            return turno;
+        }
+
+        // The queued clip goes at once, with what was still to convert.
+        void Vaciar() {
+            mSdl->ClearQueuedAudio(mDispositivo);
+            mFlujo.reset();
+        }
+
+        // The device is opened when asked for, by a press or ahead of one.
+        void Reabrir(const Turno& turno) {
+            // A server that went away while the device sat open: start afresh.
+            if (turno.peticion && mDispositivo && mSdl->GetAudioDeviceStatus(mDispositivo) == SDL_AUDIO_STOPPED)
+                Cerrar(true);
+            if (turno.abrir && !mDispositivo && Abrir())
+                mActividad = Reloj::now();
+        }
+
+        // The new clip's first stretch, ready before the mutex is taken again.
+        void Convertir(Turno& turno) {
+            if (!turno.peticion || !mDispositivo)
+                return;
+            turno.nuevo = std::make_unique<Flujo>(*mSdl, mFormato);
+            if (turno.nuevo->Abrir(turno.peticion->ruta))
+                turno.muestras = turno.nuevo->Siguiente(kAdelanto);
+        }
+
+        // Under the mutex: presses up to `numero` will sound no more.
+        void Resolver(quint64 numero) { mN->resuelto = std::max(mN->resuelto, numero); }
+
+        // Under the mutex: the queued clip has ended or was stopped.
+        void FinDelClip() {
+            Resolver(mSonando);
+            mSonando = 0;
+            mActividad = Reloj::now();
+        }
+
+        // The press's clip is queued, unless a stop came or it went stale
+        // while it was converted (Tiempos::caducidad).
+        void Empezar(std::unique_lock<std::mutex>& lk, Turno& turno) {
+            Nucleo& n = *mN;
+            const Peticion& p = *turno.peticion;
+            bool puesto = false;
+            if (mDispositivo && !turno.muestras.isEmpty() && p.numero > std::max(n.parado, n.resuelto) &&
+                Reloj::now() - p.instante <= n.tiempos.caducidad) {
+                n.empezado = p.numero;
+                lk.unlock();
+                puesto = mSdl->QueueAudio(mDispositivo, turno.muestras.constData(), Uint32(turno.muestras.size())) == 0;
+                lk.lock();
+            }
+            if (puesto) {
+                mSonando = p.numero;
+                mFlujo = std::move(turno.nuevo);
+                mFin = Reloj::now() + Espera(turno.muestras.size(), *mFlujo);
+            } else {
+                Resolver(p.numero);
+            }
+            mActividad = Reloj::now();
+        }
+
+        // A clip that will not play after all: freeing it is an SDL call.
+        void Descartar(std::unique_lock<std::mutex>& lk, Turno& turno) {
             lk.unlock();
-            flujo.reset();
+            turno.nuevo.reset();
+            lk.lock();
+        }
+
+        // The queue runs low: more of the clip converted and queued, or its
+        // end (or the device's loss) seen.
+        void Rellenar(std::unique_lock<std::mutex>& lk) {
+            lk.unlock();
+            qint64 quedan = mSdl->GetQueuedAudioSize(mDispositivo);
+            if (!mFlujo->Acabado()) {
+                const QByteArray mas = mFlujo->Siguiente(kAdelanto - Duracion(quedan));
+                if (!mas.isEmpty() && mSdl->QueueAudio(mDispositivo, mas.constData(), Uint32(mas.size())) == 0)
+                    quedan += mas.size();
+            }
+            // A server that went away leaves a device that plays into nothing.
+            const bool perdido = mSdl->GetAudioDeviceStatus(mDispositivo) == SDL_AUDIO_STOPPED;
+            const bool acabado = perdido || (quedan == 0 && mFlujo->Acabado());
+            if (acabado)
+                mFlujo.reset();
+            if (perdido)
+                Cerrar(true);
+            lk.lock();
+            if (acabado)
+                FinDelClip();
+            else
+                mFin = Reloj::now() + Espera(quedan, *mFlujo);
+        }
+
+        // A quiet spell: the device closes, and SDL goes where it can.
+        void Reposar(std::unique_lock<std::mutex>& lk) {
+            lk.unlock();
+            Cerrar(false);
+            Soltar();
+            lk.lock();
+        }
+
+        // At exit: the device closed and SDL let go of before the player that
+        // waits for this thread is told.
+        void Terminar(std::unique_lock<std::mutex>& lk) {
+            lk.unlock();
+            mFlujo.reset();
             Cerrar(false);
             Apagar();
             // SDL frees what it keeps for a thread it did not start (its error
@@ -371,11 +433,10 @@ private:
             if (mSdl)
                 mSdl->TLSCleanup();
             lk.lock();
-            n.terminado = true;
-            n.cv.notify_all();
+            mN->terminado = true;
+            mN->cv.notify_all();
         }
 
-    private:
         void Publicar(EstadoDispositivo estado) {
             std::lock_guard lk(mN->m);
             mN->estado = estado;
@@ -409,7 +470,9 @@ private:
                     deseado.channels = 1;
                     // SDL asks PulseAudio for one buffer of latency: at 256
                     // samples (5 ms) the stream ran dry several times a clip,
-                    // each gap a click; 512 keeps a stop within about 15 ms.
+                    // each gap a click; 512 keeps a stop quick. Both show in
+                    // build/bench/bench_sonido ("dropouts", "stop request ->
+                    // silence").
                     deseado.samples = 512;
                     mDispositivo = mSdl->OpenAudioDevice(nullptr, 0, &deseado, &mFormato,
                                                          SDL_AUDIO_ALLOW_FREQUENCY_CHANGE |
@@ -452,8 +515,9 @@ private:
             }
         }
 
-        // In a quiet spell SDL goes too, with the libraries only it uses
-        // (about 2 MiB here); loading it again costs a press some 10 ms.
+        // In a quiet spell SDL goes too, with the libraries only it uses; what
+        // loading it again costs a press, build/bench/bench_sonido measures
+        // ("press after 5 s of quiet").
         // Linux only: under Windows, Wine's WASAPI loses the start of the
         // first clip after a fresh start of SDL's audio.
         void Soltar() {
@@ -484,6 +548,12 @@ private:
         SDL_AudioDeviceID mDispositivo = 0;
         SDL_AudioSpec mFormato{};
         bool mIniciado = false;
+        quint64 mVistas = 0;   // stops seen
+        quint64 mTomado = 0;   // latest press taken
+        quint64 mSonando = 0;  // the press whose clip is queued on the device
+        std::unique_ptr<Flujo> mFlujo;  // the rest of it
+        Reloj::time_point mFin{};  // when to look at the queue again
+        Reloj::time_point mActividad{};  // the quiet spell counts from the last open, press or clip's end
     };
 
     std::shared_ptr<Nucleo> mNucleo = std::make_shared<Nucleo>();

@@ -41,8 +41,8 @@ void Sonido::ReproducirSonido(int pintSonido) {
     const QString nombre = NombreDe(pintSonido);
     if (!PrepararArchivo(pintSonido, nombre, datos))
         return;
-    // The service opens the file itself: hand it a path through the folder
-    // we checked, which nobody can move from under it.
+    // The player's device thread reads the file after this returns: hand it
+    // a path through the folder we checked, which nobody can move from under it.
     if (!mReproductor.Reproducir(mCarpeta.RutaInterna(nombre)))
         mReproductor.Parar();  // refused: a sound began in between; stop it, as a second press would
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-// The clips of the game: extracted to the work folder, then handed to the
-// playback service.
+// The clips of the game: extracted to the work folder, and played from there
+// by path (the SDL player's device thread reads the file).
 
 #include <QByteArray>
 #include <QString>

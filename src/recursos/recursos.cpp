@@ -1,7 +1,7 @@
 // Lookup of the built-in pictures and clips by their numbers. File names in
 // the resources: photos/NNN.jpg and NNN@2x.jpg (photo number), markers/,
 // decor/, icon/, clips/MMM.wav (resource number = clip id + 100); the photos
-// and pictures decoded at build time in crudo/ (see predecodificar.cpp).
+// and pictures decoded at build time in crudo/ (see tools/predecodificar).
 #include "recursos.h"
 
 #include <QCache>
