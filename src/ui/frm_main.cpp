@@ -19,6 +19,7 @@
 #include "jugadas.h"
 #include "memoria.h"
 #include "panel_doblador.h"
+#include "partida.h"
 #include "recursos.h"
 #include "rejilla.h"
 #include "sonido.h"
@@ -53,7 +54,7 @@ frmMain::frmMain(Sonido& sonido, QWidget* padre)
                              Qt::MSWindowsFixedSizeDialogHint),
       mSonido(sonido),
       mPreguntas(this),
-      mPartida(mPreguntas) {
+      mPartida(std::make_unique<PartidaGuardada>(mPreguntas)) {
     InstalarAccesibilidad();
     setWindowTitle(QStringLiteral("Mirlavoz Doblaje"));
     mRecoger.setSingleShot(true);
@@ -73,6 +74,8 @@ frmMain::frmMain(Sonido& sonido, QWidget* padre)
     mRejilla->OcultarMarcas();
     mPanel->MostrarPrimeraFoto();
 }
+
+frmMain::~frmMain() = default;
 
 void frmMain::CrearMenu() {
     mReiniciar = menuBar()->addAction(QStringLiteral("Reiniciar partida"));
@@ -174,8 +177,10 @@ ImagenArrastrable* frmMain::foto(int i) const { return mRejilla->foto(i); }
 ImagenArrastrable* frmMain::Image1(int i) const { return mRejilla->Image1(i); }
 QScrollBar* frmMain::VScroll1() const { return mRejilla->VScroll1(); }
 
+bool frmMain::EsperarGuardado() { return mPartida->EsperarGuardado(); }
+
 bool frmMain::fbolNuevaPartida() {
-    const bool restaurada = mPartida.fbolNuevaPartida(mJuego);
+    const bool restaurada = mPartida->fbolNuevaPartida(mJuego);
     ConfigurarScroll();
     MostrarDoblador(1, false);
     return restaurada;
@@ -209,12 +214,12 @@ void frmMain::SoltarEn(int i, int k) {
     const int d = mJuego.DobladorActual();
     const Sintonia sintonia = mirlavoz::MostrarDoblador(mJuego, d, true);
     // The disk is the slowest part of a move: it starts before the redraw.
-    mPartida.GuardarSinEsperar(mJuego);
+    mPartida->GuardarSinEsperar(mJuego);
     PintarDoblador(d);
     RefrescarFotos();
     // The jingle after the save: the move is on disk whatever the sound does.
     if (sintonia != Sintonia::Ninguna) {
-        mPartida.EsperarGuardado();
+        mPartida->EsperarGuardado();
         Sonar(sintonia);
     }
 }
@@ -224,7 +229,7 @@ void frmMain::QuitarEn(int i) {
         return;
     const int d = mJuego.DobladorActual();
     mirlavoz::MostrarDoblador(mJuego, d, false);  // never a jingle after a removal
-    mPartida.GuardarSinEsperar(mJuego);
+    mPartida->GuardarSinEsperar(mJuego);
     PintarDoblador(d);
     RefrescarFotos();
 }
@@ -235,7 +240,7 @@ void frmMain::Mover(int direccion) {
 }
 
 void frmMain::Reiniciar() {
-    if (!mPartida.Reiniciar(mJuego))
+    if (!mPartida->Reiniciar(mJuego))
         return;
     ConfigurarScroll();
     MostrarDoblador(1, false);
@@ -291,7 +296,7 @@ bool frmMain::eventFilter(QObject* objeto, QEvent* e) {
 void frmMain::closeEvent(QCloseEvent* e) {
     mSonido.PararSonido();
     // The last move is on disk before the game ends, and a failure is told.
-    mPartida.EsperarGuardado();
+    mPartida->EsperarGuardado();
     e->accept();
 }
 

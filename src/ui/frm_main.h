@@ -7,9 +7,9 @@
 #include <QTimer>
 
 #include <array>
+#include <memory>
 
 #include "juego.h"
-#include "partida.h"
 #include "preguntas_ventana.h"
 
 class QLabel;
@@ -27,6 +27,7 @@ class EtiquetaEnlace;
 class EtiquetaFija;
 class ImagenArrastrable;
 class PanelDoblador;
+class PartidaGuardada;
 class Rectangulo;
 class Rejilla;
 class RejillaPersonajes;
@@ -36,6 +37,7 @@ class frmMain : public QMainWindow {
     Q_OBJECT
 public:
     explicit frmMain(Sonido& sonido, QWidget* padre = nullptr);
+    ~frmMain() override;
 
     // Fresh slot lists, the restore, the grid from its first row and dubber 1
     // without sound. True when a saved game was restored.
@@ -48,7 +50,7 @@ public:
     const Juego& juego() const { return mJuego; }
     // Moves are saved on a writer thread; this waits for the last one and
     // tells a failure now. False when it failed.
-    bool EsperarGuardado() { return mPartida.EsperarGuardado(); }
+    bool EsperarGuardado();
 
     // Controls, by the names the game's description gives them.
     EtiquetaFija* Label1() const { return mLabel1; }
@@ -103,7 +105,7 @@ private:
     Sonido& mSonido;
     Juego mJuego;
     PreguntasVentana mPreguntas;
-    PartidaGuardada mPartida;
+    std::unique_ptr<PartidaGuardada> mPartida;
     PanelDoblador* mPanel = nullptr;
     RejillaPersonajes* mRejilla = nullptr;
     EtiquetaFija* mLabel1 = nullptr;
