@@ -278,7 +278,10 @@ void frmMain::showEvent(QShowEvent* e) {
         windowHandle()->installEventFilter(this);
 }
 
-void frmMain::TrasPrimerCuadro() { setWindowIcon(recursos::Icono()); }
+void frmMain::TrasPrimerCuadro() {
+    setWindowIcon(recursos::Icono());
+    emit primerCuadro();
+}
 
 bool frmMain::eventFilter(QObject* objeto, QEvent* e) {
     // The first expose paints and flushes the whole window before it returns;

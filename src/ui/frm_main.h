@@ -74,6 +74,11 @@ public:
     QAction* mnuHelp() const { return mHelp; }
     AbridorEnlaces* abridor() const { return mAbridor; }  // opens the links and tells how it went
 
+signals:
+    // Once, when the first frame is on screen: what it does not need can
+    // start then.
+    void primerCuadro();
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;

@@ -162,6 +162,7 @@ private slots:
     void fposColocar_data();
     void fposColocar();
     void colocacion();
+    void primerCuadroUnaVez();
 
 private:
     std::unique_ptr<QTemporaryDir> mCache;
@@ -977,6 +978,26 @@ void TstVentana::colocacion() {
         QVERIFY(zona.contains(marco.topLeft()));
         QVERIFY(marco.left() == zona.left() || marco.top() == zona.top());
     }
+}
+
+// What waits for the first frame (the icon, the sound device in the program)
+// is told once, with the window on screen, and not again at a later expose.
+void TstVentana::primerCuadroUnaVez() {
+    GuardarCompletos(1);  // a restored game: no instructions over the window
+    frmMain v(*mSonido);
+    v.fbolNuevaPartida();
+    QList<bool> expuesta;
+    connect(&v, &frmMain::primerCuadro, &v, [&] { expuesta << (v.windowHandle() && v.windowHandle()->isExposed()); });
+    QVERIFY(v.windowIcon().isNull());
+    v.show();
+    QTRY_COMPARE(expuesta.size(), 1);
+    QVERIFY(expuesta[0]);
+    QVERIFY(!v.windowIcon().isNull());
+    v.hide();
+    v.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&v));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(expuesta.size(), 1);
 }
 
 QTEST_MAIN(TstVentana)
