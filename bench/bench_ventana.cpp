@@ -10,7 +10,9 @@
 //              mouse (or key) release to the saved file replaced (inotify)
 //              and the window's last repaint (DAMAGE); beside them the same
 //              drop in bench_vacia --jugada, the least a move can cost a Qt
-//              window on this machine, and the disk's own cost of a save
+//              window on this machine, and the disk's own cost of a save;
+//              a move's target is a ratio to that drop in the same run, as
+//              the machine's speed and load fall on both
 //
 // Every child starts with a restored save, so only the game window opens.
 //
@@ -858,6 +860,8 @@ void Jugadas(const std::vector<Programa>& todos, const Programa& suelo, int juga
         }
     }
     const double base = vacia.empty() ? 0 : vacia[0].rss, basePico = vacia.empty() ? 0 : vacia[0].pico;
+    // Each game's moves against the empty window's drop of the same run.
+    const double sueloMediana = Resumir(partidas.back().soltar).mediana;
     for (Partida& g : partidas) {
         if (g.p == &suelo) {
             Terminar(g.h);
@@ -878,14 +882,16 @@ void Jugadas(const std::vector<Programa>& todos, const Programa& suelo, int juga
         Terminar(g.h);
 
         std::printf("\n%s: jugadas por la ventana real, intercaladas con las de los demás (ms desde que se suelta "
-                    "hasta partida guardada y ventana redibujada), tras %d de calentamiento:\n",
+                    "hasta partida guardada y ventana redibujada; razón: mediana sobre la del soltar de la ventana "
+                    "vacía), tras %d de calentamiento:\n",
                     g.p->nombre.c_str(), calentar);
         if (g.fallo)
             std::printf("  ¡una jugada no llegó al archivo o no redibujó! (%zu medidas)\n", g.todas.size());
         for (auto [nombre, v] : {std::pair{"soltar", &g.soltar}, {"quitar", &g.quitar}, {"todas", &g.todas}}) {
             const Resumen r = Resumir(*v);
-            std::printf("  %-7s %3zu veces: mediana %.2f  p90 %.2f  máx %.2f%s\n", nombre, r.n, r.mediana, r.p90,
-                        r.maximo, std::string(nombre) == "todas" ? "   (objetivo: mediana <= 1.5)" : "");
+            std::printf("  %-7s %3zu veces: mediana %.2f  p90 %.2f  máx %.2f  razón %.2f%s\n", nombre, r.n, r.mediana,
+                        r.p90, r.maximo, r.mediana / sueloMediana,
+                        std::string(nombre) == "todas" ? "   (objetivo: razón <= 1.15)" : "");
         }
         std::printf("  memoria (MiB): RSS tras %zu jugadas %.1f (%+.1f sobre la vacía), tras recorrer la rejilla "
                     "%.1f (%+.1f), pico %.1f (%+.1f) (objetivo <= +8)\n",

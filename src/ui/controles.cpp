@@ -11,6 +11,20 @@
 
 namespace mirlavoz {
 
+QFont Fuente(const char* familia, qreal puntos, bool negrita) {
+    QFont f(QString::fromLatin1(familia));
+    f.setPointSizeF(puntos);
+    f.setBold(negrita);
+    return f;
+}
+
+void Colorear(QLabel* l, QColor color, const QFont& fuente) {
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, color);
+    l->setPalette(p);
+    l->setFont(fuente);
+}
+
 Rectangulo::Rectangulo(QColor borde, QWidget* padre) : QWidget(padre), mBorde(borde) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }

@@ -23,6 +23,11 @@ private:
     QColor mRelleno;  // invalid: outline only
 };
 
+// A font of the window by its family, size in points and weight.
+QFont Fuente(const char* familia, qreal puntos, bool negrita);
+// A label's text colour and font.
+void Colorear(QLabel* l, QColor color, const QFont& fuente);
+
 // A label with a fixed place and size that never clips its text: when the
 // toolkit's metrics make the text larger than the place, the label grows away
 // from its aligned edge (to the left when right-aligned, downwards when

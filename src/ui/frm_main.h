@@ -7,9 +7,9 @@
 #include <QTimer>
 
 #include <array>
+#include <memory>
 
 #include "juego.h"
-#include "partida.h"
 #include "preguntas_ventana.h"
 
 class QLabel;
@@ -26,14 +26,18 @@ class CasillaRespuesta;
 class EtiquetaEnlace;
 class EtiquetaFija;
 class ImagenArrastrable;
+class PanelDoblador;
+class PartidaGuardada;
 class Rectangulo;
 class Rejilla;
+class RejillaPersonajes;
 class Sonido;
 
 class frmMain : public QMainWindow {
     Q_OBJECT
 public:
     explicit frmMain(Sonido& sonido, QWidget* padre = nullptr);
+    ~frmMain() override;
 
     // Fresh slot lists, the restore, the grid from its first row and dubber 1
     // without sound. True when a saved game was restored.
@@ -46,29 +50,34 @@ public:
     const Juego& juego() const { return mJuego; }
     // Moves are saved on a writer thread; this waits for the last one and
     // tells a failure now. False when it failed.
-    bool EsperarGuardado() { return mPartida.EsperarGuardado(); }
+    bool EsperarGuardado();
 
     // Controls, by the names the game's description gives them.
-    EtiquetaFija* Label1;
-    EtiquetaFija* lblPorcentaje;
-    Rectangulo* shpDoblador;
-    EtiquetaFija* lblNombre;
-    std::array<CasillaRespuesta*, kMaxRespuestas> imgRespuesta;
-    QPushButton* cmdSonido;
-    std::array<QPushButton*, 2> cmdMover;
-    Rectangulo* shpActor;
-    Rejilla* rejilla;
-    std::array<CajaRejilla*, 24> imgFoto;       // the boxes
-    std::array<ImagenArrastrable*, 24> foto;    // the photo in each box
-    std::array<ImagenArrastrable*, 24> Image1;  // the frame over it
-    QScrollBar* VScroll1;
-    QLabel* Image2;
-    QLabel* Label2;
-    QLabel* Label3;
-    std::array<EtiquetaEnlace*, 3> lblLink;
-    QAction* mnuReiniciar;
-    QAction* mnuHelp;
-    AbridorEnlaces* abridor;  // opens the links and tells how it went
+    EtiquetaFija* Label1() const { return mLabel1; }
+    EtiquetaFija* lblPorcentaje() const { return mPorcentaje; }
+    Rectangulo* shpDoblador() const;
+    EtiquetaFija* lblNombre() const;
+    CasillaRespuesta* imgRespuesta(int i) const;
+    QPushButton* cmdSonido() const;
+    QPushButton* cmdMover(int i) const;
+    Rectangulo* shpActor() const;
+    Rejilla* rejilla() const;
+    CajaRejilla* imgFoto(int i) const;      // the boxes
+    ImagenArrastrable* foto(int i) const;   // the photo in each box
+    ImagenArrastrable* Image1(int i) const; // the frame over it
+    QScrollBar* VScroll1() const;
+    QLabel* Image2() const { return mImage2; }
+    QLabel* Label2() const { return mLabel2; }
+    QLabel* Label3() const { return mLabel3; }
+    EtiquetaEnlace* lblLink(int i) const { return mLinks[size_t(i)]; }
+    QAction* mnuReiniciar() const { return mReiniciar; }
+    QAction* mnuHelp() const { return mHelp; }
+    AbridorEnlaces* abridor() const { return mAbridor; }  // opens the links and tells how it went
+
+signals:
+    // Once, when the first frame is on screen: what it does not need can
+    // start then.
+    void primerCuadro();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -76,7 +85,15 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* e) override;
 
 private:
-    void PintarPanel(int d);  // the panel as the game stands, for dubber d
+    void CrearMenu();
+    QWidget* CrearFondo();
+    void CrearCabecera(QWidget* fondo);
+    void CrearPanel(QWidget* fondo);
+    void CrearRejilla(QWidget* fondo);
+    void CrearCreditos(QWidget* fondo);
+    void CrearEnlaces(QWidget* fondo);
+
+    void PintarDoblador(int d);  // the panel and the percentage as the game stands
     void Sonar(Sintonia sintonia);
     void SoltarEn(int i, int k);
     void QuitarEn(int i);
@@ -85,7 +102,6 @@ private:
     void AbrirEnlace(const QString& direccion);
     void NoSeAbrio(const QUrl& url);
     void QuitarSubrayado();
-    void OcultarMarcas();
     // What the first frame does not need, once it is on screen.
     void TrasPrimerCuadro();
     // The free heap goes back to the system a moment after the last change.
@@ -94,21 +110,20 @@ private:
     Sonido& mSonido;
     Juego mJuego;
     PreguntasVentana mPreguntas;
-    PartidaGuardada mPartida;
-    // What each grid box and answer slot shows now, so that a redraw touches
-    // only what changed and a move repaints little more than its own slot.
-    struct Caja {
-        int k = 0;        // displayed number, 0 before the first refresh
-        int marca = -1;   // 0 none, 1 red, 2 green
-        qreal dpr = 0;
-    };
-    std::array<Caja, 24> mCajas;
-    std::array<int, kMaxRespuestas> mEnCasilla{-1, -1, -1, -1, -1};  // displayed number, 0 empty
-    qreal mDprCasillas = 0;
+    std::unique_ptr<PartidaGuardada> mPartida;
+    PanelDoblador* mPanel = nullptr;
+    RejillaPersonajes* mRejilla = nullptr;
+    EtiquetaFija* mLabel1 = nullptr;
+    EtiquetaFija* mPorcentaje = nullptr;
+    QLabel* mImage2 = nullptr;
+    QLabel* mLabel2 = nullptr;
+    QLabel* mLabel3 = nullptr;
+    std::array<EtiquetaEnlace*, 3> mLinks{};
+    QAction* mReiniciar = nullptr;
+    QAction* mHelp = nullptr;
+    AbridorEnlaces* mAbridor = nullptr;
     bool mPrimerCuadro = false;
     QTimer mRecoger;
-    static constexpr int mintColumnas = 6;
-    static constexpr int mintFilas = 4;
 };
 
 }  // namespace mirlavoz

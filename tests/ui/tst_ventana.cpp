@@ -31,6 +31,7 @@
 #include "numberlist.h"
 #include "partida.h"
 #include "recursos.h"
+#include "rejilla.h"
 #include "reproductor_falso.h"
 #include "ventana_prueba.h"
 #include "wav.h"
@@ -55,9 +56,15 @@ QByteArray LineaGuardada(int linea) {
     return f.readAll().split('\n').value(linea - 1).chopped(1);
 }
 
+// Where the widget is on the screen, frame included for a window: controls
+// of the panel and of the window beside it compare in one frame.
+QRect EnPantalla(const QWidget* w) {
+    return w->isWindow() ? w->frameGeometry() : QRect(w->mapToGlobal(QPoint()), w->size());
+}
+
 // Why the label does not show its whole text, or "" when it does: the text's
-// extent fits the label's contents, the label lies within `zona`, and none
-// of `otros` (visible controls beside it) covers any of it.
+// extent fits the label's contents, the label lies within `zona` (on the
+// screen), and none of `otros` (visible controls beside it) covers any of it.
 QString Recorte(const QLabel* l, const QRect& zona, const QList<const QWidget*>& otros = {}) {
     const QString texto = l->text();
     const QFontMetrics fm(l->font());
@@ -67,12 +74,12 @@ QString Recorte(const QLabel* l, const QRect& zona, const QList<const QWidget*>&
     if (ancho > contenido.width() || fm.height() > contenido.height())
         return QStringLiteral("'%1' mide %2 x %3, la etiqueta %4 x %5")
             .arg(texto).arg(ancho).arg(fm.height()).arg(contenido.width()).arg(contenido.height());
-    const QRect donde = l->isWindow() ? l->frameGeometry() : l->geometry();
+    const QRect donde = EnPantalla(l);
     if (!zona.contains(donde))
         return QStringLiteral("'%1' se sale: %2,%3 %4 x %5").arg(texto).arg(donde.x()).arg(donde.y())
             .arg(donde.width()).arg(donde.height());
     for (const QWidget* w : otros)
-        if (w != l && w->isVisible() && w->geometry().intersects(donde))
+        if (w != l && w->isVisible() && EnPantalla(w).intersects(donde))
             return QStringLiteral("'%1' queda bajo %2").arg(texto, w->objectName());
     return {};
 }
@@ -134,6 +141,7 @@ private slots:
     void accesibilidad();
     void botonesEnEspanol_data();
     void botonesEnEspanol();
+    void primerCuadroUnaVez();
 
 private:
     std::unique_ptr<QTemporaryDir> mCache;
@@ -153,7 +161,7 @@ private:
     QList<Caja> SoltarEn(int i, int k, QList<QMessageBox::StandardButton> respuestas = {}) {
         Contestador contestador(respuestas);
         const std::unique_ptr<QMimeData> datos(CrearDatosPersonaje(k));
-        if (!Soltar(Ventana().imgRespuesta[size_t(i)], *datos))
+        if (!Soltar(Ventana().imgRespuesta(i), *datos))
             return {};
         [&] { QTRY_VERIFY(contestador.Terminado()); }();
         return contestador.vistas;
@@ -204,11 +212,11 @@ void TstVentana::geometria() {
     QFETCH(QRect, rect);
     frmMain& v = Ventana();
     const std::map<QString, QWidget*> controles = {
-        {"Label1", v.Label1}, {"lblPorcentaje", v.lblPorcentaje}, {"shpDoblador", v.shpDoblador},
-        {"imgRespuesta0", v.imgRespuesta[0]}, {"imgRespuesta3", v.imgRespuesta[3]}, {"cmdSonido", v.cmdSonido},
-        {"cmdMover0", v.cmdMover[0]}, {"cmdMover1", v.cmdMover[1]}, {"shpActor", v.shpActor},
-        {"imgFoto0", v.imgFoto[0]}, {"imgFoto7", v.imgFoto[7]}, {"imgFoto23", v.imgFoto[23]},
-        {"VScroll1", v.VScroll1}, {"Image2", v.Image2}, {"cliente", v.centralWidget()}};
+        {"Label1", v.Label1()}, {"lblPorcentaje", v.lblPorcentaje()}, {"shpDoblador", v.shpDoblador()},
+        {"imgRespuesta0", v.imgRespuesta(0)}, {"imgRespuesta3", v.imgRespuesta(3)}, {"cmdSonido", v.cmdSonido()},
+        {"cmdMover0", v.cmdMover(0)}, {"cmdMover1", v.cmdMover(1)}, {"shpActor", v.shpActor()},
+        {"imgFoto0", v.imgFoto(0)}, {"imgFoto7", v.imgFoto(7)}, {"imgFoto23", v.imgFoto(23)},
+        {"VScroll1", v.VScroll1()}, {"Image2", v.Image2()}, {"cliente", v.centralWidget()}};
     QWidget* w = controles.at(control);
     const QRect real(w == v.centralWidget() ? QPoint() : w->mapTo(v.centralWidget(), QPoint()), w->size());
     QCOMPARE(real, rect);
@@ -218,26 +226,26 @@ void TstVentana::geometria() {
 
 void TstVentana::rejillaAlDesplazar() {
     frmMain& v = Ventana();
-    QCOMPARE(v.VScroll1->minimum(), 1);
-    QCOMPARE(v.VScroll1->maximum(), 14);
+    QCOMPARE(v.VScroll1()->minimum(), 1);
+    QCOMPARE(v.VScroll1()->maximum(), 14);
     for (int valor : {1, 14, 5}) {
-        v.VScroll1->setValue(valor);
+        v.VScroll1()->setValue(valor);
         for (int i = 0; i < 24; ++i) {
             const int k = (valor - 1) * 6 + i + 1;
-            QCOMPARE(v.foto[size_t(i)]->Tag, k);
-            QCOMPARE(v.foto[size_t(i)]->toolTip(),
+            QCOMPARE(v.foto(i)->Tag, k);
+            QCOMPARE(v.foto(i)->toolTip(),
                      QString::number(k) + ": " + QString::fromStdString(v.juego().Personaje(k)));
-            QVERIFY(v.foto[size_t(i)]->ArrastreAutomatico);
-            QVERIFY(v.imgFoto[size_t(i)]->isVisible());
+            QVERIFY(v.foto(i)->ArrastreAutomatico);
+            QVERIFY(v.imgFoto(i)->isVisible());
         }
     }
     // One wheel notch over the grid is one row.
-    v.VScroll1->setValue(5);
+    v.VScroll1()->setValue(5);
     QWheelEvent rueda(QPointF(10, 10), QPointF(), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
-    QApplication::sendEvent(v.rejilla, &rueda);
-    QCOMPARE(v.VScroll1->value(), 6);
-    QCOMPARE(v.foto[0]->Tag, 31);
+    QApplication::sendEvent(v.rejilla(), &rueda);
+    QCOMPARE(v.VScroll1()->value(), 6);
+    QCOMPARE(v.foto(0)->Tag, 31);
 }
 
 // Red frames follow an incomplete true dubber, green a complete one; a green
@@ -248,16 +256,16 @@ void TstVentana::marcosYArrastre() {
     const int propio = Primero(j, 4);  // dubber 4 has two characters
     const int segundo = Entrada(j.Solucion(4), 1);
     const int ajeno = Primero(j, 9);
-    v.cmdMover[0]->click();  // 40
+    v.cmdMover(0)->click();  // 40
     for (int i = 0; i < 4; ++i)
-        v.cmdMover[1]->click();
+        v.cmdMover(1)->click();
     QCOMPARE(j.DobladorActual(), 4);
     SoltarEn(0, ajeno);
     SoltarEn(1, propio);
 
     auto marca = [&](int k) {
-        v.VScroll1->setValue((k - 1) / 6 + 1);
-        return v.Image1[size_t((k - 1) % 6)];
+        v.VScroll1()->setValue((k - 1) / 6 + 1);
+        return v.Image1((k - 1) % 6);
     };
     QVERIFY(!marca(segundo)->isVisible());
     QVERIFY(marca(propio)->isVisible());
@@ -287,34 +295,34 @@ void TstVentana::panel() {
     const Juego& j = v.juego();
     auto visibles = [&] {
         int n = 0;
-        for (auto* c : v.imgRespuesta)
-            n += c->isVisible();
+        for (int i = 0; i < kMaxRespuestas; ++i)
+            n += v.imgRespuesta(i)->isVisible();
         return n;
     };
-    QCOMPARE(v.lblNombre->text(), QString("1.- AMPARO VILLALBA"));
+    QCOMPARE(v.lblNombre()->text(), QString("1.- AMPARO VILLALBA"));
     QCOMPARE(visibles(), 4);
-    QCOMPARE(v.lblPorcentaje->text(), QString("Completado: 0%"));
-    v.cmdMover[1]->click();
-    v.cmdMover[1]->click();
-    v.cmdMover[1]->click();
-    v.cmdMover[1]->click();  // 5, five characters
+    QCOMPARE(v.lblPorcentaje()->text(), QString("Completado: 0%"));
+    v.cmdMover(1)->click();
+    v.cmdMover(1)->click();
+    v.cmdMover(1)->click();
+    v.cmdMover(1)->click();  // 5, five characters
     QCOMPARE(visibles(), 5);
-    v.cmdMover[0]->click();
-    v.cmdMover[0]->click();
-    v.cmdMover[0]->click();  // 2, three characters, accents in capitals
-    QCOMPARE(v.lblNombre->text(), QString("2.- JOAQUÍN FERRÁNDIZ"));
+    v.cmdMover(0)->click();
+    v.cmdMover(0)->click();
+    v.cmdMover(0)->click();  // 2, three characters, accents in capitals
+    QCOMPARE(v.lblNombre()->text(), QString("2.- JOAQUÍN FERRÁNDIZ"));
     QCOMPARE(visibles(), 3);
-    QVERIFY(!v.imgRespuesta[3]->isVisible() && !v.imgRespuesta[4]->isVisible());
+    QVERIFY(!v.imgRespuesta(3)->isVisible() && !v.imgRespuesta(4)->isVisible());
 
     const int k = Primero(j, 2);
     SoltarEn(2, k);
-    QCOMPARE(v.imgRespuesta[2]->toolTip(), QString::fromStdString(j.Personaje(k)));
-    QVERIFY(!v.imgRespuesta[2]->pixmap().isNull());
-    QVERIFY(v.imgRespuesta[0]->pixmap().isNull());
+    QCOMPARE(v.imgRespuesta(2)->toolTip(), QString::fromStdString(j.Personaje(k)));
+    QVERIFY(!v.imgRespuesta(2)->pixmap().isNull());
+    QVERIFY(v.imgRespuesta(0)->pixmap().isNull());
     SoltarEn(0, Entrada(j.Solucion(2), 1));
     SoltarEn(1, Entrada(j.Solucion(2), 2));
-    QCOMPARE(v.lblNombre->text(), QString("2.- JOAQUÍN FERRÁNDIZ: Completado correctamente!"));
-    QCOMPARE(v.lblPorcentaje->text(), QString("Completado: 3%"));
+    QCOMPARE(v.lblNombre()->text(), QString("2.- JOAQUÍN FERRÁNDIZ: Completado correctamente!"));
+    QCOMPARE(v.lblPorcentaje()->text(), QString("Completado: 3%"));
     QVERIFY(v.EsperarGuardado());
     QCOMPARE(LineaGuardada(4), QByteArray("S"));
 }
@@ -336,8 +344,8 @@ void TstVentana::casillaComoFotoEstirada() {
         QPixmap nitida(QStringLiteral(":/mirlavoz/photos/%1@2x.jpg").arg(j.fintFoto(k), 3, 10, QChar('0')));
         nitida.setDevicePixelRatio(2.0);
         referencia.setPixmap(nitida);
-        referencia.resize(v.imgRespuesta[1]->size());
-        QCOMPARE(v.imgRespuesta[1]->grab().toImage().convertToFormat(QImage::Format_RGB32),
+        referencia.resize(v.imgRespuesta(1)->size());
+        QCOMPARE(v.imgRespuesta(1)->grab().toImage().convertToFormat(QImage::Format_RGB32),
                  referencia.grab().toImage().convertToFormat(QImage::Format_RGB32));
     }
 }
@@ -438,7 +446,7 @@ void TstVentana::soltarAjenoSeIgnora() {
     frmMain& v = Ventana();
     QMimeData mime;
     mime.setData(tipo, datos);
-    QVERIFY(!Soltar(v.imgRespuesta[0], mime));
+    QVERIFY(!Soltar(v.imgRespuesta(0), mime));
     QCOMPARE(v.juego().Asignados(1), std::string("000.000.000.000"));
     QVERIFY(!QFile::exists(fstrArchivoPartida()));
 
@@ -449,7 +457,7 @@ void TstVentana::soltarAjenoSeIgnora() {
     bueno.setData(kMimePersonaje, "57");
     QMimeData malo;
     malo.setData(tipo, datos);
-    CasillaRespuesta* casilla = v.imgRespuesta[0];
+    CasillaRespuesta* casilla = v.imgRespuesta(0);
     const QPoint p = casilla->rect().center();
     QDragEnterEvent entrar(p, Qt::MoveAction, &bueno, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(casilla, &entrar);
@@ -483,7 +491,7 @@ void TstVentana::dobleClicQuita() {
     SoltarEn(1, 57);
     Contestador contestador(respuesta ? QList{QMessageBox::StandardButton(respuesta)}
                                       : QList<QMessageBox::StandardButton>{});
-    QTest::mouseDClick(v.imgRespuesta[size_t(hueco)], Qt::LeftButton);
+    QTest::mouseDClick(v.imgRespuesta(hueco), Qt::LeftButton);
     QTRY_VERIFY(contestador.Terminado());
     QCOMPARE(contestador.vistas.size(), respuesta ? 1 : 0);
     if (respuesta)
@@ -495,15 +503,15 @@ void TstVentana::dobleClicQuita() {
 
 void TstVentana::navegarDaLaVuelta() {
     frmMain& v = Ventana();
-    v.cmdSonido->click();
+    v.cmdSonido()->click();
     QCOMPARE(mReproductor->registro, QStringList{"play Mirlavoz_Doblaje_1_01.wav"});
-    v.cmdMover[0]->click();
+    v.cmdMover(0)->click();
     QCOMPARE(v.juego().DobladorActual(), 40);
     QVERIFY(!mReproductor->Sonando());  // the clip stops with the change
-    QVERIFY(v.lblNombre->text().startsWith("40.- "));
-    v.cmdMover[1]->click();
+    QVERIFY(v.lblNombre()->text().startsWith("40.- "));
+    v.cmdMover(1)->click();
     QCOMPARE(v.juego().DobladorActual(), 1);
-    v.cmdMover[1]->click();
+    v.cmdMover(1)->click();
     QCOMPARE(v.juego().DobladorActual(), 2);
     // Navigation neither saves nor redraws the grid's frames.
     QVERIFY(v.EsperarGuardado());
@@ -525,23 +533,23 @@ void TstVentana::sintoniasAlCompletar() {
     QVERIFY(PartidaGuardada(p).GuardarPartida(casi));
 
     frmMain& v = Ventana();
-    QCOMPARE(v.lblPorcentaje->text(), QString("Completado: 95%"));
+    QCOMPARE(v.lblPorcentaje()->text(), QString("Completado: 95%"));
     // The move is on disk before the jingle is asked for: the save never waits for sound.
     QStringList guardadoAlSonar;
     mReproductor->alPedir = [&] { guardadoAlSonar << LineaGuardada(1) + ' ' + LineaGuardada(2); };
     SoltarEn(0, Primero(v.juego(), 1));
     QCOMPARE(mReproductor->registro, (QStringList{"stop", "play Mirlavoz_Doblaje_1_41.wav"}));
     QCOMPARE(guardadoAlSonar, QStringList{QString::fromStdString(v.juego().Asignados(1)) + " S"});
-    QVERIFY(v.shpDoblador->accessibleName() == QString::fromStdString(v.juego().Doblador(1)));
+    QVERIFY(v.shpDoblador()->accessibleName() == QString::fromStdString(v.juego().Doblador(1)));
     mReproductor->Terminar();
-    v.cmdMover[1]->click();
+    v.cmdMover(1)->click();
     SoltarEn(0, Primero(v.juego(), 2));
     QCOMPARE(mReproductor->registro.last(), QString("play Mirlavoz_Doblaje_1_42.wav"));
-    QCOMPARE(v.lblPorcentaje->text(), QString("Completado: 100%"));
+    QCOMPARE(v.lblPorcentaje()->text(), QString("Completado: 100%"));
     // Showing a complete dubber by navigation plays nothing.
     const int llamadas = mReproductor->registro.size();
-    v.cmdMover[0]->click();
-    QVERIFY(v.lblNombre->text().endsWith(": Completado correctamente!"));
+    v.cmdMover(0)->click();
+    QVERIFY(v.lblNombre()->text().endsWith(": Completado correctamente!"));
     QCOMPARE(mReproductor->registro.size(), llamadas + 1);  // only the stop of the navigation
 }
 
@@ -567,11 +575,11 @@ void TstVentana::instrucciones() {
     });
     reloj.start(5);
     if (como == "menu")
-        v.mnuHelp->trigger();
+        v.mnuHelp()->trigger();
     else {
         v.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&v));
-        QTest::keyClick(v.cmdSonido, Qt::Key_F1);  // seen by the window whatever has the focus
+        QTest::keyClick(v.cmdSonido(), Qt::Key_F1);  // seen by the window whatever has the focus
     }
     QVERIFY(modal);
     QVERIFY(!QApplication::activeModalWidget());
@@ -617,8 +625,8 @@ void TstVentana::arranque() {
         QVERIFY(!QFile::exists(fstrArchivoPartida()));
     }
     QCOMPARE(v.juego().DobladorActual(), 1);
-    QCOMPARE(v.imgRespuesta[0]->pixmap().isNull(), !restaurada);
-    QCOMPARE(v.foto[0]->Tag, 1);
+    QCOMPARE(v.imgRespuesta(0)->pixmap().isNull(), !restaurada);
+    QCOMPARE(v.foto(0)->Tag, 1);
 }
 
 void TstVentana::reiniciar_data() {
@@ -631,10 +639,10 @@ void TstVentana::reiniciar() {
     QFETCH(int, respuesta);
     frmMain& v = Ventana();
     SoltarEn(0, 57);
-    v.VScroll1->setValue(9);
-    v.cmdMover[1]->click();
+    v.VScroll1()->setValue(9);
+    v.cmdMover(1)->click();
     Contestador contestador({QMessageBox::StandardButton(respuesta)});
-    v.mnuReiniciar->trigger();
+    v.mnuReiniciar()->trigger();
     QCOMPARE(contestador.vistas.size(), 1);
     QCOMPARE(contestador.vistas[0].texto, QString("¿Estás seguro de que quieres reiniciar la partida?"));
     QCOMPARE(contestador.vistas[0].porDefecto, QMessageBox::No);
@@ -642,7 +650,7 @@ void TstVentana::reiniciar() {
     QVERIFY(v.EsperarGuardado());
     QCOMPARE(QFile::exists(fstrArchivoPartida()), !si);
     QCOMPARE(v.juego().Asignados(1), std::string(si ? "000.000.000.000" : "057.000.000.000"));
-    QCOMPARE(v.VScroll1->value(), si ? 1 : 9);
+    QCOMPARE(v.VScroll1()->value(), si ? 1 : 9);
     QCOMPARE(v.juego().DobladorActual(), si ? 1 : 2);
     QVERIFY(!QApplication::activeModalWidget());  // no instructions after a restart
 }
@@ -654,8 +662,8 @@ void TstVentana::enlaces() {
     const QList<QUrl>& abiertos = receptor.abiertos;
     for (const char* esquema : {"http", "https", "mailto"})
         QDesktopServices::setUrlHandler(esquema, &receptor, "abrir");
-    QTest::mouseClick(v.lblLink[0], Qt::LeftButton);
-    QTest::mouseClick(v.lblLink[1], Qt::LeftButton);
+    QTest::mouseClick(v.lblLink(0), Qt::LeftButton);
+    QTest::mouseClick(v.lblLink(1), Qt::LeftButton);
     QCOMPARE(abiertos.size(), 2);
     QCOMPARE(abiertos[0].scheme(), QString("https"));
     QCOMPARE(abiertos[1].scheme(), QString("mailto"));
@@ -666,7 +674,7 @@ void TstVentana::enlaces() {
         for (const char* esquema : {"https://", "http://", "mailto:"})
             if (esperado.startsWith(QLatin1String(esquema)))
                 esperado = esperado.mid(int(qstrlen(esquema)));
-        QCOMPARE(v.lblLink[i]->text(), esperado);
+        QCOMPARE(v.lblLink(i)->text(), esperado);
     }
     // Hover underlines one label at a time; the window's surface clears them.
     // The moves are handed to the widgets themselves: Wine's pointer never
@@ -676,14 +684,14 @@ void TstVentana::enlaces() {
         QApplication::sendEvent(w, &e);
     };
     // Moves with no button pressed reach them only with tracking on.
-    for (const QWidget* w : {static_cast<QWidget*>(v.lblLink[0]), static_cast<QWidget*>(v.lblLink[2]), v.centralWidget()})
+    for (const QWidget* w : {static_cast<QWidget*>(v.lblLink(0)), static_cast<QWidget*>(v.lblLink(2)), v.centralWidget()})
         QVERIFY(w->hasMouseTracking());
-    mover(v.lblLink[0], v.lblLink[0]->rect().center());
-    mover(v.lblLink[2], v.lblLink[2]->rect().center());
-    QVERIFY(v.lblLink[2]->font().underline());
-    QVERIFY(!v.lblLink[0]->font().underline());
+    mover(v.lblLink(0), v.lblLink(0)->rect().center());
+    mover(v.lblLink(2), v.lblLink(2)->rect().center());
+    QVERIFY(v.lblLink(2)->font().underline());
+    QVERIFY(!v.lblLink(0)->font().underline());
     mover(v.centralWidget(), QPoint(300, 20));
-    QVERIFY(!v.lblLink[2]->font().underline());
+    QVERIFY(!v.lblLink(2)->font().underline());
     for (const char* esquema : {"http", "https", "mailto"})
         QDesktopServices::unsetUrlHandler(esquema);
 }
@@ -704,25 +712,25 @@ void TstVentana::textosEnteros() {
     if (que != "nombres")
         GuardarCompletos(que == "porcentajes" ? 0 : kNumDobladores);
     frmMain& v = Ventana();
-    const QRect cliente = v.centralWidget()->rect();
+    const QRect cliente = EnPantalla(v.centralWidget());
     const QRect pantalla = v.screen()->availableGeometry();
-    v.Label1->setObjectName("Label1");
-    v.lblPorcentaje->setObjectName("lblPorcentaje");
-    v.cmdSonido->setObjectName("cmdSonido");
-    const QList<const QWidget*> cabecera = {v.Label1, v.lblPorcentaje, v.lblNombre, v.cmdSonido};
-    QVERIFY2(Recorte(v.Label1, cliente, cabecera).isEmpty(), qPrintable(Recorte(v.Label1, cliente, cabecera)));
+    v.Label1()->setObjectName("Label1");
+    v.lblPorcentaje()->setObjectName("lblPorcentaje");
+    v.cmdSonido()->setObjectName("cmdSonido");
+    const QList<const QWidget*> cabecera = {v.Label1(), v.lblPorcentaje(), v.lblNombre(), v.cmdSonido()};
+    QVERIFY2(Recorte(v.Label1(), cliente, cabecera).isEmpty(), qPrintable(Recorte(v.Label1(), cliente, cabecera)));
 
     if (que == "fijos") {
         // The credits strip: whole, inside the window, none over another.
-        const QList<QLabel*> textos = {v.Label2, v.Label3, v.lblLink[0], v.lblLink[1], v.lblLink[2]};
-        QList<const QWidget*> pie = {v.Image2};
+        const QList<QLabel*> textos = {v.Label2(), v.Label3(), v.lblLink(0), v.lblLink(1), v.lblLink(2)};
+        QList<const QWidget*> pie = {v.Image2()};
         for (QLabel* l : textos) {
             l->setObjectName(l->text());
             pie << l;
         }
         for (const QLabel* l : textos)
             QVERIFY2(Recorte(l, cliente, pie).isEmpty(), qPrintable(Recorte(l, cliente, pie)));
-        for (QPushButton* b : {v.cmdSonido, v.cmdMover[0], v.cmdMover[1]}) {
+        for (QPushButton* b : {v.cmdSonido(), v.cmdMover(0), v.cmdMover(1)}) {
             QStyleOptionButton opcion;
             opcion.initFrom(b);
             opcion.text = b->text();
@@ -736,28 +744,29 @@ void TstVentana::textosEnteros() {
         for (int n = 0; n <= kNumDobladores; ++n) {
             GuardarCompletos(n);
             v.fbolNuevaPartida();
-            QCOMPARE(v.lblPorcentaje->text(), QString("Completado: %1%").arg(v.juego().fintPorcentaje()));
-            vistos << v.lblPorcentaje->text();
-            const QString r = Recorte(v.lblPorcentaje, cliente, cabecera);
+            QCOMPARE(v.lblPorcentaje()->text(), QString("Completado: %1%").arg(v.juego().fintPorcentaje()));
+            vistos << v.lblPorcentaje()->text();
+            const QString r = Recorte(v.lblPorcentaje(), cliente, cabecera);
             QVERIFY2(r.isEmpty(), qPrintable(r));
             // It grew to the left: the right edge stays where it was placed.
-            QCOMPARE(v.lblPorcentaje->geometry().right(), 380 + 131);
+            QCOMPARE(v.lblPorcentaje()->geometry().right(), 380 + 131);
         }
         QCOMPARE(vistos.size(), 41);
         QVERIFY(vistos.contains("Completado: 100%"));
     } else if (que.startsWith("nombres")) {
         for (int d = 1; d <= kNumDobladores; ++d) {
             QCOMPARE(v.juego().DobladorActual(), d);
-            QCOMPARE(v.lblNombre->text().endsWith(": Completado correctamente!"), que == "nombres completados");
-            const QString r = Recorte(v.lblNombre, v.shpDoblador->geometry(), cabecera + QList<const QWidget*>{v.cmdMover[0], v.cmdMover[1]});
+            QCOMPARE(v.lblNombre()->text().endsWith(": Completado correctamente!"), que == "nombres completados");
+            const QString r = Recorte(v.lblNombre(), EnPantalla(v.shpDoblador()), cabecera + QList<const QWidget*>{v.cmdMover(0), v.cmdMover(1)});
             QVERIFY2(r.isEmpty(), qPrintable(r));
-            v.cmdMover[1]->click();
+            v.cmdMover(1)->click();
         }
     } else if (que == "rejilla") {
         QSet<int> vistos;
-        for (int valor = 1; valor <= v.VScroll1->maximum(); ++valor) {
-            v.VScroll1->setValue(valor);
-            for (ImagenArrastrable* f : v.foto) {
+        for (int valor = 1; valor <= v.VScroll1()->maximum(); ++valor) {
+            v.VScroll1()->setValue(valor);
+            for (int i = 0; i < RejillaPersonajes::kCajas; ++i) {
+                ImagenArrastrable* f = v.foto(i);
                 if (vistos.contains(f->Tag))
                     continue;
                 vistos << f->Tag;
@@ -772,13 +781,13 @@ void TstVentana::textosEnteros() {
         int vistas = 0;
         for (int d = 1; d <= kNumDobladores; ++d) {
             for (int i = 0; i < v.juego().fintRespuestas(d); ++i) {
-                const QLabel* ayuda = Ayuda(v.imgRespuesta[size_t(i)]);
+                const QLabel* ayuda = Ayuda(v.imgRespuesta(i));
                 QVERIFY(ayuda);
                 QCOMPARE(ayuda->text(), QString::fromStdString(v.juego().Personaje(Entrada(v.juego().Asignados(d), i))));
                 QVERIFY2(Recorte(ayuda, pantalla).isEmpty(), qPrintable(Recorte(ayuda, pantalla)));
                 ++vistas;
             }
-            v.cmdMover[1]->click();
+            v.cmdMover(1)->click();
         }
         QCOMPARE(vistas, kNumPersonajes);
     }
@@ -813,22 +822,22 @@ void TstVentana::enlaceFallido() {
     }
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", QFile::encodeName(bin.path()));
-    QSignalSpy fin(v.abridor, &AbridorEnlaces::terminado);
+    QSignalSpy fin(v.abridor(), &AbridorEnlaces::terminado);
     Contestador contestador(abierto ? QList<QMessageBox::StandardButton>{} : QList{QMessageBox::Ok});
-    QTest::mouseClick(v.lblLink[1], Qt::LeftButton);
+    QTest::mouseClick(v.lblLink(1), Qt::LeftButton);
     qputenv("PATH", path);
     QVERIFY(fin.wait(20000) || fin.size() == 1);
     QCOMPARE(fin.size(), 1);
-    QCOMPARE(fin[0][0].toUrl(), QUrl(v.lblLink[1]->Direccion()));
+    QCOMPARE(fin[0][0].toUrl(), QUrl(v.lblLink(1)->Direccion()));
     QCOMPARE(fin[0][1].toBool(), abierto);
     if (xdgOpen.contains(".visto")) {
         QFile visto(programa + ".visto");
         QVERIFY(visto.open(QIODevice::ReadOnly));
-        QCOMPARE(visto.readAll().trimmed(), v.lblLink[1]->Direccion().toUtf8());
+        QCOMPARE(visto.readAll().trimmed(), v.lblLink(1)->Direccion().toUtf8());
     }
     if (!abierto) {
         QTRY_VERIFY_WITH_TIMEOUT(contestador.Terminado(), 20000);
-        QCOMPARE(contestador.vistas[0].texto, "No se ha podido abrir la dirección:\n" + v.lblLink[1]->Direccion());
+        QCOMPARE(contestador.vistas[0].texto, "No se ha podido abrir la dirección:\n" + v.lblLink(1)->Direccion());
         QCOMPARE(contestador.vistas[0].icono, QMessageBox::Information);
         QVERIFY(Centrada(contestador.vistas[0].marco, v.frameGeometry()));
     }
@@ -850,26 +859,26 @@ void TstVentana::accesibilidad() {
         if (lleno)
             SoltarEn(1, k);
         for (int i = 0; i < 4; ++i) {
-            CasillaRespuesta* c = v.imgRespuesta[size_t(i)];
+            CasillaRespuesta* c = v.imgRespuesta(i);
             QCOMPARE(rol(c), QAccessible::Graphic);
             QCOMPARE(nombre(c), lleno && i == 1 ? "Casilla 2: " + QString::fromStdString(j.Personaje(k))
                                                 : QString("Casilla %1 vacía").arg(i + 1));
         }
     }
-    QCOMPARE(rol(v.rejilla), QAccessible::List);
-    for (size_t i = 0; i < v.imgFoto.size(); ++i) {
-        QCOMPARE(rol(v.imgFoto[i]), QAccessible::ListItem);
-        QCOMPARE(nombre(v.imgFoto[i]), v.foto[i]->toolTip());
+    QCOMPARE(rol(v.rejilla()), QAccessible::List);
+    for (int i = 0; i < RejillaPersonajes::kCajas; ++i) {
+        QCOMPARE(rol(v.imgFoto(i)), QAccessible::ListItem);
+        QCOMPARE(nombre(v.imgFoto(i)), v.foto(i)->toolTip());
     }
-    QCOMPARE(rol(v.shpDoblador), QAccessible::Grouping);
+    QCOMPARE(rol(v.shpDoblador()), QAccessible::Grouping);
 
     // The focused button's name changes with the dubber, which a screen
     // reader speaks (the real bus is checked by tests/ui/accesibilidad.py).
-    const QString antes = nombre(v.cmdMover[1]);
+    const QString antes = nombre(v.cmdMover(1));
     QCOMPARE(antes, "Doblador siguiente. Ahora: 1 de 40, " + QString::fromStdString(j.Doblador(1)));
-    v.cmdMover[1]->click();
-    QCOMPARE(nombre(v.cmdMover[1]), "Doblador siguiente. Ahora: 2 de 40, " + QString::fromStdString(j.Doblador(2)));
-    QCOMPARE(nombre(v.cmdMover[0]), "Doblador anterior. Ahora: 2 de 40, " + QString::fromStdString(j.Doblador(2)));
+    v.cmdMover(1)->click();
+    QCOMPARE(nombre(v.cmdMover(1)), "Doblador siguiente. Ahora: 2 de 40, " + QString::fromStdString(j.Doblador(2)));
+    QCOMPARE(nombre(v.cmdMover(0)), "Doblador anterior. Ahora: 2 de 40, " + QString::fromStdString(j.Doblador(2)));
 }
 
 void TstVentana::botonesEnEspanol_data() {
@@ -902,6 +911,26 @@ void TstVentana::botonesEnEspanol() {
     MostrarMensaje(nullptr, QMessageBox::Question, "¿?", QMessageBox::Yes | QMessageBox::No | QMessageBox::Ok | QMessageBox::Cancel,
                    QMessageBox::No);
     QCOMPARE(visto, texto);
+}
+
+// What waits for the first frame (the icon, the sound device in the program)
+// is told once, with the window on screen, and not again at a later expose.
+void TstVentana::primerCuadroUnaVez() {
+    GuardarCompletos(1);  // a restored game: no instructions over the window
+    frmMain v(*mSonido);
+    v.fbolNuevaPartida();
+    QList<bool> expuesta;
+    connect(&v, &frmMain::primerCuadro, &v, [&] { expuesta << (v.windowHandle() && v.windowHandle()->isExposed()); });
+    QVERIFY(v.windowIcon().isNull());
+    v.show();
+    QTRY_COMPARE(expuesta.size(), 1);
+    QVERIFY(expuesta[0]);
+    QVERIFY(!v.windowIcon().isNull());
+    v.hide();
+    v.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&v));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(expuesta.size(), 1);
 }
 
 QTEST_MAIN(TstVentana)

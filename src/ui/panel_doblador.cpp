@@ -1,0 +1,135 @@
+#include "panel_doblador.h"
+
+#include <QPushButton>
+
+#include "controles.h"
+#include "geometria.h"
+#include "juego.h"
+#include "numberlist.h"
+#include "recursos.h"
+
+namespace mirlavoz {
+
+namespace {
+const QColor kRojoClaro(0xFF, 0xC0, 0xC0);
+const QColor kVerdeClaro(0xC0, 0xFF, 0xC0);
+const QColor kBoton(0xE0, 0xE0, 0xE0);
+
+QPushButton* Boton(QWidget* padre, const QString& texto, QRect donde) {
+    auto* b = new QPushButton(texto, padre);
+    QPalette p = b->palette();
+    p.setColor(QPalette::Button, kBoton);
+    b->setPalette(p);
+    b->setGeometry(donde);
+    b->setFocusPolicy(Qt::TabFocus);
+    return b;
+}
+
+QString Nombre(const std::string& s) { return QString::fromStdString(s); }
+
+// Each change of an accessible name is spoken: change it only when it differs.
+void Nombrar(QWidget* w, const QString& nombre) {
+    if (w->accessibleName() != nombre)
+        w->setAccessibleName(nombre);
+}
+}  // namespace
+
+PanelDoblador::PanelDoblador(const Juego& juego, const QRect& marco, QWidget* padre)
+    : QWidget(padre), mJuego(juego) {
+    setGeometry(marco);
+    // Moves over the panel are moves over the window's surface, as they were
+    // before the panel had a widget of its own.
+    setMouseTracking(true);
+    // The panel lies behind everything drawn over it.
+    mFondo = new Rectangulo(Qt::black, this);
+    mFondo->setGeometry(rect());
+    mFondo->PonerRelleno(kRojoClaro);
+    mNombre = new EtiquetaFija(QRect(QPoint(px(150), px(570)) - marco.topLeft(), QSize()),
+                               Qt::AlignLeft | Qt::AlignTop, this);  // sized to its text
+    Colorear(mNombre, Qt::black, Fuente("MS Sans Serif", 8.25, true));
+    CrearCasillas(marco);
+    CrearBotones(marco);
+}
+
+void PanelDoblador::CrearCasillas(const QRect& marco) {
+    for (int i = 0; i < kMaxRespuestas; ++i) {
+        auto* casilla = new CasillaRespuesta(i, this);
+        casilla->setGeometry(Twips(120 + 1200 * i, 840, 1185, 1185).translated(-marco.topLeft()));
+        connect(casilla, &CasillaRespuesta::soltado, this, &PanelDoblador::soltado);
+        connect(casilla, &CasillaRespuesta::dobleClic, this, &PanelDoblador::dobleClic);
+        mCasillas[size_t(i)] = casilla;
+    }
+}
+
+void PanelDoblador::CrearBotones(const QRect& marco) {
+    const QPoint o = marco.topLeft();
+    mSonido = Boton(this, QStringLiteral("Escuchar ..."), Twips(6480, 570, 1125, 345).translated(-o));
+    mMover[0] = Boton(this, QStringLiteral("<< Anterior"), Twips(6480, 1275, 1125, 345).translated(-o));
+    mMover[1] = Boton(this, QStringLiteral("Siguiente >>"), Twips(6480, 1680, 1125, 345).translated(-o));
+    connect(mSonido, &QPushButton::clicked, this, &PanelDoblador::escuchar);
+    connect(mMover[0], &QPushButton::clicked, this, [this] { emit mover(-1); });
+    connect(mMover[1], &QPushButton::clicked, this, [this] { emit mover(+1); });
+}
+
+void PanelDoblador::MostrarPrimeraFoto() {
+    const qreal dpr = devicePixelRatioF();
+    CasillaRespuesta* casilla = mCasillas[0];
+    casilla->setPixmap(recursos::FotoCasilla(1, qRound(casilla->contentsRect().width() * dpr), dpr));
+}
+
+void PanelDoblador::PintarPanel(int d) {
+    const bool completo = mJuego.fbolDobladorCompleto(d);
+    mFondo->PonerRelleno(completo ? kVerdeClaro : kRojoClaro);
+    const QString nombre = Nombre(mJuego.Doblador(d));
+    mNombre->PonerTexto(QString::number(d) + QStringLiteral(".- ") + nombre.toUpper() +
+                        (completo ? QStringLiteral(": Completado correctamente!") : QString()));
+    Nombrar(nombre, completo, d);
+    PintarCasillas(d);
+}
+
+void PanelDoblador::Nombrar(const QString& nombre, bool completo, int d) {
+    mirlavoz::Nombrar(mFondo, nombre);
+    const QString estado = completo ? QStringLiteral("Completado") : QStringLiteral("Incompleto");
+    if (mFondo->accessibleDescription() != estado)
+        mFondo->setAccessibleDescription(estado);
+    // The buttons keep the focus while the dubber changes: their names say
+    // who is on show, so a screen reader speaks the change.
+    const QString quien = QStringLiteral("Ahora: %1 de %2, %3%4")
+                              .arg(d)
+                              .arg(kNumDobladores)
+                              .arg(nombre, completo ? QStringLiteral(", completado") : QString());
+    mirlavoz::Nombrar(mSonido, QStringLiteral("Escuchar al doblador. ") + quien);
+    mirlavoz::Nombrar(mMover[0], QStringLiteral("Doblador anterior. ") + quien);
+    mirlavoz::Nombrar(mMover[1], QStringLiteral("Doblador siguiente. ") + quien);
+}
+
+void PanelDoblador::PintarCasillas(int d) {
+    const int n = mJuego.fintRespuestas(d);
+    const auto entradas = PartirLista(mJuego.Asignados(d));
+    const qreal dpr = devicePixelRatioF();
+    if (dpr != mDprCasillas)
+        mEnCasilla.fill(-1);
+    mDprCasillas = dpr;
+    for (int i = 0; i < kMaxRespuestas; ++i) {
+        CasillaRespuesta* casilla = mCasillas[size_t(i)];
+        casilla->setVisible(i < n);
+        const int k = i < n && size_t(i) < entradas.size() ? std::max(0, fintValor(entradas[size_t(i)])) : 0;
+        // Each slot keeps its number in its name, and adds its character.
+        mirlavoz::Nombrar(casilla, k ? QStringLiteral("Casilla %1: %2").arg(i + 1).arg(Nombre(mJuego.Personaje(k)))
+                                     : QStringLiteral("Casilla %1 vacía").arg(i + 1));
+        if (mEnCasilla[size_t(i)] == k)
+            continue;  // unchanged: not even repainted
+        mEnCasilla[size_t(i)] = k;
+        if (k == 0) {
+            casilla->setPixmap(QPixmap());
+            casilla->setToolTip(QString());
+            continue;
+        }
+        // The sharper photo, scaled once to the slot's own pixels.
+        const int lado = qRound(casilla->contentsRect().width() * dpr);
+        casilla->setPixmap(recursos::FotoCasilla(mJuego.fintFoto(k), lado, dpr));
+        casilla->setToolTip(Nombre(mJuego.Personaje(k)));
+    }
+}
+
+}  // namespace mirlavoz
