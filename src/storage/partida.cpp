@@ -89,7 +89,9 @@ bool fbolLeerPartida(const QByteArray& datos, Juego& juego) {
 }
 
 PartidaGuardada::PartidaGuardada(Preguntas& preguntas)
-    : mPreguntas(preguntas), mContexto(std::make_unique<QObject>()) {}
+    : mPreguntas(preguntas),
+      mCarpeta(std::make_unique<CarpetaTrabajo>(Lugar::Datos)),
+      mContexto(std::make_unique<QObject>()) {}
 
 PartidaGuardada::~PartidaGuardada() {
     {
@@ -104,7 +106,7 @@ PartidaGuardada::~PartidaGuardada() {
 bool PartidaGuardada::fbolEscribir(const QByteArray& datos) {
     // Through a temporary file and a rename: the file on disk is always the
     // whole old game or the whole new one.
-    return mCarpeta.Abrir() && mCarpeta.Escribir(kArchivoPartida, datos, true);
+    return mCarpeta->Abrir() && mCarpeta->Escribir(kArchivoPartida, datos, true);
 }
 
 void PartidaGuardada::Avisar(bool ok) {
@@ -190,16 +192,16 @@ bool PartidaGuardada::EsperarGuardado() {
 
 bool PartidaGuardada::fbolCargarPartida(Juego& juego) {
     EsperarGuardado();
-    if (!mCarpeta.Abrir())
+    if (!mCarpeta->Abrir())
         return false;
-    mCarpeta.BorrarRestos();
+    mCarpeta->BorrarRestos();
     {
         CarpetaTrabajo antigua(Lugar::Antiguo);
         if (antigua.Abrir())
-            mCarpeta.Traer(antigua, kArchivoPartida);
+            mCarpeta->Traer(antigua, kArchivoPartida);
     }
     QByteArray datos;
-    const CarpetaTrabajo::Lectura lectura = mCarpeta.Leer(kArchivoPartida, kMaxBytes, datos);
+    const CarpetaTrabajo::Lectura lectura = mCarpeta->Leer(kArchivoPartida, kMaxBytes, datos);
     if (lectura == CarpetaTrabajo::Lectura::NoHay)
         return false;
     if (lectura == CarpetaTrabajo::Lectura::Leida && fbolLeerPartida(datos, juego))
@@ -208,7 +210,7 @@ bool PartidaGuardada::fbolCargarPartida(Juego& juego) {
     // Set aside rather than destroyed: the player may want it back. What we
     // did not write ourselves is gone already.
     if (lectura != CarpetaTrabajo::Lectura::Ajena)
-        mCarpeta.Renombrar(kArchivoPartida, QString::fromUtf8(kArchivoDanado));
+        mCarpeta->Renombrar(kArchivoPartida, QString::fromUtf8(kArchivoDanado));
     return false;
 }
 
@@ -222,8 +224,8 @@ bool PartidaGuardada::Reiniciar(Juego& juego) {
         return false;
     // Or a late save would bring the game back after the delete.
     EsperarGuardado();
-    if (mCarpeta.Abrir())
-        mCarpeta.Borrar(kArchivoPartida);
+    if (mCarpeta->Abrir())
+        mCarpeta->Borrar(kArchivoPartida);
     // Or the next start would bring the older game back from there.
     CarpetaTrabajo antigua(Lugar::Antiguo);
     if (antigua.Abrir())

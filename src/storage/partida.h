@@ -13,12 +13,11 @@
 #include <thread>
 #include <vector>
 
-#include "carpeta.h"
-
 class QObject;
 
 namespace mirlavoz {
 
+class CarpetaTrabajo;
 class Juego;
 class Preguntas;
 
@@ -83,7 +82,7 @@ private:
     Preguntas& mPreguntas;
     // Used by the writer only while a save is handed over; this thread
     // waits for it before any other use.
-    CarpetaTrabajo mCarpeta{Lugar::Datos};
+    std::unique_ptr<CarpetaTrabajo> mCarpeta;
     bool mbolFalloAvisado = false;
     bool mbolUltimaBien = true;
 
