@@ -109,21 +109,28 @@ bool PartidaGuardada::fbolEscribir(const QByteArray& datos) {
     return mCarpeta->Abrir() && mCarpeta->Escribir(kArchivoPartida, datos, true);
 }
 
-void PartidaGuardada::Avisar(bool ok) {
-    mbolUltimaBien = ok;
-    if (ok)
-        mbolFalloAvisado = false;
-    else if (!mbolFalloAvisado) {
-        mbolFalloAvisado = true;
-        mPreguntas.advertir(kMensajeNoGuardada);
+void PartidaGuardada::Avisar(const std::vector<bool>& resultados) {
+    if (resultados.empty())
+        return;
+    // The flag is settled before the box opens: its event loop may run the
+    // next outcomes.
+    bool decir = false;
+    for (const bool ok : resultados) {
+        if (ok)
+            mbolFalloAvisado = false;
+        else if (!mbolFalloAvisado)
+            mbolFalloAvisado = decir = true;
     }
+    mbolUltimaBien = resultados.back();
+    if (decir)
+        mPreguntas.advertir(kMensajeNoGuardada);
 }
 
 bool PartidaGuardada::GuardarPartida(const Juego& juego) {
     // Never before, nor beside, a save handed over earlier.
     EsperarGuardado();
     const bool ok = fbolEscribir(fbytPartida(juego));
-    Avisar(ok);
+    Avisar({ok});
     return ok;
 }
 
@@ -165,20 +172,7 @@ void PartidaGuardada::TratarResultados() {
         std::lock_guard l(mMutex);
         resultados.swap(mResultados);
     }
-    if (resultados.empty())
-        return;
-    // The flag is settled before the box opens: its event loop may run the
-    // next outcomes.
-    bool decir = false;
-    for (const bool ok : resultados) {
-        if (ok)
-            mbolFalloAvisado = false;
-        else if (!mbolFalloAvisado)
-            mbolFalloAvisado = decir = true;
-    }
-    mbolUltimaBien = resultados.back();
-    if (decir)
-        mPreguntas.advertir(kMensajeNoGuardada);
+    Avisar(resultados);
 }
 
 bool PartidaGuardada::EsperarGuardado() {

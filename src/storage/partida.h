@@ -75,9 +75,11 @@ public:
 private:
     bool fbolEscribir(const QByteArray& datos);
     void Escritor();
-    // Applies the writer's outcomes in order, with the once-only rule.
+    // Takes the writer's outcomes and applies them.
     void TratarResultados();
-    void Avisar(bool ok);
+    // Applies outcomes in order, with the once-only rule: a failure is told
+    // unless one was told since the last success.
+    void Avisar(const std::vector<bool>& resultados);
 
     Preguntas& mPreguntas;
     // Used by the writer only while a save is handed over; this thread
