@@ -172,8 +172,8 @@ bool Volcar(int fd, const QByteArray& datos, bool sincronizar, off_t largo = 0) 
 
 // Where a durable write leaves the bytes it replaced: the next one writes
 // over them and swaps the two names. Rewriting a file's one block in place
-// costs the disk far less than making a file and freeing another (an idle
-// disk here: 0.9 ms against 2.2 to the name replaced).
+// costs the disk far less than making a file and freeing another: both are
+// measured by `build/bench/bench_ventana` ("suelo del disco para un guardado").
 QByteArray NombreRepuesto(const QByteArray& nombre) { return '.' + nombre + ".anterior" + kSufijoTemporal; }
 
 // A regular file of ours with no other name: writing over it touches

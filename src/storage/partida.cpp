@@ -104,8 +104,9 @@ PartidaGuardada::~PartidaGuardada() {
 }
 
 bool PartidaGuardada::fbolEscribir(const QByteArray& datos) {
-    // Through a temporary file and a rename: the file on disk is always the
-    // whole old game or the whole new one.
+    // The spare file written over and swapped with the saved game (a new
+    // file renamed over it on Windows): the file on disk is always the whole
+    // old game or the whole new one.
     return mCarpeta->Abrir() && mCarpeta->Escribir(kArchivoPartida, datos, true);
 }
 
