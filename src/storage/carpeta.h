@@ -42,8 +42,9 @@ public:
     bool Abrir();
     // The folder as the player sees it, ending in "/"; empty when not open.
     QString Ruta() const;
-    // A path by which another reader (the sound's device thread) reaches
-    // nombre in this very folder, even when someone has moved the folder since.
+    // A path by which code that opens files by name (SDL reading a clip, in
+    // this process) reaches nombre in this very folder, even when someone
+    // has moved the folder since.
     QString RutaInterna(const QString& nombre) const;
 
     enum class Lectura {

@@ -89,7 +89,9 @@ bool fbolLeerPartida(const QByteArray& datos, Juego& juego) {
 }
 
 PartidaGuardada::PartidaGuardada(Preguntas& preguntas)
-    : mPreguntas(preguntas), mContexto(std::make_unique<QObject>()) {}
+    : mPreguntas(preguntas),
+      mCarpeta(std::make_unique<CarpetaTrabajo>(Lugar::Datos)),
+      mContexto(std::make_unique<QObject>()) {}
 
 PartidaGuardada::~PartidaGuardada() {
     {
@@ -102,26 +104,34 @@ PartidaGuardada::~PartidaGuardada() {
 }
 
 bool PartidaGuardada::fbolEscribir(const QByteArray& datos) {
-    // Through a temporary file and a rename: the file on disk is always the
-    // whole old game or the whole new one.
-    return mCarpeta.Abrir() && mCarpeta.Escribir(kArchivoPartida, datos, true);
+    // The spare file written over and swapped with the saved game (a new
+    // file renamed over it on Windows): the file on disk is always the whole
+    // old game or the whole new one.
+    return mCarpeta->Abrir() && mCarpeta->Escribir(kArchivoPartida, datos, true);
 }
 
-void PartidaGuardada::Avisar(bool ok) {
-    mbolUltimaBien = ok;
-    if (ok)
-        mbolFalloAvisado = false;
-    else if (!mbolFalloAvisado) {
-        mbolFalloAvisado = true;
-        mPreguntas.advertir(kMensajeNoGuardada);
+void PartidaGuardada::Avisar(const std::vector<bool>& resultados) {
+    if (resultados.empty())
+        return;
+    // The flag is settled before the box opens: its event loop may run the
+    // next outcomes.
+    bool decir = false;
+    for (const bool ok : resultados) {
+        if (ok)
+            mbolFalloAvisado = false;
+        else if (!mbolFalloAvisado)
+            mbolFalloAvisado = decir = true;
     }
+    mbolUltimaBien = resultados.back();
+    if (decir)
+        mPreguntas.advertir(kMensajeNoGuardada);
 }
 
 bool PartidaGuardada::GuardarPartida(const Juego& juego) {
     // Never before, nor beside, a save handed over earlier.
     EsperarGuardado();
     const bool ok = fbolEscribir(fbytPartida(juego));
-    Avisar(ok);
+    Avisar({ok});
     return ok;
 }
 
@@ -163,20 +173,7 @@ void PartidaGuardada::TratarResultados() {
         std::lock_guard l(mMutex);
         resultados.swap(mResultados);
     }
-    if (resultados.empty())
-        return;
-    // The flag is settled before the box opens: its event loop may run the
-    // next outcomes.
-    bool decir = false;
-    for (const bool ok : resultados) {
-        if (ok)
-            mbolFalloAvisado = false;
-        else if (!mbolFalloAvisado)
-            mbolFalloAvisado = decir = true;
-    }
-    mbolUltimaBien = resultados.back();
-    if (decir)
-        mPreguntas.advertir(kMensajeNoGuardada);
+    Avisar(resultados);
 }
 
 bool PartidaGuardada::EsperarGuardado() {
@@ -190,16 +187,16 @@ bool PartidaGuardada::EsperarGuardado() {
 
 bool PartidaGuardada::fbolCargarPartida(Juego& juego) {
     EsperarGuardado();
-    if (!mCarpeta.Abrir())
+    if (!mCarpeta->Abrir())
         return false;
-    mCarpeta.BorrarRestos();
+    mCarpeta->BorrarRestos();
     {
         CarpetaTrabajo antigua(Lugar::Antiguo);
         if (antigua.Abrir())
-            mCarpeta.Traer(antigua, kArchivoPartida);
+            mCarpeta->Traer(antigua, kArchivoPartida);
     }
     QByteArray datos;
-    const CarpetaTrabajo::Lectura lectura = mCarpeta.Leer(kArchivoPartida, kMaxBytes, datos);
+    const CarpetaTrabajo::Lectura lectura = mCarpeta->Leer(kArchivoPartida, kMaxBytes, datos);
     if (lectura == CarpetaTrabajo::Lectura::NoHay)
         return false;
     if (lectura == CarpetaTrabajo::Lectura::Leida && fbolLeerPartida(datos, juego))
@@ -208,7 +205,7 @@ bool PartidaGuardada::fbolCargarPartida(Juego& juego) {
     // Set aside rather than destroyed: the player may want it back. What we
     // did not write ourselves is gone already.
     if (lectura != CarpetaTrabajo::Lectura::Ajena)
-        mCarpeta.Renombrar(kArchivoPartida, QString::fromUtf8(kArchivoDanado));
+        mCarpeta->Renombrar(kArchivoPartida, QString::fromUtf8(kArchivoDanado));
     return false;
 }
 
@@ -222,8 +219,8 @@ bool PartidaGuardada::Reiniciar(Juego& juego) {
         return false;
     // Or a late save would bring the game back after the delete.
     EsperarGuardado();
-    if (mCarpeta.Abrir())
-        mCarpeta.Borrar(kArchivoPartida);
+    if (mCarpeta->Abrir())
+        mCarpeta->Borrar(kArchivoPartida);
     // Or the next start would bring the older game back from there.
     CarpetaTrabajo antigua(Lugar::Antiguo);
     if (antigua.Abrir())

@@ -13,12 +13,11 @@
 #include <thread>
 #include <vector>
 
-#include "carpeta.h"
-
 class QObject;
 
 namespace mirlavoz {
 
+class CarpetaTrabajo;
 class Juego;
 class Preguntas;
 
@@ -76,14 +75,16 @@ public:
 private:
     bool fbolEscribir(const QByteArray& datos);
     void Escritor();
-    // Applies the writer's outcomes in order, with the once-only rule.
+    // Takes the writer's outcomes and applies them.
     void TratarResultados();
-    void Avisar(bool ok);
+    // Applies outcomes in order, with the once-only rule: a failure is told
+    // unless one was told since the last success.
+    void Avisar(const std::vector<bool>& resultados);
 
     Preguntas& mPreguntas;
     // Used by the writer only while a save is handed over; this thread
     // waits for it before any other use.
-    CarpetaTrabajo mCarpeta{Lugar::Datos};
+    std::unique_ptr<CarpetaTrabajo> mCarpeta;
     bool mbolFalloAvisado = false;
     bool mbolUltimaBien = true;
 

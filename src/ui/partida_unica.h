@@ -6,9 +6,8 @@
 
 #include <QObject>
 
-#include "carpeta.h"
+#include "guardia.h"
 
-class QFileSystemWatcher;
 class QWidget;
 
 namespace mirlavoz {
@@ -37,8 +36,7 @@ signals:
 
 private:
     Preguntas& mPreguntas;
-    CarpetaTrabajo mCarpeta{Lugar::Datos};
-    QFileSystemWatcher* mVigia = nullptr;  // the folder, for a later start's call
+    Guardia mGuardia;
     int mintSalida = 0;
 };
 

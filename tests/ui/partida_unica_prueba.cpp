@@ -14,8 +14,8 @@
 
 #include <unistd.h>
 
-#include "carpeta.h"
 #include "estado.h"
+#include "guardia.h"
 #include "juego.h"
 #include "jugadas.h"
 #include "partida.h"
@@ -47,8 +47,8 @@ int main(int argc, char** argv) {
     QSocketNotifier lector(STDIN_FILENO, QSocketNotifier::Read);
 
     if (argc > 1 && QByteArray(argv[1]) == "--solo-cerrojo") {
-        CarpetaTrabajo carpeta(Lugar::Datos);
-        if (!carpeta.Abrir() || !carpeta.TomarCerrojo())
+        Guardia guardia;
+        if (!guardia.Tomar())
             return 2;
         Decir("cerrojo");
         QObject::connect(&lector, &QSocketNotifier::activated, [&] {

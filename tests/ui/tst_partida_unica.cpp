@@ -1,90 +1,24 @@
-// One game per data folder: a second start brings the running game forward
-// and ends without writing anything; the running game's file keeps every
-// move; a game that crashed does not keep the next one out.
+// One game per data folder, as the window sees it: a second start brings the
+// running game forward and ends without writing anything; the running game's
+// file keeps every move; a running game that does not answer is told of in a
+// message. The lock and the call themselves are tested in tests/storage.
 
-#include <QCryptographicHash>
-#include <QDeadlineTimer>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
 
-#include <sys/stat.h>
-
 #include "estado.h"
 #include "juego.h"
 #include "partida.h"
+#include "procesos.h"
 
 using namespace mirlavoz;
 
-namespace {
-// A child process whose stdout is read line by line.
-class Hijo {
-public:
-    Hijo(const QString& programa, const QStringList& argumentos, const QProcessEnvironment& env) {
-        mProceso.setProcessEnvironment(env);
-        mProceso.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        mProceso.start(programa, argumentos);
-    }
-    ~Hijo() {
-        if (mProceso.state() != QProcess::NotRunning) {
-            mProceso.kill();
-            mProceso.waitForFinished();
-        }
-    }
-    // Waits (30 s at most) for a line that reads exactly linea.
-    bool Esperar(const QByteArray& linea) {
-        const QDeadlineTimer plazo(30000);
-        for (;;) {
-            while (mProceso.canReadLine()) {
-                const QByteArray l = mProceso.readLine().trimmed();
-                mLineas << l;
-                if (l == linea)
-                    return true;
-            }
-            if (plazo.hasExpired() || (!mProceso.waitForReadyRead(int(plazo.remainingTime())) && !mProceso.canReadLine()))
-                return false;
-        }
-    }
-    void Decir(const QByteArray& orden) { mProceso.write(orden + '\n'); }
-    bool Terminar() { return mProceso.waitForFinished(30000); }
-    QProcess& proceso() { return mProceso; }
-    QList<QByteArray> Lineas() {
-        mLineas += mProceso.readAllStandardOutput().trimmed().split('\n');
-        return mLineas;
-    }
-
-private:
-    QProcess mProceso;
-    QList<QByteArray> mLineas;
-};
-
-// Every entry of the folder with its bytes' digest and its change time: a
-// start that writes anything, even the same bytes, shows.
-QStringList Huella(const QString& carpeta) {
-    QStringList huella;
-    QDirIterator it(carpeta, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    while (it.hasNext()) {
-        const QString ruta = it.next();
-        struct stat st {};
-        ::lstat(QFile::encodeName(ruta).constData(), &st);
-        QFile f(ruta);
-        const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-        huella << QString("%1 %2 %3.%4 %5")
-                      .arg(it.fileName())
-                      .arg(st.st_mode, 0, 8)
-                      .arg(st.st_ctim.tv_sec)
-                      .arg(st.st_ctim.tv_nsec)
-                      .arg(QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex()));
-    }
-    huella.sort();
-    return huella;
-}
-}  // namespace
+using mirlavoz::test::Hijo;
+using mirlavoz::test::Huella;
 
 class TstPartidaUnica : public QObject {
     Q_OBJECT
@@ -95,7 +29,6 @@ private slots:
     void segundaPartidaTraeLaPrimera();
     void primeraQueNoContesta_data();
     void primeraQueNoContesta();
-    void partidaCaidaNoCierraElPaso();
 
 private:
     std::unique_ptr<QTemporaryDir> mDir;
@@ -105,14 +38,7 @@ private:
 
 void TstPartidaUnica::init() {
     mDir = std::make_unique<QTemporaryDir>();
-    mEnv = QProcessEnvironment::systemEnvironment();
-    mEnv.insert("XDG_DATA_HOME", mDir->path() + "/datos");
-    mEnv.insert("XDG_CACHE_HOME", mDir->path() + "/cache");
-    mEnv.insert("QT_QPA_PLATFORM", "offscreen");
-    mEnv.insert("SDL_AUDIODRIVER", "dummy");
-    QVERIFY(QDir().mkpath(mDir->path() + "/run"));
-    QVERIFY(QFile::setPermissions(mDir->path() + "/run", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
-    mEnv.insert("XDG_RUNTIME_DIR", mDir->path() + "/run");
+    QVERIFY(mirlavoz::test::PrepararEntorno(mDir->path(), mEnv));
 }
 
 void TstPartidaUnica::segundaPartidaTraeLaPrimera_data() {
@@ -176,24 +102,6 @@ void TstPartidaUnica::primeraQueNoContesta() {
     QCOMPARE(otra.Lineas(), (QList<QByteArray>{
         "aviso El juego ya está abierto, pero no se ha podido traer su ventana al frente.", "otra 1"}));
     QCOMPARE(Huella(carpeta()), antes);
-}
-
-// The lock goes with the process: after a crash the next start is the game.
-void TstPartidaUnica::partidaCaidaNoCierraElPaso() {
-    {
-        Hijo caida(PARTIDA_UNICA_PRUEBA, {}, mEnv);
-        QVERIFY(caida.Esperar("primera"));
-        caida.Decir("jugar 2=057.000.000");
-        QVERIFY(caida.Esperar("guardado 1"));
-        caida.proceso().kill();
-        QVERIFY(caida.Terminar());
-    }
-    Hijo siguiente(PARTIDA_UNICA_PRUEBA, {}, mEnv);
-    QVERIFY(siguiente.Esperar("primera"));
-    Hijo otra(PARTIDA_UNICA_PRUEBA, {}, mEnv);
-    QVERIFY(otra.Terminar());
-    QCOMPARE(otra.proceso().exitCode(), 0);
-    QVERIFY(siguiente.Esperar("al frente"));
 }
 
 QTEST_GUILESS_MAIN(TstPartidaUnica)

@@ -22,7 +22,6 @@
 
 #include "arranque.h"
 #include "arrastre.h"
-#include "carpeta.h"
 #include "controles.h"
 #include "ajustes.h"
 #include "enlaces.h"
@@ -608,7 +607,6 @@ void TstVentana::arranque() {
     QFETCH(bool, restaurada);
     QFETCH(QString, mensaje);
     if (!archivo.isEmpty()) {
-        fstrCarpeta();
         QFile f(fstrArchivoPartida());
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(archivo);

@@ -50,6 +50,8 @@ if nice cmake --build "$salida/cmake" -j "$jobs" >"$tmp/pruebas-build.log" 2>&1;
         comprobar "$prueba (Wine)" test "$resultado" = Passed
     done <"$tmp/ctest.resumen"
     [ -s "$tmp/ctest.resumen" ] || comprobar "ctest ran" false
+    # The work folder's contract must have run here, not only on Linux.
+    grep -q '^tst_carpeta ' "$tmp/ctest.resumen" || comprobar "tst_carpeta ran under Wine" false
     grep -a -A4 '^FAIL!\|^no log' "$tmp/ctest.log"
     unset WINEPATH
     wineserver -k 2>/dev/null || true

@@ -1,0 +1,17 @@
+#pragma once
+
+// What carpeta.cpp shares with the platform's half, carpeta_posix.cpp or
+// carpeta_windows.cpp. Not for use outside storage.
+
+#include <QString>
+
+namespace mirlavoz::carpeta {
+
+inline constexpr char kCarpeta[] = "Mirlavoz";
+inline constexpr char kCerrojo[] = "Mirlavoz_Doblaje_1.lock";
+
+// Runs the tests' hook, if one is set, once a folder has been opened and
+// checked, with the folder's path.
+void LlamarEnganche(const QString& ruta);
+
+}  // namespace mirlavoz::carpeta

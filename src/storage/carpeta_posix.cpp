@@ -1,0 +1,431 @@
+// The work folder on Linux.
+
+#include "carpeta.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <csignal>
+#include <cstdio>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "carpeta_comun.h"
+
+namespace mirlavoz {
+
+using carpeta::kCarpeta;
+using carpeta::kCerrojo;
+
+namespace {
+// Temporary files are ".<name>.<6 random>~mirlavoz": no person names a file
+// so, and the clean-up removes nothing else.
+constexpr char kSufijoTemporal[] = "~mirlavoz";
+}  // namespace
+
+// Unix: one descriptor for the folder, every operation relative to it.
+struct CarpetaTrabajo::Privado {
+    Lugar lugar;
+    QByteArray base;  // the base folder it was opened under
+    QByteArray ruta;  // the folder, no trailing "/"
+    int fd = -1;
+    int cerrojo = -1;
+    bool porProc = false;  // /proc/self/fd reaches the folder
+    // The folder's names are on the disk as we see them: the spare file is
+    // not the saved game there either, and may be written over.
+    bool repuestoListo = false;
+
+    ~Privado() {
+        if (cerrojo >= 0)
+            ::close(cerrojo);
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+namespace {
+QByteArray NombreTemporal(const QByteArray& nombre) {
+    static const char kLetras[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    quint64 azar = QRandomGenerator::global()->generate64();
+    QByteArray sufijo(6, 'x');
+    for (char& c : sufijo) {
+        c = kLetras[azar % 62];
+        azar /= 62;
+    }
+    return '.' + nombre + '.' + sufijo + kSufijoTemporal;
+}
+
+bool EsTemporal(const QByteArray& entrada) {
+    const qsizetype fijo = 1 + 1 + 6 + qsizetype(sizeof kSufijoTemporal - 1);
+    return entrada.size() > fijo && entrada.startsWith('.') && entrada.endsWith(kSufijoTemporal) &&
+           entrada[entrada.size() - qsizetype(sizeof kSufijoTemporal) - 6] == '.';
+}
+QByteArray Nativo(const QString& nombre) { return QFile::encodeName(nombre); }
+
+// The XDG base folder, bytes as the environment holds them: a relative
+// value is ignored, and a backslash is an ordinary character.
+QByteArray BaseDe(Lugar lugar) {
+    const bool datos = lugar == Lugar::Datos;
+    QByteArray base = qgetenv(datos ? "XDG_DATA_HOME" : "XDG_CACHE_HOME");
+    if (!base.startsWith('/')) {
+        QByteArray casa = qgetenv("HOME");
+        if (!casa.startsWith('/')) {
+            const passwd* pw = ::getpwuid(::geteuid());
+            casa = pw && pw->pw_dir ? QByteArray(pw->pw_dir) : QByteArray();
+        }
+        if (!casa.startsWith('/'))
+            return {};
+        base = casa + (datos ? "/.local/share" : "/.cache");
+    }
+    while (base.size() > 1 && base.endsWith('/'))
+        base.chop(1);
+    return base;
+}
+
+// mkdir -p; XDG asks for 0700 on the folders it makes.
+bool CrearBase(const QByteArray& base) {
+    struct stat st {};
+    if (::stat(base.constData(), &st) == 0)
+        return S_ISDIR(st.st_mode);
+    for (qsizetype i = base.indexOf('/', 1); ; i = base.indexOf('/', i + 1)) {
+        const QByteArray parte = i < 0 ? base : base.left(i);
+        if (::mkdir(parte.constData(), 0700) != 0 && errno != EEXIST)
+            return false;
+        if (i < 0)
+            return true;
+    }
+}
+
+// Every entry of the folder, for the clean-ups.
+template <typename F>
+void RecorrerCarpeta(int fd, F&& f) {
+    const int otro = ::dup(fd);
+    if (otro < 0)
+        return;
+    DIR* dir = ::fdopendir(otro);
+    if (!dir) {
+        ::close(otro);
+        return;
+    }
+    ::rewinddir(dir);
+    while (const dirent* e = ::readdir(dir)) {
+        const QByteArray nombre(e->d_name);
+        if (nombre != "." && nombre != "..")
+            f(nombre);
+    }
+    ::closedir(dir);
+}
+
+// What another user planted while the folder was open to them: anything but
+// a regular file of ours.
+void BorrarAjenos(int fd) {
+    RecorrerCarpeta(fd, [fd](const QByteArray& nombre) {
+        struct stat st {};
+        if (::fstatat(fd, nombre.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return;
+        if (S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+            return;
+        ::unlinkat(fd, nombre.constData(), S_ISDIR(st.st_mode) ? AT_REMOVEDIR : 0);
+    });
+}
+
+bool EscribirTodo(int fd, const char* datos, qsizetype n) {
+    while (n > 0) {
+        const ssize_t hecho = ::write(fd, datos, size_t(n));
+        if (hecho < 0 && errno == EINTR)
+            continue;
+        if (hecho <= 0)
+            return false;  // EFBIG under a size limit, ENOSPC, EIO...
+        datos += hecho;
+        n -= hecho;
+    }
+    return true;
+}
+
+// True when nothing is left at nombre in the folder: a file or a link goes,
+// a folder only when empty.
+bool QuitarNombre(int carpeta, const QByteArray& nombre) {
+    if (::unlinkat(carpeta, nombre.constData(), 0) == 0 || errno == ENOENT)
+        return true;
+    return (errno == EISDIR || errno == EPERM) && ::unlinkat(carpeta, nombre.constData(), AT_REMOVEDIR) == 0;
+}
+
+// A new temporary file in the folder, or -1.
+int CrearTemporal(int carpeta, const QByteArray& temporal) {
+    return ::openat(carpeta, temporal.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
+                    0600);
+}
+
+// Writes the bytes from the start of the file, cuts what a longer file had
+// beyond them, syncs them if asked, and closes the file in any case.
+bool Volcar(int fd, const QByteArray& datos, bool sincronizar, off_t largo = 0) {
+    const bool ok = EscribirTodo(fd, datos.constData(), datos.size()) &&
+                    (largo <= datos.size() || ::ftruncate(fd, datos.size()) == 0) &&
+                    (!sincronizar || ::fsync(fd) == 0);
+    return ::close(fd) == 0 && ok;
+}
+
+// Where a durable write leaves the bytes it replaced: the next one writes
+// over them and swaps the two names. Rewriting a file's one block in place
+// costs the disk far less than making a file and freeing another: both are
+// measured by `build/bench/bench_ventana` ("suelo del disco para un guardado").
+QByteArray NombreRepuesto(const QByteArray& nombre) { return '.' + nombre + ".anterior" + kSufijoTemporal; }
+
+// A regular file of ours with no other name: writing over it touches
+// nothing else.
+bool SoloNuestro(const struct stat& st) {
+    return S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink == 1;
+}
+
+// The spare file opened for writing, its length in largo; or -1, and
+// whatever else stood at its name (a link, a fifo, a hard link to a file
+// elsewhere) is gone, never written through.
+int AbrirRepuesto(int carpeta, const QByteArray& repuesto, off_t& largo) {
+    const int fd = ::openat(carpeta, repuesto.constData(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && SoloNuestro(st)) {
+        largo = st.st_size;
+        return fd;
+    }
+    if (fd >= 0)
+        ::close(fd);
+    QuitarNombre(carpeta, repuesto);
+    return -1;
+}
+
+bool MismoSitio(int a, int b) {
+    struct stat sa {}, sb {};
+    return ::fstat(a, &sa) == 0 && ::fstat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+}  // namespace
+
+CarpetaTrabajo::CarpetaTrabajo(Lugar lugar) : d(std::make_unique<Privado>()) { d->lugar = lugar; }
+CarpetaTrabajo::~CarpetaTrabajo() = default;
+
+bool CarpetaTrabajo::Abrir() {
+    // A write past a file-size limit must fail with EFBIG, not kill the game.
+    static const bool sinSenal = (std::signal(SIGXFSZ, SIG_IGN), true);
+    Q_UNUSED(sinSenal);
+
+    const QByteArray base = BaseDe(d->lugar == Lugar::Antiguo ? Lugar::Cache : d->lugar);
+    if (d->fd >= 0 && base == d->base)
+        return true;
+    if (d->fd >= 0 && d->cerrojo >= 0)
+        return false;  // the lock belongs to the folder it was taken in
+    if (d->fd >= 0) {
+        ::close(d->fd);
+        d->fd = -1;
+    }
+    if (base.isEmpty() || !CrearBase(base))
+        return false;
+    // The base may be a link: it is the player's own setting.
+    const int fdBase = ::open(base.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fdBase < 0)
+        return false;
+    ::mkdirat(fdBase, kCarpeta, 0700);  // EEXIST is checked below
+    const int fd = ::openat(fdBase, kCarpeta, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    ::close(fdBase);
+    if (fd < 0)
+        return false;
+    // It holds the player's progress: it must be ours alone, checked on the
+    // descriptor we go on to use.
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
+        ((st.st_mode & 07777) != 0700 && ::fchmod(fd, 0700) != 0)) {
+        ::close(fd);
+        return false;
+    }
+    if (st.st_mode & 077)
+        BorrarAjenos(fd);
+    d->fd = fd;
+    d->repuestoListo = false;
+    d->base = base;
+    d->ruta = base == "/" ? QByteArray("/") + kCarpeta : base + '/' + kCarpeta;
+    const QByteArray proc = "/proc/self/fd/" + QByteArray::number(fd);
+    struct stat sp {};
+    d->porProc = ::stat(proc.constData(), &sp) == 0 && sp.st_dev == st.st_dev && sp.st_ino == st.st_ino;
+    carpeta::LlamarEnganche(Ruta());
+    return true;
+}
+
+QString CarpetaTrabajo::Ruta() const { return d->fd < 0 ? QString() : QFile::decodeName(d->ruta) + '/'; }
+
+QString CarpetaTrabajo::RutaInterna(const QString& nombre) const {
+    if (d->fd < 0)
+        return {};
+    if (d->porProc)
+        return QStringLiteral("/proc/self/fd/%1/").arg(d->fd) + nombre;
+    return Ruta() + nombre;
+}
+
+CarpetaTrabajo::Lectura CarpetaTrabajo::Leer(const QString& nombre, qint64 maximo, QByteArray& datos) {
+    datos.clear();
+    if (d->fd < 0)
+        return Lectura::Ilegible;
+    const QByteArray n = Nativo(nombre);
+    struct stat st {};
+    if (::fstatat(d->fd, n.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? Lectura::NoHay : Lectura::Ilegible;
+    // A link, FIFO, socket, device or someone else's file: never opened.
+    if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+        Borrar(nombre);
+        return Lectura::Ajena;
+    }
+    const int fd = ::openat(d->fd, n.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return Lectura::Ilegible;
+    struct stat abierto {};
+    if (::fstat(fd, &abierto) != 0 || abierto.st_ino != st.st_ino || abierto.st_dev != st.st_dev) {
+        ::close(fd);
+        return Lectura::Ilegible;
+    }
+    datos.resize(qsizetype(qMin<qint64>(maximo, qMax<qint64>(abierto.st_size, 0) + 1)));
+    qsizetype leido = 0;
+    bool ok = true;
+    while (leido < datos.size()) {
+        const ssize_t r = ::read(fd, datos.data() + leido, size_t(datos.size() - leido));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r < 0)
+            ok = false;
+        if (r <= 0)
+            break;
+        leido += r;
+        if (leido == datos.size() && leido < maximo)
+            datos.resize(qMin<qint64>(maximo, 2 * datos.size()));  // it grew since the fstat
+    }
+    ::close(fd);
+    datos.resize(leido);
+    return ok ? Lectura::Leida : Lectura::Ilegible;
+}
+
+bool CarpetaTrabajo::Escribir(const QString& nombre, const QByteArray& datos, bool duradero) {
+    if (d->fd < 0)
+        return false;
+    const QByteArray n = Nativo(nombre);
+    const QByteArray repuesto = NombreRepuesto(n);
+    QByteArray temporal = duradero ? repuesto : NombreTemporal(n);
+    off_t largo = 0;
+    if (duradero && !d->repuestoListo)
+        d->repuestoListo = ::fsync(d->fd) == 0;
+    int fd = duradero && d->repuestoListo ? AbrirRepuesto(d->fd, repuesto, largo) : -1;
+    if (fd < 0)
+        fd = CrearTemporal(d->fd, temporal);
+    if (fd < 0 && errno == EEXIST && duradero) {  // a folder full of things at the spare name
+        temporal = NombreTemporal(n);
+        fd = CrearTemporal(d->fd, temporal);
+    }
+    // The folder was deleted under us (a cleaner emptied the cache, say):
+    // make it again, with the same checks, rather than write nowhere.
+    if (fd < 0 && errno == ENOENT && d->cerrojo < 0) {
+        ::close(d->fd);
+        d->fd = -1;
+        if (!Abrir())
+            return false;
+        fd = CrearTemporal(d->fd, temporal);
+    }
+    if (fd < 0)
+        return false;
+    bool ok = Volcar(fd, datos, duradero, largo);
+    // The old bytes go to the spare name only from a file that is ours
+    // alone; anything else at the name is replaced by the rename below.
+    struct stat st {};
+    if (ok && temporal == repuesto && ::fstatat(d->fd, n.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        SoloNuestro(st) && ::renameat2(d->fd, temporal.constData(), d->fd, n.constData(), RENAME_EXCHANGE) == 0)
+        return d->repuestoListo = ::fsync(d->fd) == 0;
+    // The rename replaces whatever stands at the name (a link itself, never
+    // its target); only a folder is in the way, and only an empty one goes.
+    if (ok && ::renameat(d->fd, temporal.constData(), d->fd, n.constData()) != 0)
+        ok = (errno == EISDIR || errno == ENOTEMPTY || errno == EEXIST) &&
+             ::unlinkat(d->fd, n.constData(), AT_REMOVEDIR) == 0 &&
+             ::renameat(d->fd, temporal.constData(), d->fd, n.constData()) == 0;
+    if (!ok) {
+        ::unlinkat(d->fd, temporal.constData(), 0);
+        return false;
+    }
+    return !duradero || (d->repuestoListo = ::fsync(d->fd) == 0);
+}
+
+bool CarpetaTrabajo::Borrar(const QString& nombre) {
+    if (d->fd < 0)
+        return false;
+    const QByteArray n = Nativo(nombre);
+    QuitarNombre(d->fd, NombreRepuesto(n));  // the older bytes go with it
+    return QuitarNombre(d->fd, n);
+}
+
+bool CarpetaTrabajo::Renombrar(const QString& de, const QString& a) {
+    return d->fd >= 0 && ::renameat(d->fd, Nativo(de).constData(), d->fd, Nativo(a).constData()) == 0 &&
+           ::fsync(d->fd) == 0;
+}
+
+bool CarpetaTrabajo::Traer(CarpetaTrabajo& otra, const QString& nombre) {
+    if (d->fd < 0 || otra.d->fd < 0 || MismoSitio(d->fd, otra.d->fd))
+        return false;
+    const QByteArray n = Nativo(nombre);
+    struct stat st {};
+    if (::fstatat(d->fd, n.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT)
+        return false;
+    // Read and written again rather than renamed: the two folders may lie
+    // on different file systems.
+    QByteArray datos;
+    if (otra.Leer(nombre, 64 << 20, datos) != Lectura::Leida)
+        return false;
+    const QByteArray temporal = NombreTemporal(n);
+    const int fd = CrearTemporal(d->fd, temporal);
+    if (fd < 0)
+        return false;
+    bool ok = Volcar(fd, datos, true);
+    // Never over a saved game that appeared in between.
+    if (ok && ::renameat2(d->fd, temporal.constData(), d->fd, n.constData(), RENAME_NOREPLACE) != 0)
+        ok = (errno == EINVAL || errno == ENOSYS) && ::linkat(d->fd, temporal.constData(), d->fd, n.constData(), 0) == 0;
+    ::unlinkat(d->fd, temporal.constData(), 0);
+    if (!ok || ::fsync(d->fd) != 0)
+        return false;
+    otra.Borrar(nombre);
+    return true;
+}
+
+void CarpetaTrabajo::BorrarRestos() {
+    if (d->fd < 0)
+        return;
+    const int fd = d->fd;
+    RecorrerCarpeta(fd, [fd](const QByteArray& nombre) {
+        if (EsTemporal(nombre))
+            ::unlinkat(fd, nombre.constData(), 0);
+    });
+}
+
+bool CarpetaTrabajo::TomarCerrojo() {
+    if (d->cerrojo >= 0)
+        return true;
+    if (d->fd < 0)
+        return true;  // no folder, nothing to share
+    for (int intento = 0; intento < 2; ++intento) {
+        const int fd = ::openat(d->fd, kCerrojo, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+        struct stat st {};
+        if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) {
+            // The kernel drops a flock with its last descriptor: a crashed
+            // game never leaves it behind.
+            if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+                d->cerrojo = fd;
+                return true;
+            }
+            const bool otraPartida = errno == EWOULDBLOCK;
+            ::close(fd);
+            return !otraPartida;  // a file system without locks does not keep the game out
+        }
+        if (fd >= 0)
+            ::close(fd);
+        if (!Borrar(QString::fromLatin1(kCerrojo)))
+            return true;
+    }
+    return true;
+}
+
+}  // namespace mirlavoz

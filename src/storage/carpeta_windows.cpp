@@ -1,0 +1,123 @@
+// The work folder on Windows.
+
+#include "carpeta.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include "carpeta_comun.h"
+
+namespace mirlavoz {
+
+using carpeta::kCarpeta;
+using carpeta::kCerrojo;
+
+// Windows: paths and QSaveFile. A user's profile is not shared the way a
+// Unix /tmp is, and the file APIs replace a link rather than its target.
+struct CarpetaTrabajo::Privado {
+    Lugar lugar;
+    QString ruta;  // ends in "/"
+    std::unique_ptr<QLockFile> cerrojo;
+};
+
+namespace {
+QString BaseDe(Lugar lugar) {
+    switch (lugar) {
+    case Lugar::Datos:
+        return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);  // %LOCALAPPDATA%
+    case Lugar::Cache:
+    case Lugar::Antiguo:
+        return QDir::tempPath();
+    }
+    return {};
+}
+
+bool EsNuestro(const QFileInfo& info) { return info.isFile() && !info.isSymLink() && !info.isJunction(); }
+}  // namespace
+
+CarpetaTrabajo::CarpetaTrabajo(Lugar lugar) : d(std::make_unique<Privado>()) { d->lugar = lugar; }
+CarpetaTrabajo::~CarpetaTrabajo() = default;
+
+bool CarpetaTrabajo::Abrir() {
+    const QString base = BaseDe(d->lugar);
+    if (base.isEmpty())
+        return false;
+    const QString ruta = fstrBarra(fstrBarra(base, false) + kCarpeta, false);
+    if (ruta == d->ruta)
+        return true;
+    const QFileInfo info(fstrBarra(ruta, true));
+    if (info.isSymLink() || info.isJunction() || (info.exists() && !info.isDir()) || !QDir().mkpath(ruta))
+        return false;
+    d->ruta = ruta;
+    carpeta::LlamarEnganche(d->ruta);
+    return true;
+}
+
+QString CarpetaTrabajo::Ruta() const { return d->ruta; }
+QString CarpetaTrabajo::RutaInterna(const QString& nombre) const { return d->ruta + nombre; }
+
+CarpetaTrabajo::Lectura CarpetaTrabajo::Leer(const QString& nombre, qint64 maximo, QByteArray& datos) {
+    const QFileInfo info(d->ruta + nombre);
+    if (!info.exists() && !info.isSymLink())
+        return Lectura::NoHay;
+    if (!EsNuestro(info)) {
+        Borrar(nombre);
+        return Lectura::Ajena;
+    }
+    QFile f(info.filePath());
+    if (!f.open(QIODevice::ReadOnly))
+        return Lectura::Ilegible;
+    datos = f.read(maximo);
+    return Lectura::Leida;
+}
+
+bool CarpetaTrabajo::Escribir(const QString& nombre, const QByteArray& datos, bool duradero) {
+    Q_UNUSED(duradero);  // commit() flushes to the disk before its rename
+    const QString ruta = d->ruta + nombre;
+    const QFileInfo info(ruta);
+    if (info.isSymLink() || info.isJunction() || (info.isDir() && !QDir().rmdir(ruta)))
+        Borrar(nombre);
+    QSaveFile f(ruta);
+    f.setDirectWriteFallback(false);
+    return f.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && f.write(datos) == datos.size() && f.commit();
+}
+
+bool CarpetaTrabajo::Borrar(const QString& nombre) {
+    const QString ruta = d->ruta + nombre;
+    const QFileInfo info(ruta);
+    if (info.isDir() && !info.isSymLink() && !info.isJunction())
+        return QDir().rmdir(ruta);
+    return QFile::remove(ruta) || (!info.exists() && !info.isSymLink());
+}
+
+bool CarpetaTrabajo::Renombrar(const QString& de, const QString& a) {
+    return Borrar(a) && QFile::rename(d->ruta + de, d->ruta + a);
+}
+
+bool CarpetaTrabajo::Traer(CarpetaTrabajo& otra, const QString& nombre) {
+    if (otra.d->ruta == d->ruta || QFileInfo::exists(d->ruta + nombre) || !EsNuestro(QFileInfo(otra.d->ruta + nombre)))
+        return false;
+    return QFile::rename(otra.d->ruta + nombre, d->ruta + nombre);  // never replaces; copies across volumes
+}
+
+// QSaveFile's leftovers cannot be told from a file the player named alike:
+// they are left alone.
+void CarpetaTrabajo::BorrarRestos() {}
+
+bool CarpetaTrabajo::TomarCerrojo() {
+    if (d->cerrojo)
+        return true;
+    auto cerrojo = std::make_unique<QLockFile>(d->ruta + kCerrojo);
+    if (cerrojo->tryLock(0)) {
+        d->cerrojo = std::move(cerrojo);
+        return true;
+    }
+    // Only another running game keeps us out; a lock that cannot be made does not.
+    return cerrojo->error() != QLockFile::LockFailedError;
+}
+
+}  // namespace mirlavoz

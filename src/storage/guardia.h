@@ -1,0 +1,43 @@
+#pragma once
+
+// One game per data folder: the lock that keeps a second game off the saved
+// game, and the call through which a later start asks the running game to
+// come forward. Both live in the data folder, so they guard what they share.
+
+#include <QObject>
+
+#include <memory>
+
+class QFileSystemWatcher;
+
+namespace mirlavoz {
+
+class CarpetaTrabajo;
+
+class Guardia : public QObject {
+    Q_OBJECT
+public:
+    explicit Guardia(QObject* padre = nullptr);
+    ~Guardia() override;
+
+    // True when this is the only game: it holds the folder's lock until this
+    // object goes (a game that ends, crashed or not, releases it). True too
+    // without a safe folder: there is no saved game to share.
+    bool Tomar();
+    // After Tomar(): from now on each later start's call is answered, and
+    // llamada() emitted.
+    void Escuchar();
+    // After Tomar() failed: calls the running game. True when it answered;
+    // false when it did not in time (hung, stopped) or could not be called.
+    bool Llamar();
+
+signals:
+    void llamada();
+
+private:
+    std::unique_ptr<CarpetaTrabajo> mCarpeta;
+    bool mbolCerrojo = false;               // the lock is ours
+    QFileSystemWatcher* mVigia = nullptr;  // the folder, for a later start's call
+};
+
+}  // namespace mirlavoz
