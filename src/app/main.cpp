@@ -1,9 +1,6 @@
 // The program: the application object, the sound service and the game window.
 
 #include <QApplication>
-#include <QWidget>
-
-#include <functional>
 
 #include "arranque.h"
 #include "bus_sesion.h"
