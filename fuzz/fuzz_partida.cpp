@@ -17,7 +17,7 @@
 
 #include "juego.h"
 #include "jugadas.h"
-#include "numberlist.h"
+#include "lista_numeros.h"
 #include "partida.h"
 
 namespace {

@@ -103,7 +103,7 @@ def leer_pistas(ruta=os.path.join(AQUI, "pistas.txt")):
     return pistas
 
 
-def leer_repartos(ruta=os.path.join(RAIZ, "src", "game", "catalogue.cpp")):
+def leer_repartos(ruta=os.path.join(RAIZ, "src", "game", "catalogo.cpp")):
     """dubber -> its photo numbers, from the solution lists of the catalogue."""
     with open(ruta, encoding="utf-8") as f:
         texto = f.read()

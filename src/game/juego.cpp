@@ -1,6 +1,6 @@
 #include "juego.h"
 
-#include "numberlist.h"
+#include "lista_numeros.h"
 
 namespace mirlavoz {
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "catalogue.h"
+#include "catalogo.h"
 
 namespace mirlavoz {
 

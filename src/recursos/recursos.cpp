@@ -15,7 +15,7 @@
 #include <cstring>
 #include <utility>
 
-#include "catalogue.h"
+#include "catalogo.h"
 #include "paginas.h"
 
 // Q_INIT_RESOURCE has to be used outside any namespace.

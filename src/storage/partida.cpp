@@ -9,7 +9,7 @@
 #include "carpeta.h"
 #include "juego.h"
 #include "jugadas.h"
-#include "numberlist.h"
+#include "lista_numeros.h"
 
 namespace mirlavoz {
 

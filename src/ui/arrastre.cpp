@@ -2,7 +2,7 @@
 
 #include <QMimeData>
 
-#include "catalogue.h"
+#include "catalogo.h"
 
 namespace mirlavoz {
 

@@ -5,7 +5,7 @@
 #include "controles.h"
 #include "geometria.h"
 #include "juego.h"
-#include "numberlist.h"
+#include "lista_numeros.h"
 #include "recursos.h"
 
 namespace mirlavoz {

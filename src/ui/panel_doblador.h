@@ -8,7 +8,7 @@
 
 #include <array>
 
-#include "catalogue.h"
+#include "catalogo.h"
 
 class QPushButton;
 

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "catalogue.h"
+#include "catalogo.h"
 #include "comprobar.h"
 
 namespace mirlavoz::comprobar {

@@ -9,7 +9,7 @@
 #include <QPainter>
 #include <QTest>
 
-#include "catalogue.h"
+#include "catalogo.h"
 #include "comprobar.h"
 #include "recursos.h"
 

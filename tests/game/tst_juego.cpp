@@ -6,7 +6,7 @@
 
 #include "estado.h"
 #include "juego.h"
-#include "numberlist.h"
+#include "lista_numeros.h"
 
 using namespace mirlavoz;
 using mirlavoz::test::PonerEstado;

@@ -5,7 +5,7 @@
 #include "estado.h"
 #include "juego.h"
 #include "jugadas.h"
-#include "numberlist.h"
+#include "lista_numeros.h"
 #include "preguntas_guion.h"
 
 using namespace mirlavoz;

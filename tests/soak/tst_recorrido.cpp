@@ -12,7 +12,7 @@
 #include "juego.h"
 #include "juego_sano.h"
 #include "jugadas.h"
-#include "numberlist.h"
+#include "lista_numeros.h"
 #include "partida.h"
 #include "preguntas_guion.h"
 

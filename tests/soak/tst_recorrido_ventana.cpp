@@ -27,7 +27,7 @@
 #include "frm_main.h"
 #include "juego_sano.h"
 #include "jugadas.h"
-#include "numberlist.h"
+#include "lista_numeros.h"
 #include "partida.h"
 #include "preguntas_guion.h"
 #include "recursos.h"

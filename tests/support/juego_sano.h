@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "juego.h"
-#include "numberlist.h"
+#include "lista_numeros.h"
 #include "partida.h"
 #include "preguntas_guion.h"
 

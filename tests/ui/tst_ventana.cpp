@@ -27,7 +27,7 @@
 #include "enlaces.h"
 #include "frm_help.h"
 #include "frm_main.h"
-#include "numberlist.h"
+#include "lista_numeros.h"
 #include "partida.h"
 #include "recursos.h"
 #include "rejilla.h"

@@ -2,7 +2,7 @@
 """Prints the bytes of the saved game that a fresh game becomes after one
 move: 80 CRLF lines, per dubber its slot list and its completion flag.
 
-    partida_esperada.py catalogue.cpp DUBBER SLOT CHARACTER > expected.ini
+    partida_esperada.py catalogo.cpp DUBBER SLOT CHARACTER > expected.ini
 """
 import re
 import sys

@@ -11,7 +11,7 @@
 
 #include <cstdio>
 
-#include "catalogue.h"
+#include "catalogo.h"
 #include "formatos.h"
 #include "retratos.h"
 

@@ -1,7 +1,7 @@
 // The built-in content: invented voice actors and the characters they voice.
 // Characters are numbered consecutively actor by actor (photo numbers), and
 // each solution list is its actor's run of those numbers.
-#include "catalogue.h"
+#include "catalogo.h"
 
 namespace mirlavoz {
 

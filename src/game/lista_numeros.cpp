@@ -1,4 +1,4 @@
-#include "numberlist.h"
+#include "lista_numeros.h"
 
 namespace mirlavoz {
 
