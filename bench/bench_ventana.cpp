@@ -363,7 +363,7 @@ QString ArchivoPartida(const Programa& p) {
     // This process's own storage, pointed at the child's folders.
     qputenv("XDG_CACHE_HOME", QFile::encodeName(p.base + "/cache"));
     qputenv("XDG_DATA_HOME", QFile::encodeName(p.base + "/data"));
-    const QString ruta = fstrArchivoPartida();
+    const QString ruta = RutaPartida();
     return ruta.isEmpty() ? CarpetaPartida(p, false) + "Mirlavoz_Doblaje_1.ini" : ruta;
 }
 
@@ -579,7 +579,7 @@ QByteArray PartidaDePrueba() {
     for (const auto& [d, l] : listas)
         j.PonerAsignados(d, l);
     j.PonerCompletado(22, "S");
-    return fbytPartida(j);
+    return BytesPartida(j);
 }
 
 class Jugador {
@@ -588,7 +588,7 @@ public:
         // The client area sits below the menu bar, at the bottom of the window.
         mX = g.x;
         mY = g.y + g.alto - px(8130);
-        fbolLeerPartida(gPartida, mModelo);
+        LeerPartida(gPartida, mModelo);
     }
 
     QPoint Centro(QRect r) const { return QPoint(mX, mY) + r.center(); }
@@ -649,7 +649,7 @@ public:
         gX->Espacio(true);
         gX->Enviar();
         Pausa(30);
-        const int o = mModelo.fintOcupante(1, i);
+        const int o = mModelo.Ocupante(1, i);
         mModelo.QuitarPersonaje(1, o);
         return Medir([] { gX->Espacio(false); });
     }
@@ -686,7 +686,7 @@ public:
 
     bool ArchivoCorrecto() const {
         QFile f(mArchivo);
-        return f.open(QIODevice::ReadOnly) && f.readAll() == fbytPartida(mModelo);
+        return f.open(QIODevice::ReadOnly) && f.readAll() == BytesPartida(mModelo);
     }
     void Archivo(const QString& ruta) { mArchivo = ruta; }
     void SinComprobar() { mComprobar = false; }  // a window that writes other bytes
@@ -831,7 +831,7 @@ void Jugadas(const std::vector<Programa>& todos, const Programa& suelo, int juga
     // The free characters, in an order that sends the grid up and down.
     std::vector<int> libres;
     for (int k = 1; k <= kNumPersonajes; ++k)
-        if (!partidas.front().jugador->Modelo().fintDueno(k))
+        if (!partidas.front().jugador->Modelo().Dueno(k))
             libres.push_back(k);
     std::shuffle(libres.begin(), libres.end(), std::mt19937(13));
 

@@ -39,11 +39,11 @@ bool MismasListas(const Juego& a, const Juego& b) {
 void ComprobarForma(const Juego& juego) {
     for (int d = 1; d <= kNumDobladores; ++d) {
         const std::string& lista = juego.Asignados(d);
-        const int n = juego.fintRespuestas(d);
-        if (lista.size() != static_cast<size_t>(4 * n - 1) || fintEntradas(lista) != n)
+        const int n = juego.NumeroCasillas(d);
+        if (lista.size() != static_cast<size_t>(4 * n - 1) || Entradas(lista) != n)
             Falla("slot list of the wrong length", d);
         for (const std::string& e : PartirLista(lista))
-            if (e.size() != 3 || fstrTresCifras(fintValor(e)) != e || fintValor(e) > kNumPersonajes)
+            if (e.size() != 3 || TresCifras(ValorEntrada(e)) != e || ValorEntrada(e) > kNumPersonajes)
                 Falla("entry that is not 000..102", d);
         if (!juego.Completado(d).empty() && juego.Completado(d) != "S")
             Falla("flag that is neither S nor empty", d);
@@ -57,7 +57,7 @@ void ComprobarLectura(const Juego& juego) {
     Juego otra = juego;
     for (int d = 1; d <= kNumDobladores; ++d) {
         for (const std::string& e : PartirLista(juego.Asignados(d)))
-            if (fintValor(e) != 0 && ++veces[static_cast<size_t>(fintValor(e))] > 1)
+            if (ValorEntrada(e) != 0 && ++veces[static_cast<size_t>(ValorEntrada(e))] > 1)
                 Falla("a character in two slots", d);
         otra.ComprobarCompletado(d);
         if (otra.Completado(d) != juego.Completado(d))
@@ -93,7 +93,7 @@ const Juego& Base() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray datos(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     Juego juego = Base();
-    if (!fbolLeerPartida(datos, juego)) {
+    if (!LeerPartida(datos, juego)) {
         if (!MismasListas(juego, Base()) || juego.DobladorActual() != Base().DobladorActual())
             Falla("a failed read changed the game");
         return 0;
@@ -101,12 +101,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ComprobarForma(juego);
     ComprobarLectura(juego);
 
-    const QByteArray escrito = fbytPartida(juego);
+    const QByteArray escrito = BytesPartida(juego);
     static const Juego nuevo;
     Juego otra = nuevo;
-    if (!fbolLeerPartida(escrito, otra) || !MismasListas(otra, juego))
+    if (!LeerPartida(escrito, otra) || !MismasListas(otra, juego))
         Falla("the written file does not read back to the same state");
-    if (fbytPartida(otra) != escrito)
+    if (BytesPartida(otra) != escrito)
         Falla("writing is not stable");
 
     // Moves on a restored game keep its shape.
@@ -126,10 +126,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             MostrarDoblador(juego, d, false);
             break;
         default:
-            MostrarDoblador(juego, fintVecino(d, azar() % 2 ? 1 : -1), false);
+            MostrarDoblador(juego, Vecino(d, azar() % 2 ? 1 : -1), false);
         }
         ComprobarForma(juego);
-        if (juego.fintPorcentaje() < 0 || juego.fintPorcentaje() > 100)
+        if (juego.Porcentaje() < 0 || juego.Porcentaje() > 100)
             Falla("percentage out of range");
     }
     return 0;

@@ -32,12 +32,12 @@ int main(int argc, char** argv) {
         return 1;
 
     Juego juego;
-    const QByteArray nuevo = fbytPartida(juego);
+    const QByteArray nuevo = BytesPartida(juego);
     juego.Colocar(2, 1, 57);
     juego.Colocar(5, 4, 102);
     juego.PonerAsignados(4, juego.Solucion(4));
     juego.ComprobarCompletado(4);
-    const QByteArray jugado = fbytPartida(juego);
+    const QByteArray jugado = BytesPartida(juego);
     Juego resuelto;
     for (int d = 1; d <= kNumDobladores; ++d) {
         resuelto.PonerAsignados(d, resuelto.Solucion(d));
@@ -50,8 +50,8 @@ int main(int argc, char** argv) {
     const QList<std::pair<const char*, QByteArray>> semillas = {
         {"nuevo", nuevo},
         {"jugado", jugado},
-        {"resuelto", fbytPartida(resuelto)},
-        {"sin-crlf-final", fbytPartida(resuelto).chopped(2)},
+        {"resuelto", BytesPartida(resuelto)},
+        {"sin-crlf-final", BytesPartida(resuelto).chopped(2)},
         {"corto-79", jugado.chopped(2)},
         {"largo", largo},
         {"solo-lf", QByteArray(jugado).replace("\r\n", "\n")},
@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
         {"duplicado", ConLinea(jugado, 1, "057.057.000.000")},
         {"duplicado-en-dos-dobladores", ConLinea(jugado, 1, "000.000.057.000")},
         {"bandera-sin-solucion", ConLinea(jugado, 4, "S")},
-        {"resuelto-sin-banderas", QByteArray(fbytPartida(resuelto)).replace("\r\nS\r\n", "\r\n\r\n")},
+        {"resuelto-sin-banderas", QByteArray(BytesPartida(resuelto)).replace("\r\nS\r\n", "\r\n\r\n")},
     };
     for (const auto& [nombre, datos] : semillas) {
         QFile f(carpeta + '/' + nombre);

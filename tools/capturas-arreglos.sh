@@ -24,7 +24,7 @@ int main() {
         j.PonerAsignados(d, j.Solucion(d));
         j.PonerCompletado(d, "S");
     }
-    const QByteArray b = mirlavoz::fbytPartida(j);
+    const QByteArray b = mirlavoz::BytesPartida(j);
     return std::fwrite(b.constData(), 1, size_t(b.size()), stdout) == size_t(b.size()) ? 0 : 1;
 }
 CPP

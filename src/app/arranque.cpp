@@ -20,7 +20,7 @@ void PrepararAplicacion(QApplication& app) {
     recursos::Inicializar();
 }
 
-QPoint fposColocar(const QSize& marco, const QRect& zona) {
+QPoint PosicionInicial(const QSize& marco, const QRect& zona) {
     auto eje = [](int inicio, int largo, int medida) { return medida >= largo ? inicio : inicio + (largo - medida) / 2; };
     return {eje(zona.left(), zona.width(), marco.width()), eje(zona.top(), zona.height(), marco.height())};
 }
@@ -38,7 +38,7 @@ protected:
             return false;
         if (mVentana.frameGeometry() != mVentana.geometry()) {
             mVentana.removeEventFilter(this);
-            mVentana.move(fposColocar(mVentana.frameGeometry().size(), mVentana.screen()->availableGeometry()));
+            mVentana.move(PosicionInicial(mVentana.frameGeometry().size(), mVentana.screen()->availableGeometry()));
             deleteLater();
         }
         return false;
@@ -51,7 +51,7 @@ private:
 
 void ColocarEnPantalla(QWidget& ventana) {
     ventana.adjustSize();
-    ventana.move(fposColocar(ventana.frameGeometry().size(), ventana.screen()->availableGeometry()));
+    ventana.move(PosicionInicial(ventana.frameGeometry().size(), ventana.screen()->availableGeometry()));
     new Recolocar(ventana);
 }
 

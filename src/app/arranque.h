@@ -22,8 +22,8 @@ void Arrancar(frmMain& ventana);
 // Where a window whose frame measures `marco` goes in `zona` (a screen's
 // available area): centred; along a side it cannot fit, against the zone's
 // top or left edge, so its title and menu bar stay on screen.
-QPoint fposColocar(const QSize& marco, const QRect& zona);
-// Places the window with fposColocar now, and once more when the window
+QPoint PosicionInicial(const QSize& marco, const QRect& zona);
+// Places the window with PosicionInicial now, and once more when the window
 // manager has framed it (the frame's size is unknown until then).
 void ColocarEnPantalla(QWidget& ventana);
 

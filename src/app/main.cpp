@@ -22,7 +22,7 @@ int main(int argc, char* argv[]) {
     mirlavoz::PreguntasVentana avisos(nullptr);
     mirlavoz::PartidaUnica unica(avisos);
     if (!unica.Empezar())
-        return unica.fintSalida();
+        return unica.Salida();
 
     auto reproductor = mirlavoz::CrearReproductorSdl();
     mirlavoz::Sonido sonido(*reproductor, &mirlavoz::recursos::Sonido);

@@ -17,11 +17,11 @@ bool PartidaUnica::Empezar() {
         return true;
     }
     if (mGuardia.Llamar()) {
-        mintSalida = 0;
+        mSalida = 0;
         return false;
     }
     mPreguntas.advertir(kMensajeSinRespuesta);
-    mintSalida = 1;
+    mSalida = 1;
     return false;
 }
 

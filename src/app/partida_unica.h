@@ -25,9 +25,9 @@ public:
     // True when this is the only game: it holds the lock and listens for
     // later starts. Otherwise it has asked the running game to come forward
     // (or told the player it could not) and the program should end with
-    // fintSalida().
+    // Salida().
     bool Empezar();
-    int fintSalida() const { return mintSalida; }
+    int Salida() const { return mSalida; }
     // From now on a later start brings ventana forward.
     void Atender(QWidget& ventana);
 
@@ -37,7 +37,7 @@ signals:
 private:
     Preguntas& mPreguntas;
     Guardia mGuardia;
-    int mintSalida = 0;
+    int mSalida = 0;
 };
 
 }  // namespace mirlavoz

@@ -34,10 +34,10 @@ void Juego::DesordenarPersonajes() {
         const size_t largo = mstrSoluciones[i].size();
         std::string resultado;
         for (size_t desde = 1; desde <= largo; desde += 4) {
-            const size_t pos = mstrOrden.find(fstrTresCifras(c)) + 1;
+            const size_t pos = mstrOrden.find(TresCifras(c)) + 1;
             if (!resultado.empty())
                 resultado += '.';
-            resultado += fstrTresCifras(static_cast<int>((pos + 3) / 4));
+            resultado += TresCifras(static_cast<int>((pos + 3) / 4));
             ++c;
         }
         mstrSoluciones[i] = std::move(resultado);
@@ -45,42 +45,42 @@ void Juego::DesordenarPersonajes() {
 }
 
 int Juego::fintFoto(int k) const {
-    return fintValor(std::string_view(mstrOrden).substr(static_cast<size_t>(4 * k - 4), 3));
+    return ValorEntrada(std::string_view(mstrOrden).substr(static_cast<size_t>(4 * k - 4), 3));
 }
 
 void Juego::NuevasListas() {
     for (int i = 1; i <= kNumDobladores; ++i) {
-        mstrAsignados[i] = ListaVacia(fintEntradas(mstrSoluciones[i]));
+        mstrAsignados[i] = ListaVacia(Entradas(mstrSoluciones[i]));
         mstrCompletados[i].clear();
     }
 }
 
-bool Juego::fbolAsignado(int k) const { return fintDueno(k) != 0; }
+bool Juego::fbolAsignado(int k) const { return Dueno(k) != 0; }
 
-int Juego::fintDueno(int k) const {
+int Juego::Dueno(int k) const {
     for (int b = 1; b <= kNumDobladores; ++b)
-        if (fbolContiene(mstrAsignados[b], k))
+        if (EstaEnLista(mstrAsignados[b], k))
             return b;
     return 0;
 }
 
 void Juego::QuitarPersonaje(int d, int k) {
-    ReemplazarTodo(mstrAsignados.at(d), fstrTresCifras(k), "000");
+    ReemplazarTodo(mstrAsignados.at(d), TresCifras(k), "000");
 }
 
 void Juego::Colocar(int d, int i, int k) {
-    mstrAsignados.at(d).replace(static_cast<size_t>(4 * i), 3, fstrTresCifras(k));
+    mstrAsignados.at(d).replace(static_cast<size_t>(4 * i), 3, TresCifras(k));
 }
 
-int Juego::fintOcupante(int d, int i) const {
-    return fintValor(std::string_view(mstrAsignados.at(d)).substr(static_cast<size_t>(4 * i), 3));
+int Juego::Ocupante(int d, int i) const {
+    return ValorEntrada(std::string_view(mstrAsignados.at(d)).substr(static_cast<size_t>(4 * i), 3));
 }
 
 void Juego::ComprobarCompletado(int d) {
     mstrCompletados.at(d).clear();
     std::string resto = mstrSoluciones.at(d);
     for (const std::string& e : PartirLista(mstrAsignados.at(d)))
-        ReemplazarTodo(resto, fstrTresCifras(fintValor(e)), "");
+        ReemplazarTodo(resto, TresCifras(ValorEntrada(e)), "");
     ReemplazarTodo(resto, ".", "");
     if (resto.empty())
         mstrCompletados[d] = "S";
@@ -88,23 +88,23 @@ void Juego::ComprobarCompletado(int d) {
 
 bool Juego::fbolCompletado(int k) const {
     for (int i = 1; i <= kNumDobladores; ++i)
-        if (fbolContiene(mstrSoluciones[i], k))
-            return fbolDobladorCompleto(i);
+        if (EstaEnLista(mstrSoluciones[i], k))
+            return DobladorCompleto(i);
     return false;
 }
 
-int Juego::fintCompletados() const {
+int Juego::Completados() const {
     int n = 0;
     for (int i = 1; i <= kNumDobladores; ++i)
-        n += fbolDobladorCompleto(i);
+        n += DobladorCompleto(i);
     return n;
 }
 
-int Juego::fintPorcentaje() const {
+int Juego::Porcentaje() const {
     // n * 100 / 40 = 2.5 n, rounded halves up; the divisor is always 40.
-    return (fintCompletados() * 5 + 1) / 2;
+    return (Completados() * 5 + 1) / 2;
 }
 
-int Juego::fintRespuestas(int d) const { return fintEntradas(mstrSoluciones.at(d)); }
+int Juego::NumeroCasillas(int d) const { return Entradas(mstrSoluciones.at(d)); }
 
 }  // namespace mirlavoz

@@ -25,27 +25,27 @@ public:
 
     bool fbolAsignado(int k) const;
     // First dubber whose slot list holds k, or 0.
-    int fintDueno(int k) const;
+    int Dueno(int k) const;
     void QuitarPersonaje(int d, int k);
-    // Writes k into slot i (0 <= i < fintRespuestas(d)), whatever stood there.
+    // Writes k into slot i (0 <= i < NumeroCasillas(d)), whatever stood there.
     void Colocar(int d, int i, int k);
     // Displayed number in slot i of dubber d, 0 when empty.
-    int fintOcupante(int d, int i) const;
+    int Ocupante(int d, int i) const;
     // Recomputes the flag of dubber d from its slots.
     void ComprobarCompletado(int d);
     // Whether the true dubber of k is complete, wherever k stands.
     bool fbolCompletado(int k) const;
-    int fintCompletados() const;
+    int Completados() const;
     // Complete dubbers as a whole percentage of 40, halves up.
-    int fintPorcentaje() const;
+    int Porcentaje() const;
 
-    int fintRespuestas(int d) const;
+    int NumeroCasillas(int d) const;
     const std::string& Doblador(int d) const { return mstrDobladores.at(d); }
     const std::string& Personaje(int k) const { return mstrPersonajes.at(k); }
     const std::string& Solucion(int d) const { return mstrSoluciones.at(d); }
     const std::string& Asignados(int d) const { return mstrAsignados.at(d); }
     const std::string& Completado(int d) const { return mstrCompletados.at(d); }
-    bool fbolDobladorCompleto(int d) const { return Completado(d) == "S"; }
+    bool DobladorCompleto(int d) const { return Completado(d) == "S"; }
     int DobladorActual() const { return mintDoblador; }
 
     // Restore: the caller has checked the shapes (see the saved game).

@@ -10,14 +10,14 @@ std::string entreComillas(const std::string& s) { return "'" + s + "'"; }
 
 bool Soltar(Juego& juego, int i, int k, Preguntas& preguntas) {
     const int d = juego.DobladorActual();
-    if (k < 1 || k > kNumPersonajes || i < 0 || i >= juego.fintRespuestas(d))
+    if (k < 1 || k > kNumPersonajes || i < 0 || i >= juego.NumeroCasillas(d))
         return false;
 
-    const int o = juego.fintOcupante(d, i);
+    const int o = juego.Ocupante(d, i);
     bool ocupado = o > 0;
     const std::string personaje = "El personaje " + entreComillas(juego.Personaje(k));
 
-    if (const int b = juego.fintDueno(k)) {
+    if (const int b = juego.Dueno(k)) {
         if (b == d) {
             preguntas.informar(personaje + " ya está asigando a este doblador.");
             return false;
@@ -44,9 +44,9 @@ bool Soltar(Juego& juego, int i, int k, Preguntas& preguntas) {
 
 bool Quitar(Juego& juego, int i, Preguntas& preguntas) {
     const int d = juego.DobladorActual();
-    if (i < 0 || i >= juego.fintRespuestas(d))
+    if (i < 0 || i >= juego.NumeroCasillas(d))
         return false;
-    const int o = juego.fintOcupante(d, i);
+    const int o = juego.Ocupante(d, i);
     if (o == 0)
         return false;
     if (!preguntas.preguntar("¿Quieres quitar a " + entreComillas(juego.Personaje(o)) + "?"))
@@ -55,7 +55,7 @@ bool Quitar(Juego& juego, int i, Preguntas& preguntas) {
     return true;
 }
 
-int fintVecino(int d, int direccion) {
+int Vecino(int d, int direccion) {
     const int n = d + (direccion > 0 ? 1 : -1);
     return n > kNumDobladores ? 1 : n < 1 ? kNumDobladores : n;
 }
@@ -65,9 +65,9 @@ Sintonia MostrarDoblador(Juego& juego, int d, bool pbolSonido) {
     juego.ComprobarCompletado(d);
     if (!pbolSonido)
         return Sintonia::Ninguna;
-    if (juego.fintCompletados() == kNumDobladores)
+    if (juego.Completados() == kNumDobladores)
         return Sintonia::Juego;
-    return juego.fbolDobladorCompleto(d) ? Sintonia::Doblador : Sintonia::Ninguna;
+    return juego.DobladorCompleto(d) ? Sintonia::Doblador : Sintonia::Ninguna;
 }
 
 }  // namespace mirlavoz

@@ -27,7 +27,7 @@ bool Soltar(Juego& juego, int i, int k, Preguntas& preguntas);
 // Double-click on slot i of the dubber on show, after a question.
 bool Quitar(Juego& juego, int i, Preguntas& preguntas);
 // Dubber after d in the direction (+1 next, -1 previous), wrapping 1..40.
-int fintVecino(int d, int direccion);
+int Vecino(int d, int direccion);
 // Makes d the dubber on show and runs its completion test. With feedback,
 // says which jingle greets the result.
 Sintonia MostrarDoblador(Juego& juego, int d, bool pbolSonido);

@@ -2,7 +2,7 @@
 
 namespace mirlavoz {
 
-std::string fstrTresCifras(int n) {
+std::string TresCifras(int n) {
     std::string s(3, '0');
     for (int i = 2; i >= 0 && n > 0; --i, n /= 10)
         s[static_cast<size_t>(i)] = static_cast<char>('0' + n % 10);
@@ -21,7 +21,7 @@ std::vector<std::string> PartirLista(std::string_view lista) {
     }
 }
 
-int fintEntradas(std::string_view lista) {
+int Entradas(std::string_view lista) {
     int n = 1;
     for (char c : lista)
         n += c == '.';
@@ -35,11 +35,11 @@ std::string ListaVacia(int n) {
     return s;
 }
 
-bool fbolContiene(std::string_view lista, int n) {
-    return lista.find(fstrTresCifras(n)) != std::string_view::npos;
+bool EstaEnLista(std::string_view lista, int n) {
+    return lista.find(TresCifras(n)) != std::string_view::npos;
 }
 
-int fintValor(std::string_view entrada) {
+int ValorEntrada(std::string_view entrada) {
     if (entrada.empty() || entrada.size() > 4)
         return 0;
     int v = 0;

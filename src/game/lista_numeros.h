@@ -10,15 +10,15 @@
 namespace mirlavoz {
 
 // Format mask "000"; n is 0..999.
-std::string fstrTresCifras(int n);
+std::string TresCifras(int n);
 std::vector<std::string> PartirLista(std::string_view lista);
-int fintEntradas(std::string_view lista);
+int Entradas(std::string_view lista);
 // n entries of "000".
 std::string ListaVacia(int n);
 // A search for the three-digit form can only match a whole entry.
-bool fbolContiene(std::string_view lista, int n);
+bool EstaEnLista(std::string_view lista, int n);
 // Plain numeric conversion of an entry; 0 for anything that is not digits.
-int fintValor(std::string_view entrada);
+int ValorEntrada(std::string_view entrada);
 // Replaces every occurrence of sub in text.
 void ReemplazarTodo(std::string& texto, std::string_view sub, std::string_view por);
 

@@ -16,7 +16,7 @@ QString NombreDe(int n) { return QStringLiteral("Mirlavoz_Doblaje_1_%1.wav").arg
 Sonido::Sonido(Reproductor& reproductor, Bytes bytes)
     : mReproductor(reproductor), mBytes(std::move(bytes)) {}
 
-QString Sonido::fstrArchivoSonido(int n) {
+QString Sonido::RutaSonido(int n) {
     const QString carpeta = fstrCarpeta(Lugar::Cache);
     if (carpeta.isEmpty())
         return {};
@@ -34,9 +34,9 @@ void Sonido::ReproducirSonido(int pintSonido) {
     const QByteArray datos = mBytes ? mBytes(pintSonido) : QByteArray();
     if (datos.isEmpty() || !mCarpeta.Abrir())
         return;
-    if (!mbolLimpia) {
+    if (!mLimpia) {
         mCarpeta.BorrarRestos();
-        mbolLimpia = true;
+        mLimpia = true;
     }
     const QString nombre = NombreDe(pintSonido);
     if (!PrepararArchivo(pintSonido, nombre, datos))

@@ -28,7 +28,7 @@ public:
     void PararSonido();
 
     // Path of the extracted file of clip n ("Mirlavoz_Doblaje_1_07.wav"), empty when there is no work folder.
-    static QString fstrArchivoSonido(int n);
+    static QString RutaSonido(int n);
 
 private:
     // True when the file nombre holds exactly datos, writing it if needed.
@@ -37,7 +37,7 @@ private:
     Reproductor& mReproductor;
     Bytes mBytes;
     CarpetaTrabajo mCarpeta{Lugar::Cache};
-    bool mbolLimpia = false;  // leftovers of an interrupted write cleared
+    bool mLimpia = false;  // leftovers of an interrupted write cleared
     std::bitset<128> mAvisados;  // clips whose unwritable file was reported once
 };
 

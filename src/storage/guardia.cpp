@@ -31,14 +31,14 @@ bool Guardia::Tomar() {
     if (!mCarpeta->TomarCerrojo())
         return false;
     // We hold the lock: whatever stands at the names is a crashed game's.
-    mbolCerrojo = true;
+    mCerrojo = true;
     mCarpeta->Borrar(Aviso());
     mCarpeta->Borrar(Respuesta());
     return true;
 }
 
 void Guardia::Escuchar() {
-    if (!mbolCerrojo || mVigia)
+    if (!mCerrojo || mVigia)
         return;
     mVigia = new QFileSystemWatcher(QStringList{fstrBarra(mCarpeta->Ruta(), true)}, this);
     connect(mVigia, &QFileSystemWatcher::directoryChanged, this, [this] {

@@ -36,7 +36,7 @@ signals:
 
 private:
     std::unique_ptr<CarpetaTrabajo> mCarpeta;
-    bool mbolCerrojo = false;               // the lock is ours
+    bool mCerrojo = false;               // the lock is ours
     QFileSystemWatcher* mVigia = nullptr;  // the folder, for a later start's call
 };
 

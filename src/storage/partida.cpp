@@ -19,7 +19,7 @@ constexpr int kLineas = 2 * kNumDobladores;
 // cannot be one of ours and is not read in full.
 constexpr qint64 kMaxBytes = 64 * 1024;
 
-bool fbolListaValida(std::string_view lista, int entradas) {
+bool ListaValida(std::string_view lista, int entradas) {
     if (lista.size() != static_cast<size_t>(4 * entradas - 1))
         return false;
     for (int i = 0; i < entradas; ++i) {
@@ -29,7 +29,7 @@ bool fbolListaValida(std::string_view lista, int entradas) {
         for (char c : e)
             if (c < '0' || c > '9')
                 return false;
-        if (fintValor(e) > kNumPersonajes)
+        if (ValorEntrada(e) > kNumPersonajes)
             return false;
     }
     return true;
@@ -37,12 +37,12 @@ bool fbolListaValida(std::string_view lista, int entradas) {
 
 }  // namespace
 
-QString fstrArchivoPartida() {
+QString RutaPartida() {
     const QString carpeta = fstrCarpeta(Lugar::Datos);
     return carpeta.isEmpty() ? QString() : carpeta + kArchivoPartida;
 }
 
-QByteArray fbytPartida(const Juego& juego) {
+QByteArray BytesPartida(const Juego& juego) {
     QByteArray datos;
     for (int i = 1; i <= kNumDobladores; ++i) {
         datos += juego.Asignados(i).c_str();
@@ -53,7 +53,7 @@ QByteArray fbytPartida(const Juego& juego) {
     return datos;
 }
 
-bool fbolLeerPartida(const QByteArray& datos, Juego& juego) {
+bool LeerPartida(const QByteArray& datos, Juego& juego) {
     // A line ends at a CR; an LF right after it is skipped. Lines past the
     // 80th are never looked at.
     std::array<std::string, kLineas> lineas;
@@ -71,11 +71,11 @@ bool fbolLeerPartida(const QByteArray& datos, Juego& juego) {
     std::bitset<kNumPersonajes + 1> visto;
     for (int i = 1; i <= kNumDobladores; ++i) {
         const std::string& lista = lineas[static_cast<size_t>(2 * i - 2)];
-        if (!fbolListaValida(lista, juego.fintRespuestas(i)))
+        if (!ListaValida(lista, juego.NumeroCasillas(i)))
             return false;
         // One photo cannot stand in two slots.
         for (size_t e = 0; e < lista.size(); e += 4) {
-            const int k = fintValor(std::string_view(lista).substr(e, 3));
+            const int k = ValorEntrada(std::string_view(lista).substr(e, 3));
             if (k != 0 && visto.test(static_cast<size_t>(k)))
                 return false;
             visto.set(static_cast<size_t>(k));
@@ -103,7 +103,7 @@ PartidaGuardada::~PartidaGuardada() {
         mHilo.join();
 }
 
-bool PartidaGuardada::fbolEscribir(const QByteArray& datos) {
+bool PartidaGuardada::Grabar(const QByteArray& datos) {
     // The spare file written over and swapped with the saved game (a new
     // file renamed over it on Windows): the file on disk is always the whole
     // old game or the whole new one.
@@ -118,11 +118,11 @@ void PartidaGuardada::Avisar(const std::vector<bool>& resultados) {
     bool decir = false;
     for (const bool ok : resultados) {
         if (ok)
-            mbolFalloAvisado = false;
-        else if (!mbolFalloAvisado)
-            mbolFalloAvisado = decir = true;
+            mFalloAvisado = false;
+        else if (!mFalloAvisado)
+            mFalloAvisado = decir = true;
     }
-    mbolUltimaBien = resultados.back();
+    mUltimaBien = resultados.back();
     if (decir)
         mPreguntas.advertir(kMensajeNoGuardada);
 }
@@ -130,13 +130,13 @@ void PartidaGuardada::Avisar(const std::vector<bool>& resultados) {
 bool PartidaGuardada::GuardarPartida(const Juego& juego) {
     // Never before, nor beside, a save handed over earlier.
     EsperarGuardado();
-    const bool ok = fbolEscribir(fbytPartida(juego));
+    const bool ok = Grabar(BytesPartida(juego));
     Avisar({ok});
     return ok;
 }
 
 void PartidaGuardada::GuardarSinEsperar(const Juego& juego) {
-    QByteArray datos = fbytPartida(juego);
+    QByteArray datos = BytesPartida(juego);
     {
         std::lock_guard l(mMutex);
         mPendiente = std::move(datos);
@@ -156,7 +156,7 @@ void PartidaGuardada::Escritor() {
         mPendiente.reset();
         mEscribiendo = true;
         l.unlock();
-        const bool ok = fbolEscribir(datos);
+        const bool ok = Grabar(datos);
         l.lock();
         mEscribiendo = false;
         mResultados.push_back(ok);
@@ -182,7 +182,7 @@ bool PartidaGuardada::EsperarGuardado() {
         mCambio.wait(l, [this] { return !mPendiente && !mEscribiendo; });
     }
     TratarResultados();
-    return mbolUltimaBien;
+    return mUltimaBien;
 }
 
 bool PartidaGuardada::fbolCargarPartida(Juego& juego) {
@@ -199,7 +199,7 @@ bool PartidaGuardada::fbolCargarPartida(Juego& juego) {
     const CarpetaTrabajo::Lectura lectura = mCarpeta->Leer(kArchivoPartida, kMaxBytes, datos);
     if (lectura == CarpetaTrabajo::Lectura::NoHay)
         return false;
-    if (lectura == CarpetaTrabajo::Lectura::Leida && fbolLeerPartida(datos, juego))
+    if (lectura == CarpetaTrabajo::Lectura::Leida && LeerPartida(datos, juego))
         return true;
     mPreguntas.advertir(kMensajePartidaDanada);
     // Set aside rather than destroyed: the player may want it back. What we

@@ -31,16 +31,16 @@ inline constexpr char kArchivoDanado[] = "Mirlavoz_Doblaje_1.ini.dañada";
 
 // Path of the saved game in the data folder (made when missing); empty when
 // there is no folder.
-QString fstrArchivoPartida();
+QString RutaPartida();
 
 // The file's bytes for the current state.
-QByteArray fbytPartida(const Juego& juego);
+QByteArray BytesPartida(const Juego& juego);
 // Reads the file's bytes into the game. Succeeds only when the first 80 lines
 // are there, every slot list has its dubber's shape (exactly its number of
 // entries, each 000..102) and no character stands in two slots; otherwise the
 // game is left untouched. The completion flags are worked out afresh from
 // the slot lists: a stored flag is never believed.
-bool fbolLeerPartida(const QByteArray& datos, Juego& juego);
+bool LeerPartida(const QByteArray& datos, Juego& juego);
 
 class PartidaGuardada {
 public:
@@ -73,7 +73,7 @@ public:
     bool Reiniciar(Juego& juego);
 
 private:
-    bool fbolEscribir(const QByteArray& datos);
+    bool Grabar(const QByteArray& datos);
     void Escritor();
     // Takes the writer's outcomes and applies them.
     void TratarResultados();
@@ -85,8 +85,8 @@ private:
     // Used by the writer only while a save is handed over; this thread
     // waits for it before any other use.
     std::unique_ptr<CarpetaTrabajo> mCarpeta;
-    bool mbolFalloAvisado = false;
-    bool mbolUltimaBien = true;
+    bool mFalloAvisado = false;
+    bool mUltimaBien = true;
 
     std::mutex mMutex;
     std::condition_variable mCambio;

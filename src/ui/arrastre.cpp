@@ -12,7 +12,7 @@ QMimeData* CrearDatosPersonaje(int k) {
     return datos;
 }
 
-int fintPersonajeArrastrado(const QMimeData* datos) {
+int PersonajeArrastrado(const QMimeData* datos) {
     if (!datos || !datos->hasFormat(kMimePersonaje))
         return 0;
     const QByteArray texto = datos->data(kMimePersonaje);

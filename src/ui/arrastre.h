@@ -14,6 +14,6 @@ inline const QString kMimePersonaje = QStringLiteral("application/x-mirlavoz-per
 QMimeData* CrearDatosPersonaje(int k);
 // The displayed number a drag carries, or 0 for anything that is not one of
 // our character drags (another program, a file, text, a number out of range).
-int fintPersonajeArrastrado(const QMimeData* datos);
+int PersonajeArrastrado(const QMimeData* datos);
 
 }  // namespace mirlavoz

@@ -122,14 +122,14 @@ CasillaRespuesta::CasillaRespuesta(int indice, QWidget* padre) : QLabel(padre), 
 void CasillaRespuesta::dragEnterEvent(QDragEnterEvent* e) { dragMoveEvent(e); }
 
 void CasillaRespuesta::dragMoveEvent(QDragMoveEvent* e) {
-    if (fintPersonajeArrastrado(e->mimeData()))
+    if (PersonajeArrastrado(e->mimeData()))
         e->acceptProposedAction();
     else
         e->ignore();
 }
 
 void CasillaRespuesta::dropEvent(QDropEvent* e) {
-    const int k = fintPersonajeArrastrado(e->mimeData());
+    const int k = PersonajeArrastrado(e->mimeData());
     if (!k) {
         e->ignore();
         return;

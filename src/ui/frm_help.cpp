@@ -8,7 +8,7 @@
 
 namespace mirlavoz {
 
-QString fstrTextoAyuda() {
+QString TextoAyuda() {
     static const char* const kParrafos[] = {
         "- El objetivo del juego es enlazar cada uno de los personajes con sus respectivos dobladores en castellano.",
         "- En la parte superior están los dobladores y en la parte inferior los personajes.",
@@ -64,7 +64,7 @@ frmHelp::frmHelp(QWidget* padre)
     texto.setColor(QPalette::Base, QColor(0xE0, 0xE0, 0xE0));
     texto.setColor(QPalette::Text, Qt::black);
     txtHelp->setPalette(texto);
-    txtHelp->setPlainText(QString(fstrTextoAyuda()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    txtHelp->setPlainText(QString(TextoAyuda()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     txtHelp->setAccessibleName(QStringLiteral("Instrucciones del juego"));
 
     cmdCerrar = new QPushButton(QStringLiteral("Cerrar"), this);

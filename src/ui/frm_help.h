@@ -10,7 +10,7 @@ class QPushButton;
 namespace mirlavoz {
 
 // The rules, each paragraph after an empty first line, lines ended by CRLF.
-QString fstrTextoAyuda();
+QString TextoAyuda();
 
 class frmHelp : public QDialog {
     Q_OBJECT

@@ -205,7 +205,7 @@ void frmMain::Sonar(Sintonia sintonia) {
 
 void frmMain::PintarDoblador(int d) {
     mPanel->PintarPanel(d);
-    mPorcentaje->PonerTexto(QStringLiteral("Completado: %1%").arg(mJuego.fintPorcentaje()));
+    mPorcentaje->PonerTexto(QStringLiteral("Completado: %1%").arg(mJuego.Porcentaje()));
 }
 
 void frmMain::SoltarEn(int i, int k) {
@@ -236,7 +236,7 @@ void frmMain::QuitarEn(int i) {
 
 void frmMain::Mover(int direccion) {
     mSonido.PararSonido();
-    MostrarDoblador(fintVecino(mJuego.DobladorActual(), direccion), false);
+    MostrarDoblador(Vecino(mJuego.DobladorActual(), direccion), false);
 }
 
 void frmMain::Reiniciar() {

@@ -78,7 +78,7 @@ void PanelDoblador::MostrarPrimeraFoto() {
 }
 
 void PanelDoblador::PintarPanel(int d) {
-    const bool completo = mJuego.fbolDobladorCompleto(d);
+    const bool completo = mJuego.DobladorCompleto(d);
     mFondo->PonerRelleno(completo ? kVerdeClaro : kRojoClaro);
     const QString nombre = Nombre(mJuego.Doblador(d));
     mNombre->PonerTexto(QString::number(d) + QStringLiteral(".- ") + nombre.toUpper() +
@@ -104,7 +104,7 @@ void PanelDoblador::Nombrar(const QString& nombre, bool completo, int d) {
 }
 
 void PanelDoblador::PintarCasillas(int d) {
-    const int n = mJuego.fintRespuestas(d);
+    const int n = mJuego.NumeroCasillas(d);
     const auto entradas = PartirLista(mJuego.Asignados(d));
     const qreal dpr = devicePixelRatioF();
     if (dpr != mDprCasillas)
@@ -113,7 +113,7 @@ void PanelDoblador::PintarCasillas(int d) {
     for (int i = 0; i < kMaxRespuestas; ++i) {
         CasillaRespuesta* casilla = mCasillas[size_t(i)];
         casilla->setVisible(i < n);
-        const int k = i < n && size_t(i) < entradas.size() ? std::max(0, fintValor(entradas[size_t(i)])) : 0;
+        const int k = i < n && size_t(i) < entradas.size() ? std::max(0, ValorEntrada(entradas[size_t(i)])) : 0;
         // Each slot keeps its number in its name, and adds its character.
         mirlavoz::Nombrar(casilla, k ? QStringLiteral("Casilla %1: %2").arg(i + 1).arg(Nombre(mJuego.Personaje(k)))
                                      : QStringLiteral("Casilla %1 vacía").arg(i + 1));

@@ -61,8 +61,8 @@ int main(int argc, char** argv) {
 
     PartidaUnica unica(avisos);
     if (!unica.Empezar()) {
-        Decir("otra " + QByteArray::number(unica.fintSalida()));
-        return unica.fintSalida();
+        Decir("otra " + QByteArray::number(unica.Salida()));
+        return unica.Salida();
     }
     Decir("primera");
     QWidget ventana;

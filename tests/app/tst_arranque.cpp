@@ -29,8 +29,8 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
-    void fposColocar_data();
-    void fposColocar();
+    void posicionInicial_data();
+    void posicionInicial();
     void colocacion();
 
 private:
@@ -57,7 +57,7 @@ void TstArranque::cleanup() {
     mReproductor.reset();
 }
 
-void TstArranque::fposColocar_data() {
+void TstArranque::posicionInicial_data() {
     QTest::addColumn<QSize>("marco");
     QTest::addColumn<QRect>("zona");
     QTest::addColumn<QPoint>("donde");
@@ -70,11 +70,11 @@ void TstArranque::fposColocar_data() {
     QTest::newRow("justa") << QSize(640, 512) << QRect(0, 0, 640, 512) << QPoint(0, 0);
 }
 
-void TstArranque::fposColocar() {
+void TstArranque::posicionInicial() {
     QFETCH(QSize, marco);
     QFETCH(QRect, zona);
     QFETCH(QPoint, donde);
-    QCOMPARE(mirlavoz::fposColocar(marco, zona), donde);
+    QCOMPARE(mirlavoz::PosicionInicial(marco, zona), donde);
 }
 
 // At start the window, menu bar included, is wholly on the screen when it

@@ -74,7 +74,7 @@ void TstPartidaUnica::segundaPartidaTraeLaPrimera() {
     QFile f(carpeta() + "/Mirlavoz_Doblaje_1.ini");
     QVERIFY(f.open(QIODevice::ReadOnly));
     Juego juego;
-    QVERIFY(fbolLeerPartida(f.readAll(), juego));
+    QVERIFY(LeerPartida(f.readAll(), juego));
     QCOMPARE(test::Estado(juego), QString("2=057.000.000 3=000.000.000.058"));
     QVERIFY(!primera.Lineas().join('\n').contains("aviso"));
 }

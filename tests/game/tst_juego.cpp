@@ -36,7 +36,7 @@ void TstJuego::catalogoComoEscrito() {
         const auto entradas = PartirLista(kDobladoresEscritos[d - 1].solucion);
         QCOMPARE(int(entradas.size()), esperado);
         for (const auto& e : entradas)
-            QCOMPARE(fintValor(e), siguiente++);
+            QCOMPARE(ValorEntrada(e), siguiente++);
     }
     QCOMPARE(siguiente, kNumPersonajes + 1);
     QCOMPARE(std::strlen(kOrden), size_t(407));
@@ -58,12 +58,12 @@ void TstJuego::desordenConservaLasSoluciones() {
     QCOMPARE(juego.fintFoto(1), 76);  // first entry of the display order
 
     for (int d = 1; d <= kNumDobladores; ++d) {
-        QCOMPARE(juego.fintRespuestas(d), fintEntradas(kDobladoresEscritos[d - 1].solucion));
+        QCOMPARE(juego.NumeroCasillas(d), Entradas(kDobladoresEscritos[d - 1].solucion));
         for (const auto& e : PartirLista(juego.Solucion(d))) {
             QCOMPARE(e.size(), size_t(3));
-            QVERIFY2(vistos.insert(fintValor(e)).second, e.c_str());
+            QVERIFY2(vistos.insert(ValorEntrada(e)).second, e.c_str());
             // Displayed number k shows a photo that dubber d owned as written.
-            QVERIFY(fbolContiene(kDobladoresEscritos[d - 1].solucion, juego.fintFoto(fintValor(e))));
+            QVERIFY(EstaEnLista(kDobladoresEscritos[d - 1].solucion, juego.fintFoto(ValorEntrada(e))));
         }
     }
     QCOMPARE(int(vistos.size()), kNumPersonajes);
@@ -80,8 +80,8 @@ void TstJuego::listasNuevas() {
     juego.PonerCompletado(4, "S");
     juego.NuevasListas();
     QCOMPARE(juego.Asignados(4), std::string("000.000"));
-    QCOMPARE(juego.fintCompletados(), 0);
-    QCOMPARE(juego.fintPorcentaje(), 0);
+    QCOMPARE(juego.Completados(), 0);
+    QCOMPARE(juego.Porcentaje(), 0);
     QCOMPARE(juego.DobladorActual(), 1);
 }
 
@@ -114,7 +114,7 @@ void TstJuego::colocarYQuitar() {
     else
         juego.QuitarPersonaje(op[1].toInt(), op[2].toInt());
     QCOMPARE(mirlavoz::test::Estado(juego), despues);
-    QCOMPARE(juego.fintDueno(57), dueno57);
+    QCOMPARE(juego.Dueno(57), dueno57);
     QCOMPARE(juego.fbolAsignado(57), dueno57 != 0);
 }
 
@@ -143,19 +143,19 @@ void TstJuego::completado() {
     const auto solucion = PartirLista(juego.Solucion(doblador));
     for (int i = 0; i < orden.size(); ++i)
         if (orden[i] >= 0)
-            juego.Colocar(doblador, i, fintValor(solucion[size_t(orden[i])]));
+            juego.Colocar(doblador, i, ValorEntrada(solucion[size_t(orden[i])]));
     if (ajeno)
-        juego.Colocar(doblador, 0, fintValor(PartirLista(juego.Solucion(doblador + 1))[0]));
+        juego.Colocar(doblador, 0, ValorEntrada(PartirLista(juego.Solucion(doblador + 1))[0]));
     juego.PonerCompletado(doblador, "S");  // a stale flag is recomputed
     juego.ComprobarCompletado(doblador);
-    QCOMPARE(juego.fbolDobladorCompleto(doblador), completo);
+    QCOMPARE(juego.DobladorCompleto(doblador), completo);
     QCOMPARE(juego.Completado(doblador), std::string(completo ? "S" : ""));
 }
 
 // A character placed with a wrong dubber reports the state of its own dubber.
 void TstJuego::completadoSigueAlDobladorVerdadero() {
     Juego juego;
-    const int propio = fintValor(PartirLista(juego.Solucion(4))[0]);
+    const int propio = ValorEntrada(PartirLista(juego.Solucion(4))[0]);
     juego.Colocar(7, 0, propio);
     juego.ComprobarCompletado(7);
     QVERIFY(!juego.fbolCompletado(propio));
@@ -183,8 +183,8 @@ void TstJuego::porcentaje() {
     Juego juego;
     for (int d = 1; d <= completos; ++d)
         juego.PonerCompletado(d, "S");
-    QCOMPARE(juego.fintCompletados(), completos);
-    QCOMPARE(juego.fintPorcentaje(), porcentaje);
+    QCOMPARE(juego.Completados(), completos);
+    QCOMPARE(juego.Porcentaje(), porcentaje);
 }
 
 QTEST_APPLESS_MAIN(TstJuego)

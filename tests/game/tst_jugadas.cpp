@@ -38,7 +38,7 @@ QStringList Mostrados(const PreguntasGuion& p) {
 
 std::deque<bool> Respuestas(const QList<bool>& r) { return std::deque<bool>(r.cbegin(), r.cend()); }
 
-int Entrada(const std::string& lista, int i) { return fintValor(PartirLista(lista)[size_t(i)]); }
+int Entrada(const std::string& lista, int i) { return ValorEntrada(PartirLista(lista)[size_t(i)]); }
 }  // namespace
 
 class TstJugadas : public QObject {
@@ -170,7 +170,7 @@ void TstJugadas::vecino() {
     QFETCH(int, d);
     QFETCH(int, direccion);
     QFETCH(int, esperado);
-    QCOMPARE(fintVecino(d, direccion), esperado);
+    QCOMPARE(Vecino(d, direccion), esperado);
 }
 
 void TstJugadas::sintonias_data() {
@@ -196,7 +196,7 @@ void TstJugadas::sintonias() {
         juego.PonerAsignados(40, juego.Solucion(40));
     QCOMPARE(int(MostrarDoblador(juego, 40, sonido)), sintonia);
     QCOMPARE(juego.DobladorActual(), 40);
-    QCOMPARE(juego.fbolDobladorCompleto(40), completa);
+    QCOMPARE(juego.DobladorCompleto(40), completa);
 }
 
 // A whole game through the rules alone: each dubber filled from its solution,
@@ -210,21 +210,21 @@ void TstJugadas::partidaCompleta() {
         const int n = int(solucion.size());
         if (d < kNumDobladores) {
             // A character of the next dubber placed here first...
-            const int ajeno = fintValor(PartirLista(juego.Solucion(d + 1))[0]);
+            const int ajeno = ValorEntrada(PartirLista(juego.Solucion(d + 1))[0]);
             QVERIFY(Soltar(juego, 0, ajeno, preguntas));
             QCOMPARE(int(MostrarDoblador(juego, d, true)), 0);
         }
         for (int i = n - 1; i >= 0; --i) {
             preguntas.respuestas = {true};  // ...is replaced without trace
-            QVERIFY(Soltar(juego, i, fintValor(solucion[size_t(n - 1 - i)]), preguntas));
+            QVERIFY(Soltar(juego, i, ValorEntrada(solucion[size_t(n - 1 - i)]), preguntas));
             const Sintonia s = MostrarDoblador(juego, d, true);
             const Sintonia esperada =
                 i > 0 ? Sintonia::Ninguna : d == kNumDobladores ? Sintonia::Juego : Sintonia::Doblador;
             QCOMPARE(s, esperada);
         }
-        QCOMPARE(juego.fintCompletados(), d);
+        QCOMPARE(juego.Completados(), d);
     }
-    QCOMPARE(juego.fintPorcentaje(), 100);
+    QCOMPARE(juego.Porcentaje(), 100);
     for (int k = 1; k <= kNumPersonajes; ++k)
         QVERIFY(juego.fbolCompletado(k));
 }

@@ -80,9 +80,9 @@ void TstRecorrido::partidaLargaAlAzar() {
             int k = int(azar() % kNumPersonajes) + 1;
             if (azar() % 2) {
                 const std::vector<std::string> suyos = PartirLista(juego.Solucion(d));
-                k = fintValor(suyos[azar() % suyos.size()]);
+                k = ValorEntrada(suyos[azar() % suyos.size()]);
             }
-            int i = int(azar() % unsigned(juego.fintRespuestas(d)));
+            int i = int(azar() % unsigned(juego.NumeroCasillas(d)));
             if (azar() % 50 == 0)
                 (azar() % 2 ? k : i) = azar() % 2 ? kNumPersonajes + 1 : -1;
             if (k >= 1 && k <= kNumPersonajes && juego.fbolCompletado(k)) {
@@ -96,7 +96,7 @@ void TstRecorrido::partidaLargaAlAzar() {
                 ++cuenta["colocación sin cambios"];
             }
         } else if (tirada < 70) {
-            const int i = int(azar() % unsigned(juego.fintRespuestas(d)));
+            const int i = int(azar() % unsigned(juego.NumeroCasillas(d)));
             if (Quitar(juego, i, preguntas)) {
                 ++cuenta["retirada"];
                 MostrarDoblador(juego, d, false);
@@ -106,7 +106,7 @@ void TstRecorrido::partidaLargaAlAzar() {
             }
         } else if (tirada < 99) {
             ++cuenta["navegación"];
-            MostrarDoblador(juego, fintVecino(d, azar() % 2 ? 1 : -1), false);
+            MostrarDoblador(juego, Vecino(d, azar() % 2 ? 1 : -1), false);
         } else {
             ++cuenta["reinicio"];
             if (partida.Reiniciar(juego))
@@ -118,7 +118,7 @@ void TstRecorrido::partidaLargaAlAzar() {
         QVERIFY2(fallo.isEmpty(), qPrintable(QString("semilla %1, jugada %2: %3").arg(semilla).arg(jugada).arg(fallo)));
         if (!preguntas.advertencias.empty())
             QFAIL(qPrintable(QString("jugada %1: %2").arg(jugada).arg(preguntas.advertencias.front().c_str())));
-        cuenta["máximo de completos a la vez"] = std::max(cuenta["máximo de completos a la vez"], juego.fintCompletados());
+        cuenta["máximo de completos a la vez"] = std::max(cuenta["máximo de completos a la vez"], juego.Completados());
     }
     const long rssFin = RssKb();
     for (const auto& [que, veces] : cuenta)

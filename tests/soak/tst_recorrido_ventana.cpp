@@ -49,7 +49,7 @@ constexpr int kJugadas = 2000;
 constexpr unsigned kSemilla = 20250307;
 
 QByteArray Archivo() {
-    QFile f(fstrArchivoPartida());
+    QFile f(RutaPartida());
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(sin archivo)");
 }
 
@@ -108,7 +108,7 @@ void TstRecorridoVentana::initTestCase() {
 
 QString TstRecorridoVentana::FalloDeLaVentana(const frmMain& v, const Juego& j) {
     const int d = j.DobladorActual();
-    const bool completo = j.fbolDobladorCompleto(d);
+    const bool completo = j.DobladorCompleto(d);
     const QString nombre = QString::number(d) + ".- " + Nombre(j.Doblador(d)).toUpper() +
                            (completo ? ": Completado correctamente!" : "");
     if (v.lblNombre()->text() != nombre)
@@ -116,10 +116,10 @@ QString TstRecorridoVentana::FalloDeLaVentana(const frmMain& v, const Juego& j) 
     const QColor relleno = completo ? QColor(0xC0, 0xFF, 0xC0) : QColor(0xFF, 0xC0, 0xC0);
     if (v.shpDoblador()->grab().toImage().pixelColor(5, 5) != relleno)
         return "el panel no tiene el color del doblador";
-    if (v.lblPorcentaje()->text() != QString("Completado: %1%").arg(j.fintPorcentaje()))
+    if (v.lblPorcentaje()->text() != QString("Completado: %1%").arg(j.Porcentaje()))
         return "lblPorcentaje dice " + v.lblPorcentaje()->text();
 
-    const int n = j.fintRespuestas(d);
+    const int n = j.NumeroCasillas(d);
     const auto entradas = PartirLista(j.Asignados(d));
     for (int i = 0; i < kMaxRespuestas; ++i) {
         const CasillaRespuesta* casilla = v.imgRespuesta(i);
@@ -127,7 +127,7 @@ QString TstRecorridoVentana::FalloDeLaVentana(const frmMain& v, const Juego& j) 
             return QString("casilla %1 %2").arg(i).arg(i < n ? "oculta" : "visible");
         if (i >= n)
             continue;
-        const int k = fintValor(entradas[size_t(i)]);
+        const int k = ValorEntrada(entradas[size_t(i)]);
         const QString ayuda = k ? Nombre(j.Personaje(k)) : QString();
         if (casilla->toolTip() != ayuda)
             return QString("casilla %1 con la ayuda '%2' en vez de '%3'").arg(i).arg(casilla->toolTip(), ayuda);
@@ -191,7 +191,7 @@ void TstRecorridoVentana::partidaLargaPorLaVentana() {
             memoria << QString("%1: %2 kB").arg(jugada).arg(RssKb());
         const QString donde = QString("semilla %1, jugada %2: ").arg(semilla).arg(jugada);
         const int d = modelo.DobladorActual();
-        const int n = modelo.fintRespuestas(d);
+        const int n = modelo.NumeroCasillas(d);
         const QByteArray archivoAntes = Archivo();
         const int sonidosAntes = int(reproductor.registro.size());
         QStringList sonidos;  // what the playback service should hear, in order
@@ -228,7 +228,7 @@ void TstRecorridoVentana::partidaLargaPorLaVentana() {
             int k = int(azar() % kNumPersonajes) + 1;
             if (moneda()) {
                 const auto suyos = PartirLista(modelo.Solucion(d));
-                k = fintValor(suyos[azar() % suyos.size()]);
+                k = ValorEntrada(suyos[azar() % suyos.size()]);
             }
             const int fila = (k - 1) / 6 + 1;
             const int desde = std::max(1, fila - 3), hasta = std::min(14, fila);
@@ -253,14 +253,14 @@ void TstRecorridoVentana::partidaLargaPorLaVentana() {
                 for (const QString& tipo : arrastre->mimeData()->formats())
                     datos.setData(tipo, arrastre->mimeData()->data(tipo));
                 delete arrastre;
-                QCOMPARE(fintPersonajeArrastrado(&datos), k);
+                QCOMPARE(PersonajeArrastrado(&datos), k);
                 int i = int(azar() % unsigned(n));
                 if (azar() % 3) {
                     // Mostly a slot whose occupant is not one of the dubber's
                     // own, as a player closing in on the answer would.
                     for (int c = 0; c < n; ++c) {
-                        const int o = modelo.fintOcupante(d, c);
-                        if (!o || modelo.Solucion(d).find(fstrTresCifras(o)) == std::string::npos) {
+                        const int o = modelo.Ocupante(d, c);
+                        if (!o || modelo.Solucion(d).find(TresCifras(o)) == std::string::npos) {
                             i = c;
                             break;
                         }
@@ -325,7 +325,7 @@ void TstRecorridoVentana::partidaLargaPorLaVentana() {
             const int boton = int(moneda());
             v.cmdMover(boton)->click();
             sonidos << "stop";
-            MostrarDoblador(modelo, fintVecino(d, boton ? 1 : -1), false);
+            MostrarDoblador(modelo, Vecino(d, boton ? 1 : -1), false);
             ++cuenta["navegación"];
         } else if (tirada < 92) {
             // The bar by every road a player has: value, arrows, pages, ends, wheel.
@@ -391,7 +391,7 @@ void TstRecorridoVentana::partidaLargaPorLaVentana() {
                 modelo.NuevasListas();
                 MostrarDoblador(modelo, 1, false);
                 QVERIFY2(v.VScroll1()->value() == 1, qPrintable(donde + "el reinicio no vuelve a la primera fila"));
-                QVERIFY2(!QFile::exists(fstrArchivoPartida()), qPrintable(donde + "el reinicio deja el archivo"));
+                QVERIFY2(!QFile::exists(RutaPartida()), qPrintable(donde + "el reinicio deja el archivo"));
             }
             ++cuenta[si ? "reinicio" : "reinicio negado"];
         }
@@ -460,7 +460,7 @@ void TstRecorridoVentana::partidaLargaPorLaVentana() {
         if (reproductor.registro.size() > 1000)
             reproductor.registro.clear();  // only the last move's part is looked at
         reproductor.peticiones.clear();
-        cuenta["máximo de completos a la vez"] = std::max(cuenta["máximo de completos a la vez"], modelo.fintCompletados());
+        cuenta["máximo de completos a la vez"] = std::max(cuenta["máximo de completos a la vez"], modelo.Completados());
     }
     memoria << QString("fin (%1): %2 kB").arg(jugadas).arg(RssKb());
     for (const auto& [que, veces] : cuenta)

@@ -300,7 +300,7 @@ void TstReproductorPulse::otroReproductorComparteElDispositivo() {
     const qint64 inicio = mPulse->Cuantas();
     mSonido->ReproducirSonido(kLargo);
     QVERIFY(otro->Sonando());
-    QVERIFY(!otro->Reproducir(Sonido::fstrArchivoSonido(kLargo)));
+    QVERIFY(!otro->Reproducir(Sonido::RutaSonido(kLargo)));
     EsperarSonido(inicio);
     otro->Parar();
     QVERIFY(!mReproductor->Sonando());

@@ -150,7 +150,7 @@ void TstSonido::nombreDelArchivo_data() {
 void TstSonido::nombreDelArchivo() {
     QFETCH(int, clip);
     QFETCH(QString, nombre);
-    QCOMPARE(Sonido::fstrArchivoSonido(clip), carpeta() + nombre);
+    QCOMPARE(Sonido::RutaSonido(clip), carpeta() + nombre);
 }
 
 void TstSonido::primeraPulsacionExtraeYReproduce() {
@@ -256,7 +256,7 @@ void TstSonido::archivoAjenoSeReemplaza() {
     const QByteArray clip = QFile::encodeName(archivo(7));
     const QByteArray roto = QFile::encodeName(mCache->path() + "/no-existe");
     std::unique_ptr<ComoNadie> nadie;
-    QCOMPARE(Sonido::fstrArchivoSonido(7), archivo(7));
+    QCOMPARE(Sonido::RutaSonido(7), archivo(7));
     if (test::EsEspecial(forma))
         QVERIFY(test::Plantar(forma, clip, QFile::encodeName(victima), roto));
     else if (forma == "ajeno") {
@@ -297,7 +297,7 @@ void TstSonido::archivoAjenoSeReemplaza() {
 // Past a file-size limit the clip cannot be written: silence and one
 // warning, never SIGXFSZ, whose default action would end the game.
 void TstSonido::limiteDeTamanoSilencio() {
-    QCOMPARE(Sonido::fstrArchivoSonido(7), archivo(7));
+    QCOMPARE(Sonido::RutaSonido(7), archivo(7));
     rlimit limite {};
     QCOMPARE(::getrlimit(RLIMIT_FSIZE, &limite), 0);
     limite.rlim_cur = 1000;  // the clip is larger; cleanup() lifts it again
@@ -397,7 +397,7 @@ void TstSonido::clipInexistenteNoSuena() {
 void TstSonido::sinCarpetaNoSuenaNiFalla() {
     Escribir(mCache->path() + "/base", "x");
     qputenv("XDG_CACHE_HOME", QFile::encodeName(mCache->path() + "/base/sub"));
-    QCOMPARE(Sonido::fstrArchivoSonido(7), QString());
+    QCOMPARE(Sonido::RutaSonido(7), QString());
     ReproductorFalso reproductor;
     Sonido sonido(reproductor, BytesDe);
     for (int i = 0; i < 3; ++i)
@@ -422,7 +422,7 @@ void TstSonido::sinEscrituraSilencioYUnAviso_data() {
 void TstSonido::sinEscrituraSilencioYUnAviso() {
     QFETCH(QString, caso);
     QFETCH(bool, suena);
-    QCOMPARE(Sonido::fstrArchivoSonido(7), archivo(7));  // makes the folder
+    QCOMPARE(Sonido::RutaSonido(7), archivo(7));  // makes the folder
     if (caso == "carpeta") {
         QVERIFY(QDir().mkpath(archivo(7) + "/dentro"));
     } else {

@@ -153,7 +153,7 @@ void TstPartida::carpeta() {
     QCOMPARE(fstrCarpeta(), clips);
     QCOMPARE(fstrCarpeta(Lugar::Cache), clips);
     QCOMPARE(fstrCarpeta(Lugar::Datos), carpetaEsperada());
-    QCOMPARE(fstrArchivoPartida(), carpetaEsperada() + "Mirlavoz_Doblaje_1.ini");
+    QCOMPARE(RutaPartida(), carpetaEsperada() + "Mirlavoz_Doblaje_1.ini");
     for (const QString& c : {clips, carpetaEsperada()}) {
         struct stat st {};
         QCOMPARE(::lstat(QFile::encodeName(c).constData(), &st), 0);
@@ -196,7 +196,7 @@ void TstPartida::carpetaInsegura() {
         qputenv("XDG_DATA_HOME", QFile::encodeName(base + "/base/sub"));
     }
     QCOMPARE(fstrCarpeta(Lugar::Datos), QString());
-    QCOMPARE(fstrArchivoPartida(), QString());
+    QCOMPARE(RutaPartida(), QString());
 
     PreguntasGuion preguntas;
     PartidaGuardada partida(preguntas);
@@ -216,7 +216,7 @@ void TstPartida::bytesTrasUnaJugada() {
     PreguntasGuion preguntas;
     PartidaGuardada partida(preguntas);
     Juego juego;
-    QCOMPARE(fbytPartida(juego), ArchivoNuevo());
+    QCOMPARE(BytesPartida(juego), ArchivoNuevo());
     juego.Colocar(2, 1, 57);
     juego.PonerAsignados(4, juego.Solucion(4));
     juego.ComprobarCompletado(4);
@@ -300,14 +300,14 @@ void TstPartida::leer() {
     Juego juego;
     juego.PonerAsignados(7, "000.012");  // whatever the game held before
     juego.PonerCompletado(9, "S");
-    const QByteArray antes = fbytPartida(juego);
-    QCOMPARE(fbolLeerPartida(datos, juego), valido);
+    const QByteArray antes = BytesPartida(juego);
+    QCOMPARE(LeerPartida(datos, juego), valido);
     if (!valido) {
-        QCOMPARE(fbytPartida(juego), antes);
+        QCOMPARE(BytesPartida(juego), antes);
         return;
     }
     QCOMPARE(mirlavoz::test::Estado(juego), estado);
-    QCOMPARE(juego.fintCompletados(), completos);
+    QCOMPARE(juego.Completados(), completos);
 }
 
 void TstPartida::cargarDelDisco_data() {
@@ -337,14 +337,14 @@ void TstPartida::cargarDelDisco() {
     QFETCH(QByteArray, datos);
     QFETCH(QString, estado);
     QVERIFY(!fstrCarpeta(Lugar::Datos).isEmpty());
-    const QByteArray ruta = QFile::encodeName(fstrArchivoPartida());
+    const QByteArray ruta = QFile::encodeName(RutaPartida());
     const QString apartado = carpetaEsperada() + QString::fromUtf8(kArchivoDanado);
     const QByteArray fifo = QFile::encodeName(mCache->path() + "/fifo");
     Escribir(apartado, "una partida dañada de antes");
     if (forma == "archivo")
-        Escribir(fstrArchivoPartida(), datos);
+        Escribir(RutaPartida(), datos);
     else if (forma == "carpeta")
-        QVERIFY(QDir().mkpath(fstrArchivoPartida()));
+        QVERIFY(QDir().mkpath(RutaPartida()));
     else if (forma == "fifo")
         QCOMPARE(::mkfifo(ruta.constData(), 0600), 0);
     else
@@ -380,17 +380,17 @@ void TstPartida::cargarDelDisco() {
 // neither counts nor keeps its characters from being dragged.
 void TstPartida::banderaGuardadaNoCuenta() {
     fstrCarpeta(Lugar::Datos);
-    Escribir(fstrArchivoPartida(), ConLinea(ConLinea(ArchivoNuevo(), 3, "000.057.000"), 4, "S"));
+    Escribir(RutaPartida(), ConLinea(ConLinea(ArchivoNuevo(), 3, "000.057.000"), 4, "S"));
     PreguntasGuion preguntas;
     PartidaGuardada partida(preguntas);
     Juego juego;
     QVERIFY(partida.fbolNuevaPartida(juego));
     QCOMPARE(mirlavoz::test::Estado(juego), QString("2=000.057.000"));
     QCOMPARE(juego.Completado(2), std::string());
-    QCOMPARE(juego.fintPorcentaje(), 0);
+    QCOMPARE(juego.Porcentaje(), 0);
     QVERIFY(!juego.fbolCompletado(57));
     QVERIFY(preguntas.mensajes.empty());
-    QVERIFY(QFile::exists(fstrArchivoPartida()));
+    QVERIFY(QFile::exists(RutaPartida()));
 }
 
 void TstPartida::falloAlGuardarSeAvisaUnaVez() {
@@ -425,7 +425,7 @@ void TstPartida::carpetaBorradaEnPartida() {
     QVERIFY(QDir(carpetaEsperada()).removeRecursively());
     juego.Colocar(3, 0, 58);
     QVERIFY(partida.GuardarPartida(juego));
-    QCOMPARE(Leer(fstrArchivoPartida()), fbytPartida(juego));
+    QCOMPARE(Leer(RutaPartida()), BytesPartida(juego));
     QCOMPARE(Lstat(carpetaEsperada()).st_mode & 07777, mode_t(0700));
     QVERIFY(preguntas.mensajes.empty());
 }
@@ -452,7 +452,7 @@ void TstPartida::reiniciar() {
     QCOMPARE(preguntas.mensajes.size(), size_t(1));
     QCOMPARE(preguntas.mensajes[0].tipo, 'n');  // No is the default
     QCOMPARE(preguntas.mensajes[0].texto, std::string("¿Estás seguro de que quieres reiniciar la partida?"));
-    QCOMPARE(QFile::exists(fstrArchivoPartida()), !respuesta);
+    QCOMPARE(QFile::exists(RutaPartida()), !respuesta);
     QCOMPARE(QFile::exists(carpetaEsperada() + kRepuesto), false);  // nor the game before it
     QCOMPARE(mirlavoz::test::Estado(juego), respuesta ? QString() : QString("2=057.000.000"));
 }
@@ -492,7 +492,7 @@ void TstPartida::muerteAMitadDeGuardar() {
     }
     // Nothing but the saved game and its spare is left behind once a game
     // has started.
-    QVERIFY(QFile::exists(fstrArchivoPartida()));
+    QVERIFY(QFile::exists(RutaPartida()));
     QCOMPARE(Sobrantes(carpetaEsperada()), QStringList());
 }
 
@@ -502,7 +502,7 @@ void TstPartida::muerteAMitadDeGuardar() {
 void TstPartida::restosDeUnGuardadoInterrumpido() {
     fstrCarpeta(Lugar::Datos);
     const QByteArray jugado = ConLinea(ArchivoNuevo(), 3, "000.057.000");
-    Escribir(fstrArchivoPartida(), jugado);
+    Escribir(RutaPartida(), jugado);
     Escribir(carpetaEsperada() + ".Mirlavoz_Doblaje_1.ini.Xq3bZ9~mirlavoz", ArchivoNuevo());
     const QStringList suyos = {"Mirlavoz_Doblaje_1.ini.Xq3bZ9", "Mirlavoz_Doblaje_1.ini.backup",
                                "Mirlavoz_Doblaje_1.ini.bak", "Mirlavoz_Doblaje_1.ini.copia1",
@@ -553,8 +553,8 @@ void TstPartida::repuesto() {
         QVERIFY(QDir().mkpath(repuesto + "/dentro"));
     else if (forma == "partida-enlazada") {
         // The player keeps a hard link to the saved game: theirs stays as it was.
-        Escribir(fstrArchivoPartida(), ArchivoNuevo());
-        QCOMPARE(::link(QFile::encodeName(fstrArchivoPartida()).constData(), QFile::encodeName(copia).constData()), 0);
+        Escribir(RutaPartida(), ArchivoNuevo());
+        QCOMPARE(::link(QFile::encodeName(RutaPartida()).constData(), QFile::encodeName(copia).constData()), 0);
     }
 
     PreguntasGuion preguntas;
@@ -563,13 +563,13 @@ void TstPartida::repuesto() {
     for (int vez = 1; vez <= 4; ++vez) {
         juego.Colocar(2, vez % 3, 56 + vez);
         QVERIFY2(partida.GuardarPartida(juego), qPrintable(QString("guardado %1").arg(vez)));
-        QCOMPARE(Leer(fstrArchivoPartida()), fbytPartida(juego));
+        QCOMPARE(Leer(RutaPartida()), BytesPartida(juego));
     }
     QVERIFY(preguntas.mensajes.empty());
     QCOMPARE(Leer(victima), QByteArray("de otro"));
     if (forma == "partida-enlazada")
         QCOMPARE(Leer(copia), ArchivoNuevo());
-    const struct stat st = Lstat(fstrArchivoPartida());
+    const struct stat st = Lstat(RutaPartida());
     QVERIFY(S_ISREG(st.st_mode));
     QCOMPARE(st.st_mode & 0777, mode_t(0600));
     QCOMPARE(st.st_nlink, nlink_t(1));
@@ -657,7 +657,7 @@ void TstPartida::averias() {
             QVERIFY(QDir().mkpath(carpeta));
             Juego juego;
             mirlavoz::test::PonerEstado(juego, "2=057.000.000");
-            Escribir(archivo, fbytPartida(juego));
+            Escribir(archivo, BytesPartida(juego));
             const bool carpetaSuya = preparar != "carpeta-ajena";
             const bool archivoSuyo = carpetaSuya && preparar != "archivo-ilegible";
             QVERIFY(ajustar(archivo, archivoSuyo ? nadie : 0, preparar == "archivo-0400" ? 0400 : 0600));
@@ -691,7 +691,7 @@ void TstPartida::averias() {
         QFile f(archivo);
         QVERIFY(f.open(QIODevice::ReadOnly));
         Juego juego;
-        QVERIFY(fbolLeerPartida(f.readAll(), juego));
+        QVERIFY(LeerPartida(f.readAll(), juego));
         QCOMPARE(mirlavoz::test::Estado(juego), enDisco);
         // A failed save leaves no temporary file behind.
         QCOMPARE(Sobrantes(carpeta), QStringList());
@@ -776,7 +776,7 @@ void TstPartida::carpetaHostil() {
         QVERIFY(partida.GuardarPartida(juego));
         juego.Colocar(2, 2, 59);
         QVERIFY(partida.GuardarPartida(juego));
-        esperado = fbytPartida(juego);
+        esperado = BytesPartida(juego);
     } else if (nombre == "clip") {
         // What the clip store does: use the file if it is ours and right,
         // else write it afresh.
@@ -895,15 +895,15 @@ void TstPartida::migracion() {
         Juego j;
         mirlavoz::test::PonerEstado(j, antigua == "-" ? "" : antigua);
         // As the first release wrote it, stale flag and all.
-        bytesAntiguos = antigua == "-" ? ArchivoNuevo().chopped(4) : ConLinea(fbytPartida(j), 80, "S");
+        bytesAntiguos = antigua == "-" ? ArchivoNuevo().chopped(4) : ConLinea(BytesPartida(j), 80, "S");
         Escribir(vieja, bytesAntiguos);
     }
     QByteArray bytesNuevos;
     if (!nueva.isEmpty()) {
         Juego j;
         mirlavoz::test::PonerEstado(j, nueva);
-        bytesNuevos = fbytPartida(j);
-        Escribir(fstrArchivoPartida(), bytesNuevos);
+        bytesNuevos = BytesPartida(j);
+        Escribir(RutaPartida(), bytesNuevos);
     }
 
     PreguntasGuion preguntas;
@@ -913,16 +913,16 @@ void TstPartida::migracion() {
     QCOMPARE(mirlavoz::test::Estado(juego), estado);
     if (antigua == "enlace") {
         QCOMPARE(Leer(victima), QByteArray("otra cosa"));
-        QVERIFY(!QFileInfo::exists(fstrArchivoPartida()));
+        QVERIFY(!QFileInfo::exists(RutaPartida()));
     } else if (!nueva.isEmpty()) {
-        QCOMPARE(Leer(fstrArchivoPartida()), bytesNuevos);
+        QCOMPARE(Leer(RutaPartida()), bytesNuevos);
         QCOMPARE(Leer(vieja), bytesAntiguos);  // left where it was
     } else if (antigua == "-") {
         QVERIFY(!QFileInfo::exists(vieja));
         QCOMPARE(Leer(carpetaEsperada() + QString::fromUtf8(kArchivoDanado)), bytesAntiguos);
     } else if (!antigua.isEmpty()) {
         QVERIFY(!QFileInfo::exists(vieja));
-        QCOMPARE(Leer(fstrArchivoPartida()), bytesAntiguos);
+        QCOMPARE(Leer(RutaPartida()), bytesAntiguos);
     }
     QCOMPARE(preguntas.mensajes.size(), size_t(antigua == "-" ? 1 : 0));
     // A second start finds the same.
@@ -959,7 +959,7 @@ void TstPartida::guardarSinEsperar() {
             juego.Colocar(2, 0, 57);
             partida.GuardarSinEsperar(juego);
         }
-        QCOMPARE(Leer(fstrArchivoPartida()), fbytPartida(juego));
+        QCOMPARE(Leer(RutaPartida()), BytesPartida(juego));
         QVERIFY(preguntas.mensajes.empty());
         return;
     }
@@ -970,7 +970,7 @@ void TstPartida::guardarSinEsperar() {
             partida.GuardarSinEsperar(juego);
         }
         QVERIFY(partida.EsperarGuardado());
-        QCOMPARE(Leer(fstrArchivoPartida()), fbytPartida(juego));
+        QCOMPARE(Leer(RutaPartida()), BytesPartida(juego));
         QVERIFY(preguntas.mensajes.empty());
     } else if (caso == "fallo") {
         const QString buena = datos();
@@ -998,7 +998,7 @@ void TstPartida::guardarSinEsperar() {
         partida.GuardarSinEsperar(juego);
         QVERIFY(partida.Reiniciar(juego));
         QVERIFY(partida.EsperarGuardado());
-        QVERIFY(!QFile::exists(fstrArchivoPartida()));
+        QVERIFY(!QFile::exists(RutaPartida()));
         QCOMPARE(mirlavoz::test::Estado(juego), QString());
     }
 }

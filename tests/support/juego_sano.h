@@ -40,29 +40,29 @@ inline QString Fallo(const Juego& juego) {
     int completos = 0;
     for (int d = 1; d <= kNumDobladores; ++d) {
         const std::string& lista = juego.Asignados(d);
-        const int n = juego.fintRespuestas(d);
-        if (lista.size() != size_t(4 * n - 1) || fintEntradas(lista) != n)
+        const int n = juego.NumeroCasillas(d);
+        if (lista.size() != size_t(4 * n - 1) || Entradas(lista) != n)
             return QString("doblador %1 con forma ajena: %2").arg(d).arg(lista.c_str());
         for (const std::string& e : PartirLista(lista)) {
-            if (e.size() != 3 || fstrTresCifras(fintValor(e)) != e || fintValor(e) > kNumPersonajes)
+            if (e.size() != 3 || TresCifras(ValorEntrada(e)) != e || ValorEntrada(e) > kNumPersonajes)
                 return QString("entrada mala en el doblador %1: %2").arg(d).arg(lista.c_str());
-            if (fintValor(e) && ++veces[fintValor(e)] > 1)
+            if (ValorEntrada(e) && ++veces[ValorEntrada(e)] > 1)
                 return QString("el personaje %1 está dos veces").arg(e.c_str());
         }
         const bool resuelto = Ordenada(lista) == Ordenada(juego.Solucion(d));
         completos += resuelto;
         // Moves keep every flag true, not only the shown dubber's.
-        if (juego.fbolDobladorCompleto(d) != resuelto)
+        if (juego.DobladorCompleto(d) != resuelto)
             return QString("bandera del doblador %1 desfasada").arg(d);
     }
     Juego comprobado = juego;
     for (int d = 1; d <= kNumDobladores; ++d)
         comprobado.ComprobarCompletado(d);
-    if (comprobado.fintCompletados() != completos)
-        return QString("%1 completos, la prueba cuenta %2").arg(completos).arg(comprobado.fintCompletados());
+    if (comprobado.Completados() != completos)
+        return QString("%1 completos, la prueba cuenta %2").arg(completos).arg(comprobado.Completados());
     const int porcentaje = int(completos * 100.0 / kNumDobladores + 0.5);
-    if (juego.fintPorcentaje() != porcentaje)
-        return QString("porcentaje %1, esperado %2").arg(juego.fintPorcentaje()).arg(porcentaje);
+    if (juego.Porcentaje() != porcentaje)
+        return QString("porcentaje %1, esperado %2").arg(juego.Porcentaje()).arg(porcentaje);
     return {};
 }
 
@@ -71,7 +71,7 @@ inline QString FalloAlCargar(const Juego& juego) {
     PreguntasGuion sinPreguntas;
     PartidaGuardada partida(sinPreguntas);
     Juego cargado;
-    const bool hay = QFile::exists(fstrArchivoPartida());
+    const bool hay = QFile::exists(RutaPartida());
     if (partida.fbolNuevaPartida(cargado) != hay || !sinPreguntas.mensajes.empty())
         return "la partida guardada no se carga";
     for (int d = 1; d <= kNumDobladores; ++d)

@@ -45,11 +45,11 @@ using test::Soltar;
 
 namespace {
 
-int Entrada(const std::string& lista, int i) { return fintValor(PartirLista(lista)[size_t(i)]); }
+int Entrada(const std::string& lista, int i) { return ValorEntrada(PartirLista(lista)[size_t(i)]); }
 int Primero(const Juego& j, int d) { return Entrada(j.Solucion(d), 0); }
 
 QByteArray LineaGuardada(int linea) {
-    QFile f(fstrArchivoPartida());
+    QFile f(RutaPartida());
     if (!f.open(QIODevice::ReadOnly))
         return "(sin archivo)";
     return f.readAll().split('\n').value(linea - 1).chopped(1);
@@ -274,7 +274,7 @@ void TstVentana::marcosYArrastre() {
     QCOMPARE(marca(ajeno)->pixmap().toImage(), recursos::MarcaUsado().toImage());
 
     QCOMPARE(SoltarEn(0, segundo, {QMessageBox::Yes}).size(), 1);  // replaces the stranger
-    QVERIFY(j.fbolDobladorCompleto(4));
+    QVERIFY(j.DobladorCompleto(4));
     QCOMPARE(marca(propio)->pixmap().toImage(), recursos::MarcaHecho().toImage());
     QVERIFY(!marca(propio)->ArrastreAutomatico);
     QVERIFY(!marca(ajeno)->isVisible());
@@ -447,7 +447,7 @@ void TstVentana::soltarAjenoSeIgnora() {
     mime.setData(tipo, datos);
     QVERIFY(!Soltar(v.imgRespuesta(0), mime));
     QCOMPARE(v.juego().Asignados(1), std::string("000.000.000.000"));
-    QVERIFY(!QFile::exists(fstrArchivoPartida()));
+    QVERIFY(!QFile::exists(RutaPartida()));
 
     // A rejected entry never reaches the move and the drop, so check those on
     // their own: another program's data is fetched afresh each time it is
@@ -470,7 +470,7 @@ void TstVentana::soltarAjenoSeIgnora() {
     QCoreApplication::sendPostedEvents();
     QCOMPARE(v.juego().Asignados(1), std::string("000.000.000.000"));
     QVERIFY(v.EsperarGuardado());
-    QVERIFY(!QFile::exists(fstrArchivoPartida()));
+    QVERIFY(!QFile::exists(RutaPartida()));
 }
 
 void TstVentana::dobleClicQuita_data() {
@@ -514,7 +514,7 @@ void TstVentana::navegarDaLaVuelta() {
     QCOMPARE(v.juego().DobladorActual(), 2);
     // Navigation neither saves nor redraws the grid's frames.
     QVERIFY(v.EsperarGuardado());
-    QVERIFY(!QFile::exists(fstrArchivoPartida()));
+    QVERIFY(!QFile::exists(RutaPartida()));
 }
 
 // The drop that completes a dubber plays 41; the one that completes the game 42.
@@ -582,8 +582,8 @@ void TstVentana::instrucciones() {
     }
     QVERIFY(modal);
     QVERIFY(!QApplication::activeModalWidget());
-    QCOMPARE(texto, QString(fstrTextoAyuda()).replace("\r\n", "\n"));
-    const QString ayuda = fstrTextoAyuda();
+    QCOMPARE(texto, QString(TextoAyuda()).replace("\r\n", "\n"));
+    const QString ayuda = TextoAyuda();
     QVERIFY(ayuda.startsWith("\r\n- El objetivo del juego es enlazar"));
     QVERIFY(ayuda.endsWith("desde el menú.\r\n"));
     QCOMPARE(ayuda.count("\r\n\r\n"), 9);
@@ -595,7 +595,7 @@ void TstVentana::arranque_data() {
     QTest::addColumn<QString>("mensaje");
     Juego j;
     j.PonerAsignados(1, "057.000.000.000");
-    const QByteArray bueno = fbytPartida(j);
+    const QByteArray bueno = BytesPartida(j);
     QTest::newRow("sin partida") << QByteArray() << false << "";
     QTest::newRow("con partida") << bueno << true << "";
     QTest::newRow("partida danada") << bueno.left(100) << false
@@ -607,7 +607,7 @@ void TstVentana::arranque() {
     QFETCH(bool, restaurada);
     QFETCH(QString, mensaje);
     if (!archivo.isEmpty()) {
-        QFile f(fstrArchivoPartida());
+        QFile f(RutaPartida());
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(archivo);
     }
@@ -620,7 +620,7 @@ void TstVentana::arranque() {
         QCOMPARE(contestador.vistas[0].icono, QMessageBox::Warning);
         // The window is not shown yet: the box is centred on the screen.
         QVERIFY(Centrada(contestador.vistas[0].marco, v.screen()->availableGeometry()));
-        QVERIFY(!QFile::exists(fstrArchivoPartida()));
+        QVERIFY(!QFile::exists(RutaPartida()));
     }
     QCOMPARE(v.juego().DobladorActual(), 1);
     QCOMPARE(v.imgRespuesta(0)->pixmap().isNull(), !restaurada);
@@ -646,7 +646,7 @@ void TstVentana::reiniciar() {
     QCOMPARE(contestador.vistas[0].porDefecto, QMessageBox::No);
     const bool si = respuesta == QMessageBox::Yes;
     QVERIFY(v.EsperarGuardado());
-    QCOMPARE(QFile::exists(fstrArchivoPartida()), !si);
+    QCOMPARE(QFile::exists(RutaPartida()), !si);
     QCOMPARE(v.juego().Asignados(1), std::string(si ? "000.000.000.000" : "057.000.000.000"));
     QCOMPARE(v.VScroll1()->value(), si ? 1 : 9);
     QCOMPARE(v.juego().DobladorActual(), si ? 1 : 2);
@@ -742,7 +742,7 @@ void TstVentana::textosEnteros() {
         for (int n = 0; n <= kNumDobladores; ++n) {
             GuardarCompletos(n);
             v.fbolNuevaPartida();
-            QCOMPARE(v.lblPorcentaje()->text(), QString("Completado: %1%").arg(v.juego().fintPorcentaje()));
+            QCOMPARE(v.lblPorcentaje()->text(), QString("Completado: %1%").arg(v.juego().Porcentaje()));
             vistos << v.lblPorcentaje()->text();
             const QString r = Recorte(v.lblPorcentaje(), cliente, cabecera);
             QVERIFY2(r.isEmpty(), qPrintable(r));
@@ -778,7 +778,7 @@ void TstVentana::textosEnteros() {
     } else {
         int vistas = 0;
         for (int d = 1; d <= kNumDobladores; ++d) {
-            for (int i = 0; i < v.juego().fintRespuestas(d); ++i) {
+            for (int i = 0; i < v.juego().NumeroCasillas(d); ++i) {
                 const QLabel* ayuda = Ayuda(v.imgRespuesta(i));
                 QVERIFY(ayuda);
                 QCOMPARE(ayuda->text(), QString::fromStdString(v.juego().Personaje(Entrada(v.juego().Asignados(d), i))));
