@@ -6,28 +6,21 @@
 // folder's lock without answering anyone, as a hung game would.
 
 #include <QApplication>
-#include <QSocketNotifier>
 #include <QWidget>
 
-#include <cstdio>
 #include <string>
 
-#include <unistd.h>
-
-#include "estado.h"
 #include "guardia.h"
 #include "juego.h"
 #include "jugadas.h"
+#include "ordenes_prueba.h"
 #include "partida.h"
 #include "partida_unica.h"
 
 using namespace mirlavoz;
+using test::Decir;
 
 namespace {
-void Decir(const QByteArray& linea) {
-    std::printf("%s\n", linea.constData());
-    std::fflush(stdout);
-}
 
 class AvisosImpresos : public Preguntas {
 public:
@@ -43,19 +36,13 @@ public:
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     AvisosImpresos avisos;
-    QByteArray entrada;
-    QSocketNotifier lector(STDIN_FILENO, QSocketNotifier::Read);
 
     if (argc > 1 && QByteArray(argv[1]) == "--solo-cerrojo") {
         Guardia guardia;
         if (!guardia.Tomar())
             return 2;
         Decir("cerrojo");
-        QObject::connect(&lector, &QSocketNotifier::activated, [&] {
-            char b[256];
-            if (::read(STDIN_FILENO, b, sizeof b) <= 0)
-                app.quit();
-        });
+        const auto lector = test::AtenderOrdenes({});
         return app.exec();
     }
 
@@ -73,24 +60,6 @@ int main(int argc, char** argv) {
     PartidaGuardada partida(avisos);
     Juego juego;
     partida.fbolNuevaPartida(juego);
-    QObject::connect(&lector, &QSocketNotifier::activated, [&] {
-        char b[256];
-        const ssize_t n = ::read(STDIN_FILENO, b, sizeof b);
-        if (n <= 0) {
-            app.quit();
-            return;
-        }
-        entrada.append(b, n);
-        for (qsizetype fin; (fin = entrada.indexOf('\n')) >= 0;) {
-            const QByteArray orden = entrada.left(fin);
-            entrada.remove(0, fin + 1);
-            if (orden.startsWith("jugar ")) {
-                test::PonerEstado(juego, QString::fromLatin1(orden.mid(6)));
-                Decir("guardado " + QByteArray::number(partida.GuardarPartida(juego)));
-            } else if (orden == "fin") {
-                app.quit();
-            }
-        }
-    });
+    const auto lector = test::AtenderOrdenes(partida, juego);
     return app.exec();
 }

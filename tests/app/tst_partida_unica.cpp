@@ -4,15 +4,11 @@
 // message. The lock and the call themselves are tested in tests/storage.
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
 
-#include "estado.h"
-#include "juego.h"
-#include "partida.h"
 #include "procesos.h"
 
 using namespace mirlavoz;
@@ -67,15 +63,7 @@ void TstPartidaUnica::segundaPartidaTraeLaPrimera() {
     QCOMPARE(Huella(carpeta()), antes);
     QCOMPARE(Huella(mDir->path() + "/cache/Mirlavoz"), cacheAntes);
 
-    primera.Decir("jugar 3=000.000.000.058");
-    QVERIFY(primera.Esperar("guardado 1"));
-    primera.Decir("fin");
-    QVERIFY(primera.Terminar());
-    QFile f(carpeta() + "/Mirlavoz_Doblaje_1.ini");
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    Juego juego;
-    QVERIFY(LeerPartida(f.readAll(), juego));
-    QCOMPARE(test::Estado(juego), QString("2=057.000.000 3=000.000.000.058"));
+    QCOMPARE(test::JugarYTerminar(primera, carpeta()), QString("2=057.000.000 3=000.000.000.058"));
     QVERIFY(!primera.Lineas().join('\n').contains("aviso"));
 }
 

@@ -7,26 +7,15 @@
 // "fin" ends, and so does the end of stdin.
 
 #include <QCoreApplication>
-#include <QSocketNotifier>
 
-#include <cstdio>
-
-#include <unistd.h>
-
-#include "estado.h"
 #include "guardia.h"
 #include "juego.h"
+#include "ordenes_prueba.h"
 #include "partida.h"
 #include "preguntas_guion.h"
 
 using namespace mirlavoz;
-
-namespace {
-void Decir(const char* linea) {
-    std::printf("%s\n", linea);
-    std::fflush(stdout);
-}
-}  // namespace
+using test::Decir;
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -46,26 +35,6 @@ int main(int argc, char** argv) {
     test::PreguntasGuion preguntas;
     PartidaGuardada partida(preguntas);
     Juego juego;
-    QByteArray entrada;
-    QSocketNotifier lector(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&lector, &QSocketNotifier::activated, [&] {
-        char b[256];
-        const ssize_t n = ::read(STDIN_FILENO, b, sizeof b);
-        if (n <= 0) {
-            app.quit();
-            return;
-        }
-        entrada.append(b, n);
-        for (qsizetype fin; (fin = entrada.indexOf('\n')) >= 0;) {
-            const QByteArray orden = entrada.left(fin);
-            entrada.remove(0, fin + 1);
-            if (orden.startsWith("jugar ")) {
-                test::PonerEstado(juego, QString::fromLatin1(orden.mid(6)));
-                Decir(partida.GuardarPartida(juego) ? "guardado 1" : "guardado 0");
-            } else if (orden == "fin") {
-                app.quit();
-            }
-        }
-    });
+    const auto lector = test::AtenderOrdenes(partida, juego);
     return app.exec();
 }

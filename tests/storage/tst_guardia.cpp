@@ -9,9 +9,6 @@
 
 #include <csignal>
 
-#include "estado.h"
-#include "juego.h"
-#include "partida.h"
 #include "procesos.h"
 
 using namespace mirlavoz;
@@ -67,15 +64,7 @@ void TstGuardia::llamadaContestada() {
         QCOMPARE(Huella(carpeta()), antes);
     }
 
-    primera.Decir("jugar 3=000.000.000.058");
-    QVERIFY(primera.Esperar("guardado 1"));
-    primera.Decir("fin");
-    QVERIFY(primera.Terminar());
-    QFile f(carpeta() + "/Mirlavoz_Doblaje_1.ini");
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    Juego juego;
-    QVERIFY(LeerPartida(f.readAll(), juego));
-    QCOMPARE(test::Estado(juego), QString("2=057.000.000 3=000.000.000.058"));
+    QCOMPARE(test::JugarYTerminar(primera, carpeta()), QString("2=057.000.000 3=000.000.000.058"));
 }
 
 void TstGuardia::primeraQueNoContesta_data() {

@@ -13,6 +13,10 @@
 
 #include <sys/stat.h>
 
+#include "estado.h"
+#include "juego.h"
+#include "partida.h"
+
 namespace mirlavoz::test {
 
 // A child process whose stdout is read line by line.
@@ -90,6 +94,22 @@ inline bool PrepararEntorno(const QString& base, QProcessEnvironment& env) {
     env.insert("XDG_RUNTIME_DIR", base + "/run");
     return QDir().mkpath(base + "/run") &&
            QFile::setPermissions(base + "/run", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// The stand-in that holds the game plays "3=000.000.000.058" and ends; then
+// the state its saved file holds, or what went wrong.
+inline QString JugarYTerminar(Hijo& primera, const QString& carpeta) {
+    primera.Decir("jugar 3=000.000.000.058");
+    if (!primera.Esperar("guardado 1"))
+        return QStringLiteral("no guardó");
+    primera.Decir("fin");
+    if (!primera.Terminar())
+        return QStringLiteral("no terminó");
+    QFile f(carpeta + "/" + kArchivoPartida);
+    Juego juego;
+    if (!f.open(QIODevice::ReadOnly) || !LeerPartida(f.readAll(), juego))
+        return QStringLiteral("partida ilegible");
+    return Estado(juego);
 }
 
 }  // namespace mirlavoz::test
