@@ -5,6 +5,7 @@
 // per fault found; an empty list means the bytes are fine.
 
 #include <QByteArray>
+#include <QList>
 #include <QRgb>
 #include <QStringList>
 
@@ -39,8 +40,9 @@ QStringList Png(const QByteArray& datos, int lado);
 // a word of another character's name.
 QStringList Pistas(const QByteArray& tabla);
 
-// The words a dubber's clip speaks: those of its characters' lines.
-int PalabrasDelDoblador(const QByteArray& tabla, int doblador);
+// The words each dubber's clip speaks (those of its characters' lines),
+// indexed by dubber number 1..40.
+QList<int> PalabrasPorDoblador(const QByteArray& tabla);
 
 // A clip of `segundos` that speaks `palabras` words, at most 165 a minute.
 QStringList Ritmo(int palabras, double segundos);

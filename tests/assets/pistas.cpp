@@ -190,12 +190,12 @@ QStringList Pistas(const QByteArray& tabla) {
     return p;
 }
 
-int PalabrasDelDoblador(const QByteArray& tabla, int doblador) {
+QList<int> PalabrasPorDoblador(const QByteArray& tabla) {
     QStringList nada;
     QList<Personaje> cat = Catalogo();
-    int palabras = 0;
+    QList<int> palabras(kNumDobladores + 1, 0);
     for (const Pista& x : Leer(tabla, cat, nada))
-        if (cat[x.foto - 1].doblador == doblador) palabras += int(x.frase.size());
+        palabras[cat[x.foto - 1].doblador] += int(x.frase.size());
     return palabras;
 }
 

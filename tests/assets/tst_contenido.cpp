@@ -178,10 +178,10 @@ void TstContenido::pistas() {
     const QByteArray tabla = Tabla();
     QVERIFY2(!tabla.isEmpty(), "no se puede leer la tabla de pistas");
     QStringList faltas = comprobar::Pistas(tabla);
+    const QList<int> palabras = comprobar::PalabrasPorDoblador(tabla);
     for (int d = 1; d <= kNumDobladores; ++d) {
         const QString nombre = QStringLiteral("clips/%1.wav").arg(d + 100);
-        for (const QString& f : comprobar::Ritmo(comprobar::PalabrasDelDoblador(tabla, d),
-                                                 comprobar::Duracion(Leer(QStringLiteral(":/mirlavoz/") + nombre))))
+        for (const QString& f : comprobar::Ritmo(palabras[d], comprobar::Duracion(Leer(QStringLiteral(":/mirlavoz/") + nombre))))
             faltas << nombre + QStringLiteral(": ") + f;
     }
     for (const QString& f : faltas) qWarning().noquote() << f;
