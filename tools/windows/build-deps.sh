@@ -6,6 +6,8 @@
 #
 #   JOBS=8 tools/windows/build-deps.sh
 set -eu
+# dpkg-query's and the compilers' output is read here.
+export LC_ALL=C
 
 here=$(cd "$(dirname "$0")" && pwd)
 toolchain="$here/mingw-w64.cmake"
@@ -41,9 +43,13 @@ qt_opciones="-DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON
  -DFEATURE_jpeg=ON -DFEATURE_gif=ON -DFEATURE_ico=ON
  -DFEATURE_testlib=ON -DFEATURE_tabletevent=OFF"
 
-# The folder is named after the exact versions, and after the options too, so
-# that a build with other options never passes for this one.
-opciones=$(printf %s "$qt_opciones" | sha256sum | cut -c1-8)
+# How the libraries are made reproducible (below). A change here is a new
+# recipe, and a new cache folder beside the old one.
+receta="reproducible-2: file-prefix-map, no PE time stamps, SOURCE_DATE_EPOCH from debian/changelog"
+
+# The folder is named after the exact versions, and after the options and the
+# recipe too, so that a build made otherwise never passes for this one.
+opciones=$(printf '%s\n%s' "$qt_opciones" "$receta" | sha256sum | cut -c1-8)
 key=$(echo "qt-${qt_ver}_sdl2-${sdl_ver}_${opciones}" | tr ':/' '__')
 cache="${XDG_CACHE_HOME:-$HOME/.cache}/mirlavoz-windows"
 dest="$cache/$key"
@@ -100,10 +106,22 @@ for p in $(grep -Ei '^cve-' sdl2/debian/patches/series 2>/dev/null || true); do
     patch -d sdl2 -p1 -s <"sdl2/debian/patches/$p" >&2
 done
 
+# Reproducible: the sources and build trees (under the builder's home) are
+# named /usr/src/mirlavoz-windows in what the compiler writes, the linker
+# writes no PE time stamp, and rcc takes each library's release date for the
+# times of the files it embeds.
+mapa="-ffile-prefix-map=$work=/usr/src/mirlavoz-windows"
+sin_fecha="-Wl,--no-insert-timestamp"
+fecha_de() { dpkg-parsechangelog -l "$1/debian/changelog" -STimestamp; }
+enlace="-DCMAKE_SHARED_LINKER_FLAGS=$sin_fecha -DCMAKE_MODULE_LINKER_FLAGS=$sin_fecha -DCMAKE_EXE_LINKER_FLAGS=$sin_fecha"
+
 say "Configuring qtbase $qt_ver for Windows (about 40 s)"
+SOURCE_DATE_EPOCH=$(fecha_de qtbase)
+export SOURCE_DATE_EPOCH
 nice cmake -G Ninja -S qtbase -B "$work/qt-build" \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DCMAKE_C_FLAGS="$mapa" -DCMAKE_CXX_FLAGS="$mapa" $enlace \
     -DCMAKE_INSTALL_PREFIX="$dest/qt" $qt_opciones \
     >"$work/qt-configure.log" 2>&1 || { tail -40 "$work/qt-configure.log" >&2; exit 1; }
 say "Building qtbase with $jobs jobs (about 6 minutes on 15 cores, 25 on 2); log: $work/qt-build.log"
@@ -114,8 +132,10 @@ cmake --install "$work/qt-build" >"$work/qt-install.log" 2>&1 ||
     { tail -20 "$work/qt-install.log" >&2; exit 1; }
 
 say "Configuring and building SDL2 $sdl_ver for Windows (about 1 minute)"
+SOURCE_DATE_EPOCH=$(fecha_de sdl2)
 nice cmake -G Ninja -S sdl2 -B "$work/sdl2-build" \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_C_FLAGS="$mapa" $enlace \
     -DCMAKE_INSTALL_PREFIX="$dest/sdl2" -DCMAKE_BUILD_TYPE=Release \
     -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF \
     >"$work/sdl2-configure.log" 2>&1 || { tail -40 "$work/sdl2-configure.log" >&2; exit 1; }
@@ -124,18 +144,23 @@ nice cmake --build "$work/sdl2-build" -j "$jobs" >"$work/sdl2-build.log" 2>&1 ||
 cmake --install "$work/sdl2-build" >"$work/sdl2-install.log" 2>&1 ||
     { tail -20 "$work/sdl2-install.log" >&2; exit 1; }
 
-# Licence texts shipped beside the game: Qt's own (LGPL-3.0, with the GPL-3.0
-# it builds on) and those of the libraries bundled in its tree; SDL2's zlib.
-mkdir -p "$dest/licencias/Qt" "$dest/licencias/SDL2"
-cp qtbase/LICENSES/*.txt "$dest/licencias/Qt/"
-cp sdl2/LICENSE.txt "$dest/licencias/SDL2/LICENSE.txt"
-{
-    echo "Qt: qtbase from Debian's source package $qt_src, without Debian's"
-    echo "own patches but with its security fixes:"
-    grep -Ei '^cve-' qtbase/debian/patches/series | sed 's/^/  /'
-    echo "SDL2: Debian's source package $sdl_src, without Debian's patches."
-    echo "Both from https://deb.debian.org/debian (apt-get source $qt_src $sdl_src)."
-} >"$dest/licencias/FUENTES.txt"
+# What the licences shipped with the game are made from (tools/windows/
+# licencias.sh): the exact sources, the configure summary naming the libraries
+# bundled into Qt, the options, and every licence and attribution file of
+# both trees, with Debian's copyright files.
+f="$dest/fuentes"
+mkdir -p "$f"
+printf '%s\n' "$qt_src" >"$f/qt.version"
+printf '%s\n' "$sdl_src" >"$f/sdl2.version"
+grep -Ei '^cve-' qtbase/debian/patches/series >"$f/qt.parches" || true
+printf '%s\n' $qt_opciones >"$f/qt.opciones"
+cp "$work/qt-build/config.summary" "$f/qt.config.summary"
+for arbol in qtbase sdl2; do
+    find "$arbol" \( -path "$arbol/debian/*" -a ! -path "$arbol/debian/copyright" \) -prune -o -type f \
+        \( -iname '*licen[cs]e*' -o -iname '*copying*' -o -iname '*copyright*' -o -iname 'notice*' \
+        -o -iname 'readme*' -o -iname 'authors*' -o -name qt_attribution.json -o -path '*/LICENSES/*' \) -print |
+        while read -r a; do mkdir -p "$f/$(dirname "$a")" && cp "$a" "$f/$a"; done
+done
 
 touch "$dest/.completo"
 cd "$cache"
