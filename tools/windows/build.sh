@@ -3,6 +3,10 @@
 # folder, its .zip and an NSIS installer, all in build-windows/.
 #   JOBS=8 sh tools/windows/build.sh
 set -eu
+# Every tool whose output is read here speaks C: objdump's labels, sort's
+# order and zip's names must not depend on the builder's language. Times in
+# the zip are written in UTC.
+export LC_ALL=C TZ=UTC
 
 raiz=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$raiz"
@@ -18,6 +22,17 @@ sh tools/setup-debian tools/windows-packages
 deps=$(JOBS="$jobs" sh tools/windows/build-deps.sh) || exit 1
 
 version=$(sed -n 's/^project(MirlavozDoblaje VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+# Reproducible: every time in the package is the last commit's, and no path
+# of this machine gets into the program.
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+    SOURCE_DATE_EPOCH=$(git -C "$raiz" log -1 --format=%ct 2>/dev/null) ||
+        SOURCE_DATE_EPOCH=$(date -d "$(sed -n 's/^set(MIRLAVOZ_FECHA_VERSION "\([0-9-]*\)").*/\1/p' CMakeLists.txt)" +%s)
+fi
+commit=$(git -C "$raiz" rev-parse HEAD 2>/dev/null || echo "$version")
+# Where the game's own source is published; named in licencias/FUENTES.txt
+# and as the help link of "Agregar o quitar programas".
+fuente_juego="https://git.mirlavoz.example/mirlavoz-doblaje"
+mapas="-ffile-prefix-map=$raiz=/usr/src/mirlavoz-doblaje -ffile-prefix-map=$deps=/usr/src/mirlavoz-windows"
 say "Building the game $version for Windows in build-windows/cmake"
 # A build tree configured against other Qt and SDL2 builds (another version,
 # another cache folder) keeps their paths in its cache: start it afresh.
@@ -31,14 +46,33 @@ cmake -G Ninja -S . -B "$salida/cmake" \
     -DMIRLAVOZ_WINDOWS_DEPS="$deps" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$raiz/tests/windows/wine-prueba" \
+    -DCMAKE_CXX_FLAGS="$mapas" -DCMAKE_C_FLAGS="$mapas" \
+    -DCMAKE_EXE_LINKER_FLAGS=-Wl,--no-insert-timestamp \
+    -DCMAKE_SHARED_LINKER_FLAGS=-Wl,--no-insert-timestamp \
     -DCMAKE_BUILD_TYPE=Release >"$salida/cmake/configure.log" 2>&1 ||
     { tail -40 "$salida/cmake/configure.log" >&2; exit 1; }
-nice cmake --build "$salida/cmake" -j "$jobs" --target mirlavoz-doblaje
+# rcc stores a time for each file it embeds: one fixed time, whatever the
+# files' own (a checkout's, a configure's) or the commit's, so that a tree
+# built before the last commit gives the same program as a fresh one.
+env -u SOURCE_DATE_EPOCH QT_RCC_SOURCE_DATE_OVERRIDE=1 \
+    nice cmake --build "$salida/cmake" -j "$jobs" --target mirlavoz-doblaje
+
+# Nothing to do when the program and everything packed beside it are those
+# of the last run.
+nombre="mirlavoz-doblaje-$version"
+huella=$(cat "$salida/cmake/mirlavoz-doblaje.exe" "$deps/.completo" tools/windows/*.sh tools/windows/*.py \
+    tools/windows/*.nsi tools/windows/*.txt README.md LICENSE | sha256sum | cut -c1-64)
+huella="$huella $deps $SOURCE_DATE_EPOCH $commit"
+if [ -f "$salida/$nombre-setup.exe" ] && [ -f "$salida/$nombre-windows-x64.zip" ] &&
+    [ "$(cat "$salida/.huella" 2>/dev/null)" = "$huella" ]; then
+    say "Up to date: build-windows/$nombre-windows-x64.zip and $nombre-setup.exe"
+    exit 0
+fi
+rm -f "$salida/.huella"
 
 # The portable folder: the program, the DLLs it imports (and they import),
 # the Qt plugins it loads, and the licences. Qt's Spanish texts are built
 # into the program.
-nombre="mirlavoz-doblaje-$version"
 carpeta="$salida/$nombre"
 say "Assembling build-windows/$nombre"
 rm -rf "$carpeta"
@@ -78,15 +112,28 @@ while [ -n "$pendientes" ]; do
     done
     pendientes="$siguiente"
 done
-find "$carpeta" \( -name '*.exe' -o -name '*.dll' \) -exec x86_64-w64-mingw32-strip --strip-unneeded {} +
+# strip writes a new PE time stamp: the commit's.
+find "$carpeta" \( -name '*.exe' -o -name '*.dll' \) -exec env SOURCE_DATE_EPOCH="$SOURCE_DATE_EPOCH" \
+    x86_64-w64-mingw32-strip --strip-unneeded {} +
 
+# Nothing ships that imports a DLL the folder lacks.
+say "Checking every import of every program and DLL in the folder"
+sh tools/windows/comprobar-dlls.sh "$carpeta"
+
+# Text files as Windows editors expect them (CRLF), and the README under a
+# name Windows opens.
 cp LICENSE "$carpeta/LICENSE.txt"
-cp -r "$deps"/licencias/. "$carpeta/licencias/"
-cp README.md "$carpeta/README.md"
+cp README.md "$carpeta/LEEME.txt"
+python3 tools/windows/licencias.py "$deps" "$carpeta" "$version" "$commit" "$fuente_juego"
+find "$carpeta" -name '*.txt' -exec sed -i 's/\r*$/\r/' {} +
+# The same modes and times whoever builds it, and entries in one order.
+find "$carpeta" -type d -exec chmod 755 {} +
+find "$carpeta" -type f -exec chmod 644 {} +
+find "$carpeta" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 
 say "Zipping build-windows/$nombre-windows-x64.zip"
 rm -f "$salida/$nombre-windows-x64.zip"
-(cd "$salida" && zip -q -r -9 "$nombre-windows-x64.zip" "$nombre")
+(cd "$salida" && find "$nombre" -type f | sort | zip -q -X -D -9 "$nombre-windows-x64.zip" -@)
 
 # The installer copies and removes exactly the files of the portable folder.
 say "Making the installer build-windows/$nombre-setup.exe"
@@ -107,10 +154,14 @@ done
 (cd "$carpeta" && find . -mindepth 1 -type d | sort -r) | while read -r d; do
     printf 'RMDir "$INSTDIR\\%s"\n' "$(printf %s "${d#./}" | tr / '\\')" >>"$lista.borrar"
 done
-tamano=$(du -sk "$carpeta" | cut -f1)
+# In bytes rather than blocks, which differ from one file system to another.
+tamano=$(find "$carpeta" -type f -printf '%s\n' | awk '{ s += $1 } END { printf "%d", (s + 1023) / 1024 }')
 makensis -V2 -NOCD -DVERSION="$version" -DORIGEN="$carpeta" -DARCHIVOS="$lista" \
     -DSALIDA="$salida/$nombre-setup.exe" -DTAMANO_KB="$tamano" \
-    -DICONO="$raiz/assets/icon/mirlavoz.ico" tools/windows/instalador.nsi >&2
+    -DICONO="$salida/cmake/src/app/windows/mirlavoz.ico" -DAYUDA="$fuente_juego" \
+    -DWEB="$(sed -n 's/^MIRLAVOZ_WEB_AUTOR:STRING=//p' "$salida/cmake/CMakeCache.txt")" \
+    tools/windows/instalador.nsi >&2
+echo "$huella" >"$salida/.huella"
 
 fin=$(date +%s)
 say "Done in $((fin - inicio)) s:"
