@@ -8,8 +8,11 @@
 #include <QLockFile>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QThread>
 
 #include "carpeta_comun.h"
+
+#include <windows.h>
 
 namespace mirlavoz {
 
@@ -94,8 +97,41 @@ bool CarpetaTrabajo::Borrar(const QString& nombre) {
     return QFile::remove(ruta) || (!info.exists() && !info.isSymLink());
 }
 
+// Windows refuses to rename a file that another program holds open (an
+// editor, a backup or virus scanner, a reader not done with it yet). Such
+// holds are mostly brief: the rename is tried again for about a second.
+// After that the bytes are set aside as a copy, so that they are kept
+// whatever becomes of the held file; it is removed when it can be, and
+// otherwise the next save replaces it. What stood at a goes only when its
+// replacement is there: in the rename itself, or once the copy is written.
 bool CarpetaTrabajo::Renombrar(const QString& de, const QString& a) {
-    return Borrar(a) && QFile::rename(d->ruta + de, d->ruta + a);
+    constexpr int kIntentos = 20;
+    constexpr int kPausaMs = 50;
+    const QString origen = d->ruta + de;
+    const QString destino = d->ruta + a;
+    const QString nativoDe = QDir::toNativeSeparators(origen);
+    const QString nativoA = QDir::toNativeSeparators(destino);
+    for (int intento = 0; intento < kIntentos; ++intento) {
+        if (intento > 0)
+            QThread::msleep(kPausaMs);
+        if (!EsNuestro(QFileInfo(origen)))
+            return false;
+        // Replaces a file or a link at a, never a link's target.
+        if (MoveFileExW(reinterpret_cast<const wchar_t*>(nativoDe.utf16()),
+                        reinterpret_cast<const wchar_t*>(nativoA.utf16()), MOVEFILE_REPLACE_EXISTING))
+            return true;
+        const QFileInfo info(destino);
+        if (info.isDir() && !info.isSymLink() && !info.isJunction())
+            Borrar(a);
+    }
+    QFile f(origen);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray datos = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return false;
+    f.close();
+    return Escribir(a, datos, false) && QFile::remove(origen);
 }
 
 bool CarpetaTrabajo::Traer(CarpetaTrabajo& otra, const QString& nombre) {
