@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: all setup configure build run test test-asan fuzz install package bench content windows test-windows bench-windows clean
+.PHONY: all setup configure build run test test-asan fuzz install package bench content windows test-windows reproducible-windows bench-windows clean
 
 all: build
 
@@ -80,6 +80,10 @@ windows:
 # Not part of `make test`: the first build of Qt takes about 10 minutes.
 test-windows: windows
 	JOBS=$(WINDOWS_JOBS) sh tests/windows/run.sh
+
+# Two fresh clones at different paths must build the same zip and installer.
+reproducible-windows:
+	JOBS=$(WINDOWS_JOBS) sh tests/windows/reproducible.sh
 
 # Start-up and press-to-sound of the installed game under Wine.
 bench-windows: windows

@@ -73,6 +73,10 @@ nuevo_prefijo() {
         wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${f%%=*}" /d "${f#*=}" /f \
             >/dev/null 2>&1 || return 1
     done
+    # Smoothed text, as Windows draws it (ClearType): Wine's default draws
+    # unsmoothed, and small capitals lose strokes ("nstrucciones").
+    wine reg add 'HKCU\Control Panel\Desktop' /v FontSmoothing /d 2 /f >/dev/null 2>&1 || return 1
+    wine reg add 'HKCU\Control Panel\Desktop' /v FontSmoothingType /t REG_DWORD /d 2 /f >/dev/null 2>&1 || return 1
 }
 
 # ruta_windows VARIABLE: the Unix path of a Windows environment folder.

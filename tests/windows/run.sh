@@ -7,6 +7,8 @@ set -u
 # cache of whoever runs the tests.
 deps=$(sh "$(dirname "$0")/../../tools/windows/build-deps.sh" 2>/dev/null) || exit 1
 [ -f "$deps/.completo" ] || { echo "run make windows first" >&2; exit 1; }
+# The builder's own paths, which nothing shipped may name.
+casa_real=$HOME
 . "$(dirname "$0")/comun.sh"
 cd "$raiz"
 
@@ -30,6 +32,47 @@ comprobar() {  # NAME COMMAND...: one check, counted
 }
 
 iniciar_xvfb || exit 1
+
+# ---- The package, as built ------------------------------------------------
+# The import check, under a Spanish locale of our own (objdump then says
+# "Nombre DLL:"): it passes on the folder and fails on a copy lacking a DLL.
+mkdir -p "$tmp/locale"
+localedef -i es_ES -f UTF-8 "$tmp/locale/es_ES.UTF-8" 2>/dev/null
+en_espanol() { env LOCPATH="$tmp/locale" LANG=es_ES.UTF-8 LC_ALL= "$@"; }
+comprobar "the locale speaks Spanish" sh -c \
+    "LOCPATH='$tmp/locale' LANG=es_ES.UTF-8 x86_64-w64-mingw32-objdump -p '$carpeta/Qt6Core.dll' | grep -q 'Nombre DLL:'"
+comprobar "import check passes on the package (es_ES)" en_espanol sh tools/windows/comprobar-dlls.sh "$carpeta"
+for falta in Qt6Core.dll Qt6Widgets.dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll SDL2.dll \
+    platforms/qwindows.dll; do
+    rm -rf "$tmp/incompleta" && cp -r "$carpeta" "$tmp/incompleta" && rm "$tmp/incompleta/$falta"
+    comprobar "import check fails without $falta (es_ES)" \
+        sh -c "! LOCPATH='$tmp/locale' LANG=es_ES.UTF-8 sh tools/windows/comprobar-dlls.sh '$tmp/incompleta' 2>/dev/null"
+done
+rm -rf "$tmp/incompleta"
+
+# No path of the machine that built it, in any file shipped.
+sin_rutas() {
+    for f in $(cd "$carpeta" && find . -type f); do
+        for ruta in "$raiz" "$casa_real" "$deps"; do
+            if strings -a "$carpeta/$f" | grep -qF "$ruta"; then echo "$f names $ruta" >&2; return 1; fi
+        done
+    done
+}
+comprobar "no builder path in the package" sin_rutas
+# Text files with CRLF line ends only; the README as LEEME.txt.
+solo_crlf() {
+    for f in $(cd "$carpeta" && find . -name '*.txt'); do
+        python3 -c 'import sys; d = open(sys.argv[1], "rb").read(); sys.exit(d.count(b"\n") == 0 or d.count(b"\n") != d.count(b"\r\n"))' \
+            "$carpeta/$f" || { echo "$f: not CRLF" >&2; return 1; }
+    done
+}
+comprobar "text files have CRLF line ends" solo_crlf
+comprobar "the README ships as LEEME.txt" test -s "$carpeta/LEEME.txt"
+python3 tests/windows/paquete.py "$carpeta" "$deps" "$version" | while read -r linea; do echo "$linea"; done >"$tmp/paquete.log"
+cat "$tmp/paquete.log"
+bien=$((bien + $(grep -c '^ok ' "$tmp/paquete.log")))
+mal=$((mal + $(grep -c '^FALLO ' "$tmp/paquete.log")))
+[ -s "$tmp/paquete.log" ] || comprobar "package checks ran" false
 
 # ---- The test executables, under Wine on the offscreen platform ----------
 echo "[windows] Cross-building the tests"
@@ -87,6 +130,14 @@ registro() { wine reg query "$clave" /v "$1" 2>/dev/null | tr -d '\r' | grep -F 
 comprobar "Add or remove programs: name" registro DisplayName "Mirlavoz Doblaje"
 comprobar "Add or remove programs: uninstaller" registro UninstallString 'uninstall.exe" /CurrentUser'
 comprobar "Add or remove programs: icon" registro DisplayIcon 'mirlavoz-doblaje.exe",0'
+comprobar "Add or remove programs: about link" registro URLInfoAbout "https://mirlavoz.example/"
+comprobar "Add or remove programs: help link" registro HelpLink "https://git.mirlavoz.example/mirlavoz-doblaje"
+
+# An install of the other kind is refused while this one stands: no second
+# entry, no second folder.
+wine "$instalador" /S /AllUsers
+comprobar "all-users install over a per-user one is refused" test $? -eq 2
+comprobar "refused install leaves Program Files alone" test ! -e "$(ruta_windows ProgramW6432)/Mirlavoz Doblaje"
 
 # The game's window, and the origin of its client area (515 x 542 logical
 # pixels under the menu bar), whatever frame Wine draws around it.
@@ -165,6 +216,10 @@ comprobar "first press after start-up heard whole" \
     awk -v o="$2" -v c="$3" -v d="$1" 'BEGIN { exit !(d >= 0 && o >= c - 20 && o <= c + 100) }'
 cp "$tmp/monitor.raw" "$salida/wine-monitor.raw"
 import -window root "$salida/wine-escuchar.png" 2>/dev/null
+# Installing over the running game asks to close it first; silently, it stops.
+wine "$instalador" /S
+comprobar "install over the running game stops" test $? -eq 3
+comprobar "the running game's files are left as they were" mismos_archivos
 cp "$partida" "$tmp/partida-final.ini"
 comprobar "game closes again" cerrar
 

@@ -1,0 +1,27 @@
+#!/bin/sh
+# Screenshots of the installer as a player sees it, under Wine in a private
+# Xvfb (after `make windows`): build-windows/instalador-1-modo.png (the first
+# page), -2-carpeta.png, -3-fin.png (the finish page). Needs xvfb, xdotool and
+# imagemagick (tools/windows-packages).
+set -u
+. "$(dirname "$0")/../../tests/windows/comun.sh"
+version=$(sed -n 's/^project(MirlavozDoblaje VERSION \([0-9.]*\).*/\1/p' "$raiz/CMakeLists.txt")
+instalador="$salida/mirlavoz-doblaje-$version-setup.exe"
+iniciar_xvfb || exit 1
+nuevo_prefijo instalador || exit 1
+
+foto() {  # NAME: once the screen has been still for a moment
+    sleep 2
+    import -window root "$salida/instalador-$1.png"
+    echo "$salida/instalador-$1.png"
+}
+wine "$instalador" >/dev/null 2>&1 &
+ventana=$(timeout 60 xdotool search --sync --onlyvisible --name 'Mirlavoz Doblaje' | head -n 1)
+[ -n "$ventana" ] || { echo "no installer window" >&2; exit 1; }
+foto 1-modo
+xdotool windowfocus --sync "$ventana" key Return
+foto 2-carpeta
+xdotool windowfocus --sync "$ventana" key Return
+esperar 60 test -f "$(ruta_windows LOCALAPPDATA)/Programs/Mirlavoz Doblaje/uninstall.exe" ||
+    { echo "nothing installed" >&2; exit 1; }
+foto 3-fin
