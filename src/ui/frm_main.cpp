@@ -177,6 +177,13 @@ frmMain::frmMain(Sonido& sonido, QWidget* padre)
 
 frmMain::~frmMain() = default;
 
+QSize frmMain::Tamano() {
+    // The bar's height depends on the font alone, not on its captions.
+    QMenuBar barra;
+    barra.addAction(QStringLiteral("Reiniciar partida"));
+    return {px(kAnchoCliente), px(kAltoCliente) + barra.sizeHint().height()};
+}
+
 void frmMain::CrearMenu() {
     setMenuBar(new BarraMenu(this));
     mReiniciar = menuBar()->addAction(QStringLiteral("Reiniciar partida"));

@@ -39,6 +39,10 @@ public:
     explicit frmMain(Sonido& sonido, QWidget* padre = nullptr);
     ~frmMain() override;
 
+    // The window's size, menu bar included and frame left out, in logical
+    // pixels with the application's fonts: known before any window exists.
+    static QSize Tamano();
+
     // Fresh slot lists, the restore, the grid from its first row and dubber 1
     // without sound. True when a saved game was restored.
     bool fbolNuevaPartida();
