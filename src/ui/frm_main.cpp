@@ -416,6 +416,7 @@ void frmMain::AbrirAyuda() {
         frmHelp ayuda(this);
         ayuda.exec();
     }
+    DevolverTeclado(this);
     Recoger();
 }
 

@@ -252,10 +252,6 @@ def jugar_con_teclas(cajas, sol2, eventos):
         print(f"Al quitar con Supr (y Sí con Intro): '{anuncios(eventos)[antes]}'")
         if anuncios(eventos)[antes] != "Casilla 2 vacía":
             falla(f"anuncio al quitar: '{anuncios(eventos)[antes]}'")
-    # With no window manager here, the game's window takes the keyboard back
-    # as a desktop gives it back when a question closes.
-    subprocess.run(["xdotool", "search", "--name", "^Mirlavoz Doblaje$", "windowfocus", "--sync"],
-                   check=False, timeout=PLAZO)
 
     soltar(sol2[1], 2)
     _, completo = soltar(sol2[2], 3)

@@ -101,11 +101,11 @@ QByteArray Guardado() {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(sin archivo)");
 }
 
-// A key as the player presses it: to whatever has the focus.
+// A key as the player presses it: to whatever has the focus, once the
+// window has it back after a box over it closed.
 void Pulsar(Qt::Key tecla, Qt::KeyboardModifiers mod = Qt::NoModifier) {
-    QWidget* foco = QApplication::focusWidget();
-    QVERIFY2(foco, "nada tiene el foco");
-    QTest::keyClick(foco, tecla, mod);
+    QTRY_VERIFY2(QApplication::focusWidget(), "nada tiene el foco");
+    QTest::keyClick(QApplication::focusWidget(), tecla, mod);
 }
 
 FilaCasillas* Fila(frmMain& v) { return qobject_cast<FilaCasillas*>(v.imgRespuesta(0)->parentWidget()); }
@@ -187,15 +187,6 @@ private:
         v.activateWindow();
         [&] { QVERIFY(QTest::qWaitForWindowActive(&v)); }();
         return v;
-    }
-    // After a message box: the offscreen platform gives the activation back
-    // to nobody, where a desktop gives it to the window under the box, and
-    // the window's focus widget with it.
-    void TrasCaja(frmMain& v) {
-        if (QApplication::activeWindow() != &v) {
-            v.activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(&v));
-        }
     }
     // Tab until the grid has the focus, then the keys to character k.
     void IrA(frmMain& v, int k) {
@@ -1151,7 +1142,6 @@ void TstVentana::unDobladorConTeclas() {
                 }
             }
             [&] { QTRY_VERIFY2(contestador.Terminado(), jugada.nombre); }();
-            TrasCaja(v);
             QCOMPARE(contestador.inesperadas, 0);
             QCOMPARE(contestador.vistas.size(), jugada.respuestas.size());
             QVERIFY(v.EsperarGuardado());
@@ -1208,7 +1198,6 @@ void TstVentana::anunciosDeLasJugadas() {
     Contestador si({QMessageBox::Yes});
     Pulsar(Qt::Key_Delete);
     QTRY_VERIFY(si.Terminado());
-    TrasCaja(v);
     QCOMPARE(oido(), QString("Casilla 2 vacía"));
     // By the mouse too; the completion says the percentage.
     for (int i = 0; i < 4; ++i)
@@ -1217,7 +1206,6 @@ void TstVentana::anunciosDeLasJugadas() {
     si.Preparar({QMessageBox::Yes});
     QTest::mouseDClick(v.imgRespuesta(3), Qt::LeftButton);
     QTRY_VERIFY(si.Terminado());
-    TrasCaja(v);
     QCOMPARE(oido(), QString("Casilla 4 vacía. Completado: 0%"));
     // A green character is not picked up, and says why.
     SoltarEn(3, Entrada(j.Solucion(1), 3));
@@ -1271,8 +1259,7 @@ void TstVentana::menuConTeclas() {
         Pulsar(c.key(), c.keyboardModifiers());
     }
     QCOMPARE(abiertas, abre.isEmpty() ? QStringList{} : QStringList{abre});
-    TrasCaja(v);
-    QCOMPARE(QApplication::focusWidget(), antes);
+    QTRY_COMPARE(QApplication::focusWidget(), antes);
     QVERIFY(!v.menuBar()->activeAction());
     QCOMPARE(v.mnuReiniciar()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
     QCOMPARE(v.mnuHelp()->shortcut(), QKeySequence(Qt::Key_F1));
