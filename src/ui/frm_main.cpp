@@ -488,8 +488,8 @@ bool frmMain::eventFilter(QObject* objeto, QEvent* e) {
             AbrirMenu();
         }
     }
-    if (e->type() == QEvent::MouseButtonPress)
-        mAltSolo = false;
+    if (e->type() == QEvent::MouseButtonPress || (objeto == this && e->type() == QEvent::WindowDeactivate))
+        mAltSolo = false;  // Alt+Tab to another window is no lone Alt
     if (e->type() == QEvent::MouseButtonPress && testAttribute(Qt::WA_KeyboardFocusChange) && objeto->isWidgetType() &&
         static_cast<QWidget*>(objeto)->window() == this) {
         setAttribute(Qt::WA_KeyboardFocusChange, false);
