@@ -4,6 +4,9 @@
 #include <QFont>
 #include <QScreen>
 
+#include <algorithm>
+#include <cmath>
+
 #include "frm_main.h"
 #include "fuentes.h"
 #include "preguntas_ventana.h"
@@ -11,13 +14,49 @@
 
 namespace mirlavoz {
 
-void PrepararAplicacion(QApplication& app) {
+void PrepararFuentes() {
     SustituirFuentes();
     QFont fuente(QStringLiteral("MS Sans Serif"));
     fuente.setPointSizeF(8.25);
     QApplication::setFont(fuente);
+}
+
+void PrepararAplicacion(QApplication& app) {
+    PrepararFuentes();
     InstalarTraducciones(app);
     recursos::Inicializar();
+}
+
+namespace {
+// A title bar and the borders, in the desktop's pixels at scale 1: generous
+// for the usual desktops, so that the title bar stays on the screen.
+constexpr int kMarcoAncho = 16;
+constexpr int kMarcoAlto = 40;
+}  // namespace
+
+double EscalaQueCabe(const QSize& ventana, const QRect& zona, double global) {
+    if (ventana.isEmpty() || zona.isEmpty() || global <= 0)
+        return 0;
+    // In the desktop's pixels the window is ventana * factor, the area
+    // zona * global, and the frame the same at any global factor.
+    const double ancho = (zona.width() * global - kMarcoAncho) / ventana.width();
+    const double alto = (zona.height() * global - kMarcoAlto) / ventana.height();
+    const double cabe = std::min(ancho, alto);
+    if (cabe >= global || cabe <= 0)
+        return 0;
+    // Rounded down to a step the factor's text can say exactly.
+    return std::floor(cabe * 1000) / 1000;
+}
+
+double EscalaQueCabe() {
+    const QScreen* pantalla = QGuiApplication::primaryScreen();
+    if (!pantalla)
+        return 0;
+    bool numero = false;
+    double global = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&numero);
+    if (!numero || global <= 0)
+        global = 1;
+    return EscalaQueCabe(frmMain::Tamano(), pantalla->availableGeometry(), global);
 }
 
 QPoint PosicionInicial(const QSize& marco, const QRect& zona) {

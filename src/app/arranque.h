@@ -13,11 +13,23 @@ namespace mirlavoz {
 
 class frmMain;
 
-// Font look-alikes, Qt's Spanish texts and the built-in resources.
+// Font look-alikes and the window's font.
+void PrepararFuentes();
+// Those, Qt's Spanish texts and the built-in resources.
 void PrepararAplicacion(QApplication& app);
 // The first game, the window centred on the screen, and the instructions
 // over it when no saved game was restored.
 void Arrancar(frmMain& ventana);
+
+// The global scale factor at which a window of `ventana` logical pixels
+// (frame left out) and its frame fit `zona` (a screen's available area in
+// logical pixels at global factor `global`), when that is below `global`;
+// 0 when it fits as it is. The frame is allowed for as the desktop draws it,
+// in its own pixels, which a global factor does not scale.
+double EscalaQueCabe(const QSize& ventana, const QRect& zona, double global);
+// The global factor for this start, or 0 when the window fits the primary
+// screen at the one Qt was started with.
+double EscalaQueCabe();
 
 // Where a window whose frame measures `marco` goes in `zona` (a screen's
 // available area): centred; along a side it cannot fit, against the zone's

@@ -1,12 +1,13 @@
 #include "controles.h"
 
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "accesibilidad.h"
 #include "arrastre.h"
 
 namespace mirlavoz {
@@ -184,26 +185,152 @@ void EtiquetaEnlace::mouseReleaseEvent(QMouseEvent* e) {
         emit pulsado(mDireccion);
 }
 
-namespace {
-QAccessibleInterface* Accesible(const QString& clase, QObject* objeto) {
-    auto* w = qobject_cast<QWidget*>(objeto);
-    if (!w)
-        return nullptr;
-    if (clase == QLatin1String("mirlavoz::CasillaRespuesta"))
-        return new QAccessibleWidget(w, QAccessible::Graphic);
-    if (clase == QLatin1String("mirlavoz::CajaRejilla"))
-        return new QAccessibleWidget(w, QAccessible::ListItem);
-    if (clase == QLatin1String("mirlavoz::Rejilla"))
-        return new QAccessibleWidget(w, QAccessible::List);
-    if (clase == QLatin1String("mirlavoz::Rectangulo"))
-        return new QAccessibleWidget(w, QAccessible::Grouping);
-    return nullptr;
+MarcoFoco::MarcoFoco(QWidget* padre) : QWidget(padre) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    hide();
 }
-}  // namespace
 
-void InstalarAccesibilidad() {
-    static const bool instalada = (QAccessible::installFactory(&Accesible), true);
-    Q_UNUSED(instalada);
+void MarcoFoco::Poner(const QRect& donde, const QPixmap& llevado) {
+    mLlevado = llevado;
+    setGeometry(donde);
+    raise();
+    show();
+    update();
+}
+
+void MarcoFoco::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    if (!mLlevado.isNull()) {
+        p.setOpacity(0.6);
+        const QSize lado = mLlevado.deviceIndependentSize().toSize();
+        p.drawPixmap(QRect(QPoint((width() - lado.width()) / 2, (height() - lado.height()) / 2), lado), mLlevado);
+        p.setOpacity(1);
+    }
+    // The percentage's yellow, edged in black so it shows on a light photo too.
+    const QRect r = rect();
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xFF, 0xFF, 0x80));
+    p.drawRect(r.x(), r.y(), r.width(), 3);
+    p.drawRect(r.x(), r.bottom() - 2, r.width(), 3);
+    p.drawRect(r.x(), r.y(), 3, r.height());
+    p.drawRect(r.right() - 2, r.y(), 3, r.height());
+    p.setBrush(Qt::NoBrush);
+    p.setPen(Qt::black);
+    p.drawRect(r.adjusted(3, 3, -4, -4));
+}
+
+bool MarcoVisible(const QWidget* w) { return w->hasFocus() && w->window()->testAttribute(Qt::WA_KeyboardFocusChange); }
+
+void TeclaVista(QWidget* w) {
+    if (!w->window()->testAttribute(Qt::WA_KeyboardFocusChange))
+        w->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+}
+
+FilaCasillas::FilaCasillas(QWidget* padre) : QWidget(padre), mMarco(new MarcoFoco(this)) {
+    setFocusPolicy(Qt::TabFocus);
+    setMouseTracking(true);
+    setAccessibleName(QStringLiteral("Casillas"));
+}
+
+void FilaCasillas::Anadir(CasillaRespuesta* casilla) {
+    mCasillas.push_back(casilla);
+    mMarco->raise();
+}
+
+int FilaCasillas::Visibles() const {
+    int n = 0;
+    for (const CasillaRespuesta* c : mCasillas)
+        n += !c->isHidden();
+    return n;
+}
+
+void FilaCasillas::Enfocar(int i) {
+    i = std::clamp(i, 0, std::max(0, Visibles() - 1));
+    const bool cambia = i != mActual;
+    mActual = i;
+    Actualizar();
+    if (cambia && hasFocus())
+        AvisarFocoHijo(this, i);
+}
+
+void FilaCasillas::Llevar(int k, const QPixmap& foto) {
+    mLlevado = k;
+    mFoto = foto;
+    Actualizar();
+}
+
+void FilaCasillas::Soltar(int i) {
+    const int k = mLlevado;
+    if (!k || i < 0 || i >= Visibles())
+        return;
+    Enfocar(i);
+    Dejar();
+    emit soltar(i, k);
+}
+
+void FilaCasillas::Quitar(int i) {
+    if (i >= 0 && i < Visibles())
+        emit quitar(i);
+}
+
+void FilaCasillas::Dejar() {
+    mLlevado = 0;
+    mFoto = QPixmap();
+    Actualizar();
+}
+
+void FilaCasillas::Actualizar() {
+    if (mActual >= Visibles())
+        mActual = std::max(0, Visibles() - 1);
+    if (!MarcoVisible(this) || mCasillas.empty()) {
+        mMarco->hide();
+        return;
+    }
+    mMarco->Poner(mCasillas[size_t(mActual)]->geometry(), mLlevado ? mFoto : QPixmap());
+}
+
+void FilaCasillas::keyPressEvent(QKeyEvent* e) {
+    const int n = Visibles();
+    const int tecla = e->key();
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+        QWidget::keyPressEvent(e);
+        return;
+    }
+    TeclaVista(this);
+    if (tecla == Qt::Key_Left || tecla == Qt::Key_Right) {
+        Enfocar(mActual + (tecla == Qt::Key_Left ? -1 : 1));
+    } else if (tecla == Qt::Key_Home || tecla == Qt::Key_End) {
+        Enfocar(tecla == Qt::Key_Home ? 0 : n - 1);
+    } else if (tecla >= Qt::Key_1 && tecla <= Qt::Key_5) {
+        const int i = tecla - Qt::Key_1;
+        if (i < n) {
+            Enfocar(i);
+            Soltar(i);
+        }
+    } else if (tecla == Qt::Key_Space || tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+        Soltar(mActual);
+    } else if (tecla == Qt::Key_Delete || tecla == Qt::Key_Backspace) {
+        Quitar(mActual);
+    } else if (tecla == Qt::Key_Escape && mLlevado) {
+        const int k = mLlevado;
+        Dejar();
+        emit cancelado(k);
+    } else {
+        QWidget::keyPressEvent(e);
+        return;
+    }
+    e->accept();
+}
+
+void FilaCasillas::focusInEvent(QFocusEvent* e) {
+    QWidget::focusInEvent(e);
+    Actualizar();
+    AvisarFocoHijo(this, mActual, true);
+}
+
+void FilaCasillas::focusOutEvent(QFocusEvent* e) {
+    QWidget::focusOutEvent(e);
+    Actualizar();
 }
 
 void Rejilla::wheelEvent(QWheelEvent* e) {

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QPixmap>
 
+#include <vector>
+
 namespace mirlavoz {
 
 // A filled or outlined rectangle (the panel and the frame round the grid).
@@ -74,6 +76,7 @@ class CasillaRespuesta : public QLabel {
     Q_OBJECT
 public:
     CasillaRespuesta(int indice, QWidget* padre);
+    int Indice() const { return mIndice; }
 
 signals:
     void soltado(int indice, int personaje);
@@ -116,12 +119,71 @@ public:
     using QFrame::QFrame;
 };
 
-// Fixed roles for screen readers: answer slots are images whether or not
-// they hold a photo (a label's role would flip between text and image), the
-// grid is a list of pictures and the dubber panel a group. Installed once.
-void InstalarAccesibilidad();
+// The keyboard's focus frame over a grid box or a slot, with the character
+// being carried drawn faintly inside it, as a drag shows it under the
+// pointer. It never takes the mouse.
+class MarcoFoco : public QWidget {
+    Q_OBJECT
+public:
+    explicit MarcoFoco(QWidget* padre);
+    void Poner(const QRect& donde, const QPixmap& llevado);
 
-// The grid area: a wheel notch over it is one row of the scroll bar.
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    QPixmap mLlevado;
+};
+
+// Whether the focus frames show: the focus came, or a key was pressed,
+// since the last press of a mouse button in the window.
+bool MarcoVisible(const QWidget* w);
+// A key the row or the grid took: the frames show from now on.
+void TeclaVista(QWidget* w);
+
+// The answer slots as one stop of the Tab chain. The arrows choose a slot;
+// with a character picked up from the grid, Space or Return drops it there,
+// and a digit drops it at once on that slot; Delete or Backspace asks to
+// empty a filled slot; Esc puts the character down again.
+class FilaCasillas : public QWidget {
+    Q_OBJECT
+public:
+    explicit FilaCasillas(QWidget* padre);
+    void Anadir(CasillaRespuesta* casilla);
+
+    int Visibles() const;  // the dubber on show's slots
+    CasillaRespuesta* Casilla(int i) const { return mCasillas[size_t(i)]; }
+    int Actual() const { return mActual; }
+    void Enfocar(int i);
+    int Llevado() const { return mLlevado; }  // displayed number, 0 for none
+    void Llevar(int k, const QPixmap& foto);
+    void Soltar(int i);  // drops what is carried on slot i
+    void Quitar(int i);  // asks to empty slot i, as a double-click does
+    void Dejar();        // carries nothing any more
+    // After a change of dubber, of focus or of the mouse's last press.
+    void Actualizar();
+
+signals:
+    void soltar(int casilla, int personaje);
+    void quitar(int casilla);
+    void cancelado(int personaje);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    std::vector<CasillaRespuesta*> mCasillas;
+    MarcoFoco* mMarco;
+    int mActual = 0;
+    int mLlevado = 0;
+    QPixmap mFoto;
+};
+
+// The grid area: a wheel notch over it is one row of the scroll bar. It
+// takes the keyboard focus as one stop of the Tab chain (RejillaPersonajes
+// moves the focused character within it).
 class Rejilla : public QWidget {
     Q_OBJECT
 public:

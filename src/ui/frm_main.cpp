@@ -3,14 +3,20 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QKeyEvent>
 #include <QLayout>
+#include <QPointer>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QToolTip>
 #include <QUrl>
 #include <QWindow>
 
+#include <algorithm>
+
+#include "accesibilidad.h"
 #include "ajustes.h"
 #include "controles.h"
 #include "enlaces.h"
@@ -39,6 +45,96 @@ const QFont& Negrita8() {
     return f;
 }
 
+// The menu bar, whose items show their shortcut under the mouse (the
+// captions stay as they are), with a keyboard mode of its own: F10 or a lone
+// Alt highlights the first item, the arrows move, Return or Space chooses,
+// Esc leaves it.
+class BarraMenu : public QMenuBar {
+public:
+    using QMenuBar::QMenuBar;
+
+    bool Activa() const { return mActiva; }
+    void Activar(bool si) {
+        if (si == mActiva || actions().isEmpty())
+            return;
+        mActiva = si;
+        if (si) {
+            mAnterior = QApplication::focusWidget();
+            setFocus(Qt::MenuBarFocusReason);
+            setActiveAction(actions().first());
+        } else {
+            setActiveAction(nullptr);
+            if (mAnterior && hasFocus())
+                mAnterior->setFocus(Qt::MenuBarFocusReason);
+            mAnterior = nullptr;
+        }
+        update();
+    }
+
+    // The style's own handling of a lone Alt stays out: the window's is the
+    // same for every style, and F10 shares it.
+    bool eventFilter(QObject* objeto, QEvent* e) override {
+        if (e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyRelease) {
+            const int tecla = static_cast<QKeyEvent*>(e)->key();
+            if (tecla == Qt::Key_Alt || tecla == Qt::Key_Meta)
+                return false;
+        }
+        return QMenuBar::eventFilter(objeto, e);
+    }
+
+protected:
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::ToolTip) {
+            const auto* ayuda = static_cast<QHelpEvent*>(e);
+            QAction* a = actionAt(ayuda->pos());
+            if (a && !a->shortcut().isEmpty())
+                QToolTip::showText(ayuda->globalPos(), a->shortcut().toString(QKeySequence::NativeText), this,
+                                   actionGeometry(a));
+            else
+                QToolTip::hideText();
+            return true;
+        }
+        return QMenuBar::event(e);
+    }
+    void keyPressEvent(QKeyEvent* e) override {
+        if (!mActiva) {
+            QMenuBar::keyPressEvent(e);
+            return;
+        }
+        const QList<QAction*> items = actions();
+        const int i = std::max<qsizetype>(0, items.indexOf(activeAction()));
+        const int n = int(items.size());
+        switch (e->key()) {
+        case Qt::Key_Left: setActiveAction(items[(i + n - 1) % n]); break;
+        case Qt::Key_Right: setActiveAction(items[(i + 1) % n]); break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space: {
+            QAction* elegida = items[i];
+            Activar(false);
+            elegida->trigger();
+            break;
+        }
+        case Qt::Key_Escape:
+        case Qt::Key_F10: Activar(false); break;
+        default: break;
+        }
+        e->accept();
+    }
+    void focusOutEvent(QFocusEvent* e) override {
+        QMenuBar::focusOutEvent(e);
+        if (mActiva) {
+            mActiva = false;
+            mAnterior = nullptr;
+            setActiveAction(nullptr);
+        }
+    }
+
+private:
+    bool mActiva = false;
+    QPointer<QWidget> mAnterior;
+};
+
 // A label sized to its text.
 QLabel* Etiqueta(QWidget* padre, const QString& texto, QColor color, QPoint donde) {
     auto* l = new EtiquetaFija(QRect(donde, QSize()), Qt::AlignLeft | Qt::AlignTop, padre);
@@ -64,6 +160,7 @@ frmMain::frmMain(Sonido& sonido, QWidget* padre)
 
     CrearMenu();
     QWidget* fondo = CrearFondo();
+    mAviso = CrearAviso(fondo);
     // The panel first: the percentage in the header reaches over its top edge.
     CrearPanel(fondo);
     CrearCabecera(fondo);
@@ -73,17 +170,37 @@ frmMain::frmMain(Sonido& sonido, QWidget* padre)
 
     mRejilla->OcultarMarcas();
     mPanel->MostrarPrimeraFoto();
+
+    // A mouse press hides the focus frames until the next key.
+    qApp->installEventFilter(this);
 }
 
 frmMain::~frmMain() = default;
 
+QSize frmMain::Tamano() {
+    // The bar's height depends on the font alone, not on its captions.
+    QMenuBar barra;
+    barra.addAction(QStringLiteral("Reiniciar partida"));
+    return {px(kAnchoCliente), px(kAltoCliente) + barra.sizeHint().height()};
+}
+
 void frmMain::CrearMenu() {
+    setMenuBar(new BarraMenu(this));
     mReiniciar = menuBar()->addAction(QStringLiteral("Reiniciar partida"));
     mHelp = menuBar()->addAction(QStringLiteral("Instrucciones"));
+    // Shortcuts, not mnemonics: a mnemonic would underline a letter of the
+    // captions.
+    mReiniciar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    mHelp->setShortcut(QKeySequence(Qt::Key_F1));
     connect(mReiniciar, &QAction::triggered, this, &frmMain::Reiniciar);
     connect(mHelp, &QAction::triggered, this, &frmMain::AbrirAyuda);
-    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(f1, &QShortcut::activated, this, &frmMain::AbrirAyuda);
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(f10, &QShortcut::activated, this, &frmMain::AbrirMenu);
+}
+
+void frmMain::AbrirMenu() {
+    auto* barra = static_cast<BarraMenu*>(menuBar());
+    barra->Activar(!barra->Activa());
 }
 
 QWidget* frmMain::CrearFondo() {
@@ -110,6 +227,8 @@ void frmMain::CrearPanel(QWidget* fondo) {
         Recoger();
     });
     connect(mPanel, &PanelDoblador::mover, this, &frmMain::Mover);
+    connect(mPanel->fila(), &FilaCasillas::cancelado, this, &frmMain::Cancelar);
+    mPanel->fila()->installEventFilter(this);
 }
 
 void frmMain::CrearCabecera(QWidget* fondo) {
@@ -125,6 +244,17 @@ void frmMain::CrearRejilla(QWidget* fondo) {
     mRejilla->rejilla()->installEventFilter(this);
     // Every move and every scroll ends with a refresh.
     connect(mRejilla, &RejillaPersonajes::refrescada, this, &frmMain::Recoger);
+    connect(mRejilla, &RejillaPersonajes::cogido, this, &frmMain::Coger);
+    connect(mRejilla, &RejillaPersonajes::rechazado, this, [this](int k) {
+        Anunciar(mAviso, QStringLiteral("%1 no se puede mover: su doblador está completo")
+                             .arg(QString::fromStdString(mJuego.Personaje(k))));
+    });
+    connect(mRejilla, &RejillaPersonajes::cancelar, this, [this] {
+        if (const int k = mPanel->fila()->Llevado()) {
+            mPanel->fila()->Dejar();
+            Cancelar(k);
+        }
+    });
 }
 
 void frmMain::CrearCreditos(QWidget* fondo) {
@@ -209,6 +339,9 @@ void frmMain::PintarDoblador(int d) {
 }
 
 void frmMain::SoltarEn(int i, int k) {
+    // A drop, by the mouse or the keys, ends whatever the keys carried.
+    mPanel->fila()->Dejar();
+    const int antes = mJuego.Porcentaje();
     if (!Soltar(mJuego, i, k, mPreguntas))
         return;
     const int d = mJuego.DobladorActual();
@@ -217,6 +350,10 @@ void frmMain::SoltarEn(int i, int k) {
     mPartida->GuardarSinEsperar(mJuego);
     PintarDoblador(d);
     RefrescarFotos();
+    AnunciarPorcentaje(mJuego.DobladorCompleto(d)
+                           ? QString::fromStdString(mJuego.Doblador(d)) + QStringLiteral(": Completado correctamente!")
+                           : QStringLiteral("%1 en la casilla %2").arg(QString::fromStdString(mJuego.Personaje(k))).arg(i + 1),
+                       antes);
     // The jingle after the save: the move is on disk whatever the sound does.
     if (sintonia != Sintonia::Ninguna) {
         mPartida->EsperarGuardado();
@@ -225,6 +362,7 @@ void frmMain::SoltarEn(int i, int k) {
 }
 
 void frmMain::QuitarEn(int i) {
+    const int antes = mJuego.Porcentaje();
     if (!Quitar(mJuego, i, mPreguntas))
         return;
     const int d = mJuego.DobladorActual();
@@ -232,6 +370,32 @@ void frmMain::QuitarEn(int i) {
     mPartida->GuardarSinEsperar(mJuego);
     PintarDoblador(d);
     RefrescarFotos();
+    AnunciarPorcentaje(QStringLiteral("Casilla %1 vacía").arg(i + 1), antes);
+}
+
+void frmMain::AnunciarPorcentaje(QString texto, int antes) {
+    if (mJuego.Porcentaje() != antes)
+        texto += (texto.endsWith(QLatin1Char('!')) ? QStringLiteral(" ") : QStringLiteral(". ")) + mPorcentaje->text();
+    Anunciar(mAviso, texto);
+}
+
+void frmMain::Coger(int k, const QPixmap& foto) {
+    FilaCasillas* fila = mPanel->fila();
+    fila->Llevar(k, foto);
+    // To the first empty slot, where a new character most likely goes.
+    for (int i = 0; i < fila->Visibles(); ++i)
+        if (!mJuego.Ocupante(mJuego.DobladorActual(), i)) {
+            fila->Enfocar(i);
+            break;
+        }
+    fila->setFocus(Qt::OtherFocusReason);
+    Anunciar(mAviso, QStringLiteral("Llevas a %1: elige una casilla").arg(QString::fromStdString(mJuego.Personaje(k))));
+}
+
+void frmMain::Cancelar(int k) {
+    mRejilla->Enfocar(k);
+    rejilla()->setFocus(Qt::OtherFocusReason);
+    Anunciar(mAviso, QStringLiteral("Has dejado a %1").arg(QString::fromStdString(mJuego.Personaje(k))));
 }
 
 void frmMain::Mover(int direccion) {
@@ -242,6 +406,7 @@ void frmMain::Mover(int direccion) {
 void frmMain::Reiniciar() {
     if (!mPartida->Reiniciar(mJuego))
         return;
+    mPanel->fila()->Dejar();
     ConfigurarScroll();
     MostrarDoblador(1, false);
 }
@@ -251,6 +416,7 @@ void frmMain::AbrirAyuda() {
         frmHelp ayuda(this);
         ayuda.exec();
     }
+    DevolverTeclado(this);
     Recoger();
 }
 
@@ -272,6 +438,23 @@ void frmMain::QuitarSubrayado() {
         enlace->Subrayar(false);
 }
 
+bool frmMain::focusNextPrevChild(bool siguiente) {
+    // Tab: the three buttons, the slot row, the grid, and round again.
+    const QWidget* const vuelta[] = {cmdSonido(), cmdMover(0), cmdMover(1), mPanel->fila(), rejilla()};
+    const int n = int(std::size(vuelta));
+    const auto* donde = std::find(std::begin(vuelta), std::end(vuelta), focusWidget());
+    int i = donde == std::end(vuelta) ? (siguiente ? n - 1 : 0) : int(donde - std::begin(vuelta));
+    for (int paso = 0; paso < n; ++paso) {
+        i = (i + (siguiente ? 1 : n - 1)) % n;
+        QWidget* w = const_cast<QWidget*>(vuelta[i]);
+        if (w->isVisible() && w->isEnabled()) {
+            w->setFocus(siguiente ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return QMainWindow::focusNextPrevChild(siguiente);
+}
+
 void frmMain::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
     if (!mPrimerCuadro && windowHandle())
@@ -291,8 +474,28 @@ bool frmMain::eventFilter(QObject* objeto, QEvent* e) {
         windowHandle()->removeEventFilter(this);
         QMetaObject::invokeMethod(this, &frmMain::TrasPrimerCuadro, Qt::QueuedConnection);
     }
-    if (e->type() == QEvent::MouseMove && (objeto == centralWidget() || objeto == mPanel || objeto == rejilla()))
+    if (e->type() == QEvent::MouseMove &&
+        (objeto == centralWidget() || objeto == mPanel || objeto == mPanel->fila() || objeto == rejilla()))
         QuitarSubrayado();
+    // A lone Alt, pressed and released with no other key between, is F10.
+    if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && objeto->isWidgetType() &&
+        static_cast<QWidget*>(objeto)->window() == this) {
+        const auto* tecla = static_cast<QKeyEvent*>(e);
+        if (e->type() == QEvent::KeyPress)
+            mAltSolo = tecla->key() == Qt::Key_Alt && !tecla->isAutoRepeat();
+        else if (tecla->key() == Qt::Key_Alt && mAltSolo) {
+            mAltSolo = false;
+            AbrirMenu();
+        }
+    }
+    if (e->type() == QEvent::MouseButtonPress || (objeto == this && e->type() == QEvent::WindowDeactivate))
+        mAltSolo = false;  // Alt+Tab to another window is no lone Alt
+    if (e->type() == QEvent::MouseButtonPress && testAttribute(Qt::WA_KeyboardFocusChange) && objeto->isWidgetType() &&
+        static_cast<QWidget*>(objeto)->window() == this) {
+        setAttribute(Qt::WA_KeyboardFocusChange, false);
+        mPanel->fila()->Actualizar();
+        mRejilla->PonerMarco();
+    }
     return QMainWindow::eventFilter(objeto, e);
 }
 

@@ -39,6 +39,10 @@ public:
     explicit frmMain(Sonido& sonido, QWidget* padre = nullptr);
     ~frmMain() override;
 
+    // The window's size, menu bar included and frame left out, in logical
+    // pixels with the application's fonts: known before any window exists.
+    static QSize Tamano();
+
     // Fresh slot lists, the restore, the grid from its first row and dubber 1
     // without sound. True when a saved game was restored.
     bool fbolNuevaPartida();
@@ -73,6 +77,7 @@ public:
     QAction* mnuReiniciar() const { return mReiniciar; }
     QAction* mnuHelp() const { return mHelp; }
     AbridorEnlaces* abridor() const { return mAbridor; }  // opens the links and tells how it went
+    QWidget* aviso() const { return mAviso; }  // where the announcements come from
 
 signals:
     // Once, when the first frame is on screen: what it does not need can
@@ -83,6 +88,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* objeto, QEvent* e) override;
+    bool focusNextPrevChild(bool siguiente) override;
 
 private:
     void CrearMenu();
@@ -98,6 +104,12 @@ private:
     void SoltarEn(int i, int k);
     void QuitarEn(int i);
     void Mover(int direccion);
+    // The keyboard's pick-up from the grid, and its end without a drop.
+    void Coger(int k, const QPixmap& foto);
+    void Cancelar(int k);
+    void AbrirMenu();
+    // After a move: its result, and the percentage when it changed.
+    void AnunciarPorcentaje(QString texto, int antes);
     void Reiniciar();
     void AbrirEnlace(const QString& direccion);
     void NoSeAbrio(const QUrl& url);
@@ -122,7 +134,9 @@ private:
     QAction* mReiniciar = nullptr;
     QAction* mHelp = nullptr;
     AbridorEnlaces* mAbridor = nullptr;
+    QWidget* mAviso = nullptr;
     bool mPrimerCuadro = false;
+    bool mAltSolo = false;
     QTimer mRecoger;
 };
 

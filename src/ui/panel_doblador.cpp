@@ -1,5 +1,6 @@
 #include "panel_doblador.h"
 
+#include <QKeyEvent>
 #include <QPushButton>
 
 #include "controles.h"
@@ -15,8 +16,24 @@ const QColor kRojoClaro(0xFF, 0xC0, 0xC0);
 const QColor kVerdeClaro(0xC0, 0xFF, 0xC0);
 const QColor kBoton(0xE0, 0xE0, 0xE0);
 
-QPushButton* Boton(QWidget* padre, const QString& texto, QRect donde) {
-    auto* b = new QPushButton(texto, padre);
+// Return presses it as Space does.
+class Boton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !e->modifiers()) {
+            click();
+            e->accept();
+            return;
+        }
+        QPushButton::keyPressEvent(e);
+    }
+};
+
+QPushButton* CrearBoton(QWidget* padre, const QString& texto, QRect donde) {
+    auto* b = new Boton(texto, padre);
     QPalette p = b->palette();
     p.setColor(QPalette::Button, kBoton);
     b->setPalette(p);
@@ -52,20 +69,28 @@ PanelDoblador::PanelDoblador(const Juego& juego, const QRect& marco, QWidget* pa
 }
 
 void PanelDoblador::CrearCasillas(const QRect& marco) {
+    // The row spans the five slots; a keyboard drop and removal are the
+    // mouse's own signals.
+    mFila = new FilaCasillas(this);
+    const QRect fila = Twips(120, 840, 1200 * (kMaxRespuestas - 1) + 1185, 1185).translated(-marco.topLeft());
+    mFila->setGeometry(fila);
+    connect(mFila, &FilaCasillas::soltar, this, &PanelDoblador::soltado);
+    connect(mFila, &FilaCasillas::quitar, this, &PanelDoblador::dobleClic);
     for (int i = 0; i < kMaxRespuestas; ++i) {
-        auto* casilla = new CasillaRespuesta(i, this);
-        casilla->setGeometry(Twips(120 + 1200 * i, 840, 1185, 1185).translated(-marco.topLeft()));
+        auto* casilla = new CasillaRespuesta(i, mFila);
+        casilla->setGeometry(Twips(120 + 1200 * i, 840, 1185, 1185).translated(-marco.topLeft() - fila.topLeft()));
         connect(casilla, &CasillaRespuesta::soltado, this, &PanelDoblador::soltado);
         connect(casilla, &CasillaRespuesta::dobleClic, this, &PanelDoblador::dobleClic);
         mCasillas[size_t(i)] = casilla;
+        mFila->Anadir(casilla);
     }
 }
 
 void PanelDoblador::CrearBotones(const QRect& marco) {
     const QPoint o = marco.topLeft();
-    mSonido = Boton(this, QStringLiteral("Escuchar ..."), Twips(6480, 570, 1125, 345).translated(-o));
-    mMover[0] = Boton(this, QStringLiteral("<< Anterior"), Twips(6480, 1275, 1125, 345).translated(-o));
-    mMover[1] = Boton(this, QStringLiteral("Siguiente >>"), Twips(6480, 1680, 1125, 345).translated(-o));
+    mSonido = CrearBoton(this, QStringLiteral("Escuchar ..."), Twips(6480, 570, 1125, 345).translated(-o));
+    mMover[0] = CrearBoton(this, QStringLiteral("<< Anterior"), Twips(6480, 1275, 1125, 345).translated(-o));
+    mMover[1] = CrearBoton(this, QStringLiteral("Siguiente >>"), Twips(6480, 1680, 1125, 345).translated(-o));
     connect(mSonido, &QPushButton::clicked, this, &PanelDoblador::escuchar);
     connect(mMover[0], &QPushButton::clicked, this, [this] { emit mover(-1); });
     connect(mMover[1], &QPushButton::clicked, this, [this] { emit mover(+1); });
@@ -85,6 +110,7 @@ void PanelDoblador::PintarPanel(int d) {
                         (completo ? QStringLiteral(": Completado correctamente!") : QString()));
     Nombrar(nombre, completo, d);
     PintarCasillas(d);
+    mFila->Actualizar();
 }
 
 void PanelDoblador::Nombrar(const QString& nombre, bool completo, int d) {

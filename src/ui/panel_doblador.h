@@ -16,6 +16,7 @@ namespace mirlavoz {
 
 class CasillaRespuesta;
 class EtiquetaFija;
+class FilaCasillas;
 class Juego;
 class Rectangulo;
 
@@ -33,6 +34,7 @@ public:
     Rectangulo* shpDoblador() const { return mFondo; }
     EtiquetaFija* lblNombre() const { return mNombre; }
     CasillaRespuesta* imgRespuesta(int i) const { return mCasillas[size_t(i)]; }
+    FilaCasillas* fila() const { return mFila; }  // the slots as one keyboard stop
     QPushButton* cmdSonido() const { return mSonido; }
     QPushButton* cmdMover(int i) const { return mMover[size_t(i)]; }
 
@@ -51,6 +53,7 @@ private:
     const Juego& mJuego;
     Rectangulo* mFondo;
     EtiquetaFija* mNombre;
+    FilaCasillas* mFila = nullptr;
     std::array<CasillaRespuesta*, kMaxRespuestas> mCasillas{};
     QPushButton* mSonido = nullptr;
     std::array<QPushButton*, 2> mMover{};

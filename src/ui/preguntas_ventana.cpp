@@ -68,7 +68,17 @@ int MostrarMensaje(QWidget* padre, QMessageBox::Icon icono, const QString& texto
                    QMessageBox::StandardButton porDefecto, bool seleccionable) {
     CajaMensaje caja(icono, QStringLiteral("Mirlavoz"), texto, botones, padre);
     Preparar(caja, padre, porDefecto, seleccionable);
-    return caja.exec();
+    const int respuesta = caja.exec();
+    DevolverTeclado(padre);
+    return respuesta;
+}
+
+void DevolverTeclado(QWidget* padre) {
+    // With no window manager (a kiosk, a bare X server) nobody gives the
+    // keyboard back to the window once a box over it closes.
+    QWidget* ventana = padre ? padre->window() : nullptr;
+    if (ventana && ventana->isVisible())
+        ventana->activateWindow();
 }
 
 QIcon IconoDe(const QWidget* padre) {

@@ -25,6 +25,10 @@ private:
 int MostrarMensaje(QWidget* padre, QMessageBox::Icon icono, const QString& texto, QMessageBox::StandardButtons botones,
                    QMessageBox::StandardButton porDefecto, bool seleccionable = false);
 
+// Gives the keyboard back to padre's window after a modal window over it
+// has closed.
+void DevolverTeclado(QWidget* padre);
+
 // The icon for a window opened over padre: padre's, or the game's while the
 // main window has none yet (it takes it after its first frame).
 QIcon IconoDe(const QWidget* padre);

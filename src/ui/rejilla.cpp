@@ -1,7 +1,10 @@
 #include "rejilla.h"
 
+#include <QEvent>
+#include <QKeyEvent>
 #include <QScrollBar>
 
+#include "accesibilidad.h"
 #include "controles.h"
 #include "geometria.h"
 #include "juego.h"
@@ -23,8 +26,11 @@ RejillaPersonajes::RejillaPersonajes(const Juego& juego, const QRect& marco, QWi
     mRejilla->setGeometry(rect());
     mRejilla->setMouseTracking(true);
     mRejilla->setAccessibleName(QStringLiteral("Personajes"));
+    mRejilla->setFocusPolicy(Qt::TabFocus);
+    mRejilla->installEventFilter(this);
     CrearCajas(marco);
     CrearScroll(marco);
+    mMarco = new MarcoFoco(mRejilla);
 }
 
 void RejillaPersonajes::CrearCajas(const QRect& marco) {
@@ -83,7 +89,114 @@ void RejillaPersonajes::RefrescarFotos() {
     const qreal dpr = devicePixelRatioF();
     for (int i = 0; i < kCajas; ++i)
         Refrescar(mCajas[size_t(i)], (v - 1) * mintColumnas + i + 1, dpr);
+    PonerMarco();
     emit refrescada();
+}
+
+const RejillaPersonajes::Caja* RejillaPersonajes::CajaDe(int k) const {
+    const int i = k - ((mScroll->value() - 1) * mintColumnas + 1);
+    return i >= 0 && i < kCajas && mCajas[size_t(i)].k == k ? &mCajas[size_t(i)] : nullptr;
+}
+
+QRect RejillaPersonajes::Rect(int k) const {
+    const Caja* c = CajaDe(k);
+    return c && !c->caja->isHidden() ? c->caja->geometry() : QRect();
+}
+
+QString RejillaPersonajes::Nombre(int k) const {
+    return QString::number(k) + QStringLiteral(": ") + QString::fromStdString(mJuego.Personaje(k));
+}
+
+QString RejillaPersonajes::Descripcion(int k) const {
+    const QString estado = !mJuego.fbolAsignado(k)    ? QStringLiteral("libre")
+                           : mJuego.fbolCompletado(k) ? QStringLiteral("completado")
+                                                      : QStringLiteral("asignado");
+    return QStringLiteral("%1 de %2, %3").arg(k).arg(kNumPersonajes).arg(estado);
+}
+
+void RejillaPersonajes::Enfocar(int k) {
+    k = std::clamp(k, 1, kNumPersonajes);
+    const bool cambia = k != mActual;
+    mActual = k;
+    // The rows on show follow the focused character; the scroll bar with them.
+    const int fila = (k - 1) / mintColumnas + 1;
+    if (fila < mScroll->value())
+        mScroll->setValue(fila);
+    else if (fila > mScroll->value() + mintFilas - 1)
+        mScroll->setValue(fila - mintFilas + 1);
+    PonerMarco();
+    if (cambia)
+        AvisarFocoHijo(mRejilla, k - 1);
+}
+
+void RejillaPersonajes::Coger() {
+    const Caja* c = CajaDe(mActual);
+    if (!c)
+        return;
+    // A visible frame takes the press: a green one keeps the photo under it.
+    const ImagenArrastrable* fuente = c->marca->isVisible() ? c->marca : c->foto;
+    if (fuente->ArrastreAutomatico && fuente->Tag == mActual)
+        emit cogido(mActual, fuente->ImagenArrastre);
+    else
+        emit rechazado(mActual);
+}
+
+void RejillaPersonajes::PonerMarco() {
+    const QRect r = Rect(mActual);
+    if (!MarcoVisible(mRejilla) || r.isNull())
+        mMarco->hide();
+    else
+        mMarco->Poner(r, QPixmap());
+}
+
+bool RejillaPersonajes::eventFilter(QObject* objeto, QEvent* e) {
+    if (objeto != mRejilla)
+        return QWidget::eventFilter(objeto, e);
+    if (e->type() == QEvent::FocusIn) {
+        // The focus arrives on a character in view.
+        if (Rect(mActual).isNull())
+            mActual = (mScroll->value() - 1) * mintColumnas + 1;
+        PonerMarco();
+        AvisarFocoHijo(mRejilla, mActual - 1, true);
+    } else if (e->type() == QEvent::FocusOut) {
+        PonerMarco();
+    } else if (e->type() == QEvent::KeyPress && Tecla(static_cast<QKeyEvent*>(e))) {
+        return true;
+    }
+    return QWidget::eventFilter(objeto, e);
+}
+
+bool RejillaPersonajes::Tecla(QKeyEvent* e) {
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const int k = mActual;
+    const int columna = (k - 1) % mintColumnas + 1;
+    const int pagina = mintColumnas * mintFilas;
+    const int ultimaFila = (kNumPersonajes - 1) / mintColumnas * mintColumnas;  // first number of the last row
+    switch (e->key()) {
+    case Qt::Key_Left: Enfocar(k - 1); break;
+    case Qt::Key_Right: Enfocar(k + 1); break;
+    case Qt::Key_Up: Enfocar(k > mintColumnas ? k - mintColumnas : k); break;
+    case Qt::Key_Down: Enfocar(k + mintColumnas <= kNumPersonajes ? k + mintColumnas : k); break;
+    // A page keeps the column, and stops at the first or last row.
+    case Qt::Key_PageUp: Enfocar(k > pagina ? k - pagina : columna); break;
+    case Qt::Key_PageDown:
+        Enfocar(k + pagina <= kNumPersonajes ? k + pagina : std::min(ultimaFila + columna, kNumPersonajes));
+        break;
+    case Qt::Key_Home: Enfocar(1); break;
+    case Qt::Key_End: Enfocar(kNumPersonajes); break;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        Enfocar(k);
+        Coger();
+        break;
+    case Qt::Key_Escape: emit cancelar(); break;
+    default: return false;
+    }
+    TeclaVista(mRejilla);
+    PonerMarco();
+    return true;
 }
 
 void RejillaPersonajes::Refrescar(Caja& c, int k, qreal dpr) {
@@ -114,7 +227,6 @@ void RejillaPersonajes::Refrescar(Caja& c, int k, qreal dpr) {
         c.foto->Tag = k;
         c.foto->setToolTip(ayuda);
         c.foto->ArrastreAutomatico = true;
-        c.caja->setAccessibleName(ayuda);
     }
     if (estado) {
         const bool hecho = estado == 2;
@@ -123,7 +235,6 @@ void RejillaPersonajes::Refrescar(Caja& c, int k, qreal dpr) {
         marca->Tag = k;
         marca->ImagenArrastre = c.foto->ImagenArrastre;
         marca->setToolTip(ayuda);
-        marca->setAccessibleName(ayuda + (hecho ? QStringLiteral(" (completado)") : QStringLiteral(" (asignado)")));
         marca->show();
     } else {
         marca->hide();

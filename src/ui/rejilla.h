@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+class QKeyEvent;
+
 #include <array>
 
 class QScrollBar;
@@ -15,6 +17,7 @@ namespace mirlavoz {
 class CajaRejilla;
 class ImagenArrastrable;
 class Juego;
+class MarcoFoco;
 class Rectangulo;
 class Rejilla;
 
@@ -31,6 +34,23 @@ public:
     // The 24 boxes for the scroll bar's value; only what changed is touched.
     void RefrescarFotos();
 
+    const Juego& juego() const { return mJuego; }
+    // The keyboard's focused character (displayed number), in view whenever
+    // the grid has the focus; moving it scrolls the grid.
+    int Actual() const { return mActual; }
+    void Enfocar(int k);
+    // Picks up the focused character from the keyboard, unless it cannot be
+    // dragged (a green frame): the same rule as the mouse's.
+    void Coger();
+    // Where character k's box is, in the grid area's pixels; null when its
+    // row is not on show.
+    QRect Rect(int k) const;
+    // What a screen reader says of k: its tooltip, then its place and state.
+    QString Nombre(int k) const;
+    QString Descripcion(int k) const;
+    // The focus frame, after a change of focus or of the mouse's last press.
+    void PonerMarco();
+
     Rectangulo* shpActor() const { return mActor; }
     Rejilla* rejilla() const { return mRejilla; }
     CajaRejilla* imgFoto(int i) const { return mCajas[size_t(i)].caja; }
@@ -41,6 +61,14 @@ public:
 signals:
     // After every refresh, from a move or a scroll.
     void refrescada();
+    // Space or Return on a character that can be dragged; on a green one.
+    void cogido(int personaje, const QPixmap& foto);
+    void rechazado(int personaje);
+    // Esc with the focus on the grid.
+    void cancelar();
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* e) override;
 
 private:
     void CrearCajas(const QRect& marco);
@@ -57,12 +85,16 @@ private:
         qreal dpr = 0;
     };
     void Refrescar(Caja& caja, int k, qreal dpr);
+    bool Tecla(QKeyEvent* e);  // whether the grid took the key
+    const Caja* CajaDe(int k) const;
 
     const Juego& mJuego;
     Rectangulo* mActor;
     Rejilla* mRejilla;
     std::array<Caja, kCajas> mCajas;
     QScrollBar* mScroll = nullptr;
+    MarcoFoco* mMarco = nullptr;
+    int mActual = 1;
     static constexpr int mintColumnas = 6;
     static constexpr int mintFilas = 4;
 };

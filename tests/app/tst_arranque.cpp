@@ -31,6 +31,8 @@ private slots:
     void cleanup();
     void posicionInicial_data();
     void posicionInicial();
+    void escalaQueCabe_data();
+    void escalaQueCabe();
     void colocacion();
 
 private:
@@ -75,6 +77,38 @@ void TstArranque::posicionInicial() {
     QFETCH(QRect, zona);
     QFETCH(QPoint, donde);
     QCOMPARE(mirlavoz::PosicionInicial(marco, zona), donde);
+}
+
+void TstArranque::escalaQueCabe_data() {
+    QTest::addColumn<QSize>("ventana");  // logical pixels, frame left out
+    QTest::addColumn<QRect>("zona");     // available area, logical pixels
+    QTest::addColumn<double>("global");  // the scale factor asked for
+    QTest::addColumn<double>("escala");  // the one to draw at, 0 for as asked
+    QTest::newRow("cabe") << QSize(515, 563) << QRect(0, 0, 1280, 1000) << 1.0 << 0.0;
+    QTest::newRow("justa") << QSize(515, 563) << QRect(0, 0, 531, 603) << 1.0 << 0.0;
+    // 1280 x 1024 at factor 2 is 640 x 512: the height decides.
+    QTest::newRow("factor 2 en 1280 x 1024") << QSize(515, 563) << QRect(0, 0, 640, 512) << 2.0 << 1.747;
+    QTest::newRow("factor 2 en 1920 x 1080 con panel") << QSize(515, 563) << QRect(0, 20, 960, 520) << 2.0 << 1.776;
+    // A 1366 x 768 screen at the system's 150 %, no factor asked for.
+    QTest::newRow("sistema al 150 % en 1366 x 768") << QSize(515, 563) << QRect(0, 0, 910, 485) << 1.0 << 0.79;
+    QTest::newRow("la anchura decide") << QSize(515, 563) << QRect(0, 0, 400, 2000) << 1.0 << 0.745;
+    QTest::newRow("sin pantalla") << QSize(515, 563) << QRect() << 2.0 << 0.0;
+}
+
+// The scale at which the window and its frame fit the screen, when the one
+// asked for does not.
+void TstArranque::escalaQueCabe() {
+    QFETCH(QSize, ventana);
+    QFETCH(QRect, zona);
+    QFETCH(double, global);
+    QFETCH(double, escala);
+    const double vista = mirlavoz::EscalaQueCabe(ventana, zona, global);
+    QVERIFY2(qAbs(vista - escala) < 1e-9, qPrintable(QString::number(vista)));
+    if (escala > 0) {
+        // At that scale the window and a frame fit, in the desktop's pixels.
+        QVERIFY(ventana.height() * escala + 40 <= zona.height() * global);
+        QVERIFY(ventana.width() * escala + 16 <= zona.width() * global);
+    }
 }
 
 // At start the window, menu bar included, is wholly on the screen when it

@@ -1,13 +1,17 @@
 #!/usr/bin/env python3
 """The game through the real accessibility bus (AT-SPI), as a screen reader
 sees it: answer slots named with their number and their character and of one
-role, the grid a list of pictures, and a press of "Siguiente >>" heard as a
-new name of the focused button. Prints what a screen reader is told.
+role, the grid a list of all 102 characters with their place and state, a
+press of "Siguiente >>" heard as a new name of the focused button, and the
+announcements of a keyboard drop, a removal and a completion. Prints what a
+screen reader is told.
 
 Run inside a session bus with an X display: accesibilidad.sh does both.
-Usage: accesibilidad.py GAME
+Usage: accesibilidad.py GAME CATALOGUE (src/game/catalogo.cpp, for the
+display order)
 """
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -45,6 +49,19 @@ def esperar(condicion, que):
     return True
 
 
+def soluciones(catalogo):
+    """Displayed numbers of each dubber's characters: the catalogue numbers
+    them dubber by dubber, and the display order shuffles them."""
+    texto = open(catalogo, encoding="utf-8").read()
+    orden = "".join(re.findall(r'"([0-9.]+)"', texto.split("kOrden =", 1)[1].split(";", 1)[0])).split(".")
+    lugar = {int(foto): k for k, foto in enumerate(orden, 1)}
+    resultado, foto = [], 1
+    for n in CUENTAS:
+        resultado.append([lugar[f] for f in range(foto, foto + n)])
+        foto += n
+    return resultado
+
+
 def descendientes(obj):
     for i in range(obj.childCount):
         hijo = obj.getChildAtIndex(i)
@@ -56,16 +73,22 @@ def descendientes(obj):
 
 def main():
     juego = sys.argv[1]
+    sol = soluciones(sys.argv[2])
     tmp = tempfile.mkdtemp(prefix="mirlavoz-accesibilidad.")
     # Dubber 1 with character 5 in its second slot: a restored game, so the
     # instructions do not open, and one filled slot beside empty ones.
+    # Dubber 2 with its first character in place, to be completed by keys.
     carpeta = os.path.join(tmp, "cache", "Mirlavoz")
     os.makedirs(carpeta, mode=0o700)
+    if 5 in sol[1]:
+        falla("el personaje 5 es del doblador 2: la partida de prueba no vale")
     lineas = []
     for d, n in enumerate(CUENTAS, 1):
         lista = ["000"] * n
         if d == 1:
             lista[1] = "005"
+        if d == 2:
+            lista[0] = "%03d" % sol[1][0]
         lineas += [".".join(lista), ""]
     with open(os.path.join(carpeta, "Mirlavoz_Doblaje_1.ini"), "wb") as f:
         f.write("".join(l + "\r\n" for l in lineas).encode("ascii"))
@@ -104,8 +127,16 @@ def main():
             cajas = [lista.getChildAtIndex(i) for i in range(lista.childCount)]
             cajas = [c for c in cajas if c is not None and c.getRole() == pyatspi.ROLE_LIST_ITEM]
             print(f"Rejilla: lista con {len(cajas)} elementos; el primero: '{cajas[0].name if cajas else ''}'")
-            if len(cajas) != 24:
-                falla(f"la rejilla tiene {len(cajas)} elementos de lista, no 24")
+            if len(cajas) != 102:
+                falla(f"la rejilla tiene {len(cajas)} elementos de lista, no 102")
+            for n, c in enumerate(cajas, 1):
+                estado = "asignado" if n in (5, sol[1][0]) else "libre"
+                if not c.name.startswith(f"{n}: ") or c.description != f"{n} de 102, {estado}":
+                    falla(f"elemento {n} de la rejilla: '{c.name}', '{c.description}'")
+            for n in (5, 12, 102):
+                if n <= len(cajas):
+                    print(f"  elemento {n}: '{cajas[n - 1].name}' ({cajas[n - 1].getRoleName()}), "
+                          f"'{cajas[n - 1].description}'")
             quinto = [c.name for c in cajas if c.name.startswith("5: ")]
             esperado = "Casilla 2: " + (quinto[0][3:] if quinto else "?")
             if esperado not in [o.name for o in casillas]:
@@ -128,10 +159,17 @@ def main():
         eventos = []
 
         def anotar(e):
-            eventos.append((e.type, e.source.name, e.source.getRoleName(), e.detail1))
+            # An announcement carries its text; the others are read off their
+            # source, unless it is gone already (a closed question's buttons).
+            try:
+                texto = e.any_data if e.type.startswith("object:announcement") else e.source.name
+                eventos.append((e.type, texto, e.source.getRoleName(), e.detail1))
+            except GLib.GError:
+                pass
 
         pyatspi.Registry.registerEventListener(anotar, "object:state-changed:focused",
-                                               "object:property-change:accessible-name")
+                                               "object:property-change:accessible-name",
+                                               "object:state-changed:showing", "object:announcement")
         # A keyboard user: the window active, the focus on the button, then a
         # press. (No window manager here activates the window on its own.)
         subprocess.run(["xdotool", "search", "--name", "^Mirlavoz Doblaje$", "windowfocus", "--sync"],
@@ -151,10 +189,83 @@ def main():
             print(f"Tras pulsar 'Siguiente >>', cambia el nombre del botón con el foco: '{cambios()[0]}'")
             if not cambios()[0].startswith("Doblador siguiente. Ahora: 2 de 40, "):
                 falla(f"nombre tras pulsar: '{cambios()[0]}'")
+        if lista is not None and len(cajas) == 102:
+            jugar_con_teclas(cajas, sol[1], eventos)
     finally:
         proceso.terminate()
         proceso.wait(PLAZO)
         subprocess.run(["rm", "-rf", tmp], check=False)
+
+
+def anuncios(eventos):
+    """What a screen reader announces: a notification shown, with its name
+    (or Qt's own announcement events, where Qt has them)."""
+    return [n for t, n, r, d in eventos
+            if (t.startswith("object:state-changed:showing") and r == "notification" and d == 1)
+            or t.startswith("object:announcement")]
+
+
+def tecla(*teclas):
+    subprocess.run(["xdotool", "key", "--delay", "50", *teclas], check=True, timeout=PLAZO)
+
+
+def jugar_con_teclas(cajas, sol2, eventos):
+    """Dubber 2 is on show with its first character in place: its second is
+    dropped by the keyboard on slot 2, taken out with Delete (the question
+    answered with Return), dropped again, and the third completes it. Each
+    key waits for what the one before it announced, as a listener would."""
+    def nombre(k):
+        return cajas[k - 1].name.split(": ", 1)[1]
+
+    def oir(teclas, que):
+        # A name read when its event arrives: the announcement as it is heard.
+        antes = len(anuncios(eventos))
+        tecla(*teclas)
+        if esperar(lambda: len(anuncios(eventos)) > antes, que):
+            return anuncios(eventos)[antes]
+        return ""
+
+    def soltar(k, casilla):
+        inicio = len(eventos)
+        cajas[k - 1].queryComponent().grabFocus()
+        esperar(lambda: any(t.startswith("object:state-changed:focused") and n == cajas[k - 1].name and d == 1
+                            for t, n, _, d in eventos[inicio:]), f"el foco en '{cajas[k - 1].name}'")
+        cogido = oir(["space"], "el anuncio de coger")
+        if cogido != f"Llevas a {nombre(k)}: elige una casilla":
+            falla(f"anuncio al coger: '{cogido}'")
+        return inicio, oir([str(casilla)], "el anuncio de soltar")
+
+    inicio, soltado = soltar(sol2[1], 2)
+    print("Una jugada con el teclado (foco en el personaje, Espacio, 2 para la casilla 2), tal como llega:")
+    for t, n, r, d in eventos[inicio:]:
+        print(f"  {t} {d}: '{n}' ({r})")
+    if soltado != f"{nombre(sol2[1])} en la casilla 2":
+        falla(f"anuncio al soltar: '{soltado}'")
+
+    antes = len(anuncios(eventos))
+    tecla("Delete")
+    # The question opens over the game; Return answers its default, Yes.
+    pregunta = []
+    if esperar(lambda: bool(ventanas("^Mirlavoz$", pregunta)), "la pregunta de quitar"):
+        tecla("Return")
+    if esperar(lambda: len(anuncios(eventos)) > antes, "el anuncio de quitar"):
+        print(f"Al quitar con Supr (y Sí con Intro): '{anuncios(eventos)[antes]}'")
+        if anuncios(eventos)[antes] != "Casilla 2 vacía":
+            falla(f"anuncio al quitar: '{anuncios(eventos)[antes]}'")
+
+    soltar(sol2[1], 2)
+    _, completo = soltar(sol2[2], 3)
+    print(f"Al completar: '{completo}'")
+    if not re.fullmatch(r".+: Completado correctamente! Completado: 3%", completo):
+        falla(f"anuncio al completar: '{completo}'")
+    if not cajas[sol2[2] - 1].description.endswith(", completado"):
+        falla(f"tras completar, '{cajas[sol2[2] - 1].name}' es '{cajas[sol2[2] - 1].description}'")
+
+
+def ventanas(nombre, salida):
+    r = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", nombre], capture_output=True, text=True)
+    salida[:] = r.stdout.split()
+    return salida
 
 
 if __name__ == "__main__":

@@ -1,11 +1,12 @@
 #!/bin/sh
 # Runs accesibilidad.py with its own X display and session bus, so the game
 # and the accessibility bus it talks to are this test's alone.
-# Usage: accesibilidad.sh GAME
+# Usage: accesibilidad.sh GAME CATALOGUE
 set -eu
 juego=$1
+catalogo=$2
 aqui=$(dirname "$0")
-for herramienta in Xvfb dbus-run-session; do
+for herramienta in Xvfb dbus-run-session xdotool; do
     command -v $herramienta >/dev/null || { echo "FALLO: falta $herramienta (tools/setup-debian)" >&2; exit 1; }
 done
 # Debian's own Python, where python3-pyatspi is, whatever python3 is on PATH.
@@ -29,4 +30,4 @@ mkdir -m 700 "$tmp/ejecucion"
 [ -z "${ASAN_OPTIONS:-}" ] || export ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0"
 # The session bus ends with the script, and the accessibility bus with it.
 DISPLAY=":$n" XDG_RUNTIME_DIR="$tmp/ejecucion" HOME="$tmp" NO_AT_BRIDGE=1 \
-    dbus-run-session -- "$python" "$aqui/accesibilidad.py" "$juego"
+    dbus-run-session -- "$python" "$aqui/accesibilidad.py" "$juego" "$catalogo"

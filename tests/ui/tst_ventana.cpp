@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "accesibilidad.h"
 #include "arranque.h"
 #include "arrastre.h"
 #include "controles.h"
@@ -28,6 +29,7 @@
 #include "frm_help.h"
 #include "frm_main.h"
 #include "lista_numeros.h"
+#include "panel_doblador.h"
 #include "partida.h"
 #include "recursos.h"
 #include "rejilla.h"
@@ -94,6 +96,22 @@ const QLabel* Ayuda(QWidget* w) {
     return nullptr;
 }
 
+QByteArray Guardado() {
+    QFile f(RutaPartida());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(sin archivo)");
+}
+
+// A key as the player presses it: to whatever has the focus, once the
+// window has it back after a box over it closed.
+void Pulsar(Qt::Key tecla, Qt::KeyboardModifiers mod = Qt::NoModifier) {
+    QTRY_VERIFY2(QApplication::focusWidget(), "nada tiene el foco");
+    QTest::keyClick(QApplication::focusWidget(), tecla, mod);
+}
+
+FilaCasillas* Fila(frmMain& v) { return qobject_cast<FilaCasillas*>(v.imgRespuesta(0)->parentWidget()); }
+RejillaPersonajes* Personajes(frmMain& v) { return qobject_cast<RejillaPersonajes*>(v.rejilla()->parentWidget()); }
+MarcoFoco* MarcoDe(QWidget* w) { return w->findChild<MarcoFoco*>(QString(), Qt::FindDirectChildrenOnly); }
+
 }  // namespace
 
 // Stands in for the desktop's browser and mail program.
@@ -138,6 +156,13 @@ private slots:
     void enlaceFallido_data();
     void enlaceFallido();
     void accesibilidad();
+    void focoConTab();
+    void rejillaConTeclas_data();
+    void rejillaConTeclas();
+    void unDobladorConTeclas();
+    void anunciosDeLasJugadas();
+    void menuConTeclas_data();
+    void menuConTeclas();
     void botonesEnEspanol_data();
     void botonesEnEspanol();
     void primerCuadroUnaVez();
@@ -155,6 +180,26 @@ private:
             mVentana->show();
         }
         return *mVentana;
+    }
+    // The window shown and active, with the keyboard focus in it.
+    frmMain& VentanaActiva() {
+        frmMain& v = Ventana();
+        v.activateWindow();
+        [&] { QVERIFY(QTest::qWaitForWindowActive(&v)); }();
+        return v;
+    }
+    // Tab until the grid has the focus, then the keys to character k.
+    void IrA(frmMain& v, int k) {
+        for (int i = 0; i < 6 && QApplication::focusWidget() != v.rejilla(); ++i)
+            Pulsar(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), v.rejilla());
+        Pulsar(Qt::Key_Home);
+        for (int i = 0; i < (k - 1) / 6; ++i)
+            Pulsar(Qt::Key_Down);
+        for (int i = 0; i < (k - 1) % 6; ++i)
+            Pulsar(Qt::Key_Right);
+        QCOMPARE(Personajes(v)->Actual(), k);
+        QVERIFY(!Personajes(v)->Rect(k).isNull());  // scrolled into view
     }
     // Drops displayed number k on slot i, answering the boxes in turn.
     QList<Caja> SoltarEn(int i, int k, QList<QMessageBox::StandardButton> respuestas = {}) {
@@ -863,20 +908,362 @@ void TstVentana::accesibilidad() {
                                                 : QString("Casilla %1 vacía").arg(i + 1));
         }
     }
-    QCOMPARE(rol(v.rejilla()), QAccessible::List);
-    for (int i = 0; i < RejillaPersonajes::kCajas; ++i) {
-        QCOMPARE(rol(v.imgFoto(i)), QAccessible::ListItem);
-        QCOMPARE(nombre(v.imgFoto(i)), v.foto(i)->toolTip());
+    // The slot row is a list of the dubber's slots.
+    QAccessibleInterface* fila = QAccessible::queryAccessibleInterface(Fila(v));
+    QCOMPARE(fila->role(), QAccessible::List);
+    QCOMPARE(fila->childCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(fila->child(i)->object(), v.imgRespuesta(i));
+        QCOMPARE(fila->indexOfChild(fila->child(i)), i);
+        QVERIFY(fila->child(i)->state().focusable);
     }
+    // The grid is a list of all 102 characters in display order, rows on
+    // show or not, each with its place and state.
+    QAccessibleInterface* lista = QAccessible::queryAccessibleInterface(v.rejilla());
+    QCOMPARE(lista->role(), QAccessible::List);
+    QCOMPARE(lista->childCount(), kNumPersonajes);
+    auto comprobar = [&] {
+        for (int n = 1; n <= kNumPersonajes; ++n) {
+            QAccessibleInterface* e = lista->child(n - 1);
+            QVERIFY(e && e->isValid());
+            QCOMPARE(e->role(), QAccessible::ListItem);
+            QCOMPARE(e->parent(), lista);
+            QCOMPARE(lista->indexOfChild(e), n - 1);
+            QCOMPARE(e->text(QAccessible::Name), QString::number(n) + ": " + QString::fromStdString(j.Personaje(n)));
+            const QString estado = n == k ? "asignado" : "libre";
+            QCOMPARE(e->text(QAccessible::Description), QString("%1 de 102, %2").arg(n).arg(estado));
+            QCOMPARE(e->state().offscreen, n > RejillaPersonajes::kCajas);
+            if (n <= RejillaPersonajes::kCajas)
+                QCOMPARE(lista->childAt(e->rect().center().x(), e->rect().center().y()), e);
+        }
+    };
+    comprobar();
+    SoltarEn(0, Entrada(j.Solucion(1), 1));
+    SoltarEn(2, Entrada(j.Solucion(1), 2));
+    SoltarEn(3, Entrada(j.Solucion(1), 3));
+    QVERIFY(j.DobladorCompleto(1));
+    for (int i = 0; i < 4; ++i)
+        QVERIFY(lista->child(Entrada(j.Solucion(1), i) - 1)->text(QAccessible::Description).endsWith(", completado"));
     QCOMPARE(rol(v.shpDoblador()), QAccessible::Grouping);
 
     // The focused button's name changes with the dubber, which a screen
     // reader speaks (the real bus is checked by tests/ui/accesibilidad.py).
     const QString antes = nombre(v.cmdMover(1));
-    QCOMPARE(antes, "Doblador siguiente. Ahora: 1 de 40, " + QString::fromStdString(j.Doblador(1)));
+    QCOMPARE(antes, "Doblador siguiente. Ahora: 1 de 40, " + QString::fromStdString(j.Doblador(1)) + ", completado");
     v.cmdMover(1)->click();
     QCOMPARE(nombre(v.cmdMover(1)), "Doblador siguiente. Ahora: 2 de 40, " + QString::fromStdString(j.Doblador(2)));
     QCOMPARE(nombre(v.cmdMover(0)), "Doblador anterior. Ahora: 2 de 40, " + QString::fromStdString(j.Doblador(2)));
+}
+
+// Tab and Shift+Tab go round the three buttons, the slot row and the grid;
+// the focus frame shows only while the keyboard leads, and Return presses a
+// button as Space does.
+void TstVentana::focoConTab() {
+    frmMain& v = VentanaActiva();
+    for (int i = 0; i < 6 && QApplication::focusWidget() != v.cmdSonido(); ++i)
+        Pulsar(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), v.cmdSonido());
+    const QList<QWidget*> vuelta = {v.cmdMover(0), v.cmdMover(1), Fila(v), v.rejilla(), v.cmdSonido()};
+    for (QWidget* siguiente : vuelta) {
+        Pulsar(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), siguiente);
+    }
+    Pulsar(Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), v.rejilla());
+    Pulsar(Qt::Key_Tab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), Fila(v));
+
+    // The frame sits on the focused slot, and goes with a mouse press until
+    // the next key.
+    MarcoFoco* marco = MarcoDe(Fila(v));
+    QVERIFY(marco->isVisible());
+    QCOMPARE(marco->geometry(), v.imgRespuesta(0)->geometry());
+    Pulsar(Qt::Key_Right);
+    QCOMPARE(marco->geometry(), v.imgRespuesta(1)->geometry());
+    QTest::mouseClick(v.Label1(), Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), Fila(v));
+    QVERIFY(!marco->isVisible());
+    Pulsar(Qt::Key_Right);
+    QVERIFY(marco->isVisible());
+    QCOMPARE(marco->geometry(), v.imgRespuesta(2)->geometry());
+    Pulsar(Qt::Key_Tab);
+    QVERIFY(!marco->isVisible());
+    QVERIFY(MarcoDe(v.rejilla())->isVisible());
+    QCOMPARE(MarcoDe(v.rejilla())->geometry(), v.imgFoto(0)->geometry());
+
+    // Return on "Siguiente >>".
+    Pulsar(Qt::Key_Tab);
+    Pulsar(Qt::Key_Tab);
+    Pulsar(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), v.cmdMover(1));
+    Pulsar(Qt::Key_Return);
+    QCOMPARE(v.juego().DobladorActual(), 2);
+}
+
+void TstVentana::rejillaConTeclas_data() {
+    QTest::addColumn<int>("desde");
+    QTest::addColumn<QList<int>>("teclas");
+    QTest::addColumn<int>("hasta");
+    QTest::addColumn<int>("valor");  // the scroll bar's, after the keys
+    QTest::newRow("derecha") << 1 << QList<int>{Qt::Key_Right} << 2 << 1;
+    QTest::newRow("izquierda en el primero") << 1 << QList<int>{Qt::Key_Left} << 1 << 1;
+    QTest::newRow("derecha en el ultimo") << 102 << QList<int>{Qt::Key_Right} << 102 << 14;
+    QTest::newRow("izquierda pasa a la fila de arriba") << 7 << QList<int>{Qt::Key_Left} << 6 << 1;
+    QTest::newRow("abajo bajo la vista desplaza una fila") << 19 << QList<int>{Qt::Key_Down} << 25 << 2;
+    QTest::newRow("arriba sobre la vista desplaza")
+        << 49 << QList<int>{Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up} << 25 << 5;
+    QTest::newRow("abajo en la ultima fila") << 100 << QList<int>{Qt::Key_Down} << 100 << 14;
+    QTest::newRow("arriba en la primera fila") << 4 << QList<int>{Qt::Key_Up} << 4 << 1;
+    QTest::newRow("avance de pagina") << 1 << QList<int>{Qt::Key_PageDown} << 25 << 2;
+    QTest::newRow("avance de pagina al final, misma columna") << 90 << QList<int>{Qt::Key_PageDown} << 102 << 14;
+    QTest::newRow("retroceso de pagina") << 50 << QList<int>{Qt::Key_PageUp} << 26 << 5;
+    QTest::newRow("retroceso de pagina al principio, misma columna") << 15 << QList<int>{Qt::Key_PageUp} << 3 << 1;
+    QTest::newRow("fin") << 1 << QList<int>{Qt::Key_End} << 102 << 14;
+    QTest::newRow("inicio") << 102 << QList<int>{Qt::Key_Home} << 1 << 1;
+}
+
+// The arrows, the page keys, Home and End move through all 102 characters
+// in display order; the rows on show and the scroll bar follow.
+void TstVentana::rejillaConTeclas() {
+    QFETCH(int, desde);
+    QFETCH(QList<int>, teclas);
+    QFETCH(int, hasta);
+    QFETCH(int, valor);
+    frmMain& v = VentanaActiva();
+    v.rejilla()->setFocus(Qt::TabFocusReason);
+    Personajes(v)->Enfocar(desde);
+    for (int tecla : teclas)
+        Pulsar(Qt::Key(tecla));
+    QCOMPARE(Personajes(v)->Actual(), hasta);
+    QCOMPARE(v.VScroll1()->value(), valor);
+    const int caja = hasta - ((valor - 1) * 6 + 1);
+    QCOMPARE(v.foto(caja)->Tag, hasta);
+    QVERIFY(MarcoDe(v.rejilla())->isVisible());
+    QCOMPARE(MarcoDe(v.rejilla())->geometry(), v.imgFoto(caja)->geometry());
+    // A screen reader finds the focused item in the list (the events that
+    // tell it so are checked on the real bus by accesibilidad.py).
+    QAccessibleInterface* foco = QAccessible::queryAccessibleInterface(v.rejilla())->focusChild();
+    QVERIFY(foco);
+    QCOMPARE(foco->text(QAccessible::Name), QString::number(hasta) + ": " + QString::fromStdString(v.juego().Personaje(hasta)));
+    QVERIFY(foco->state().focused);
+}
+
+// A whole dubber played from the keyboard alone (focus moves, pick-up, a
+// drop by digit and by arrows, a replacement refused and accepted, the
+// combined question, removals, Esc, a green character refused) asks the same
+// questions and leaves, move by move, the same saved game as the same moves
+// made with drops and double-clicks.
+void TstVentana::unDobladorConTeclas() {
+    enum Como { Dejar, Verde, Digito, Flechas, QuitarCon };
+    struct Jugada {
+        const char* nombre;
+        Como como;
+        int k;
+        int casilla;
+        QList<QMessageBox::StandardButton> respuestas;
+    };
+    const Juego j;
+    const int s0 = Entrada(j.Solucion(1), 0), s1 = Entrada(j.Solucion(1), 1);
+    const int s2 = Entrada(j.Solucion(1), 2), s3 = Entrada(j.Solucion(1), 3);
+    const int verde = Primero(j, 2);  // dubber 2 is complete
+    const int libre = Primero(j, 9);
+    const int ajeno = Primero(j, 7);  // placed with dubber 5
+    using B = QMessageBox;
+    const QList<Jugada> jugadas = {
+        {"Esc deja el personaje", Dejar, s0, 0, {}},
+        {"uno verde no se coge", Verde, verde, 0, {}},
+        {"numero en una casilla vacia", Digito, s0, 0, {}},
+        {"flechas hasta la cuarta", Flechas, s1, 3, {}},
+        {"sustituir, no", Digito, libre, 0, {B::No}},
+        {"sustituir con flechas, si", Flechas, libre, 0, {B::Yes}},
+        {"de otro doblador en lugar de otro, si", Digito, ajeno, 0, {B::Yes}},
+        {"quitar con Supr, si", QuitarCon, 0, 0, {B::Yes}},
+        {"quitar con Retroceso, no", QuitarCon, 0, 3, {B::No}},
+        {"ya esta con este doblador", Digito, s1, 1, {B::Ok}},
+        {"segunda", Digito, s2, 1, {}},
+        {"tercera", Flechas, s3, 2, {}},
+        {"la que lo completa", Digito, s0, 0, {}},
+    };
+
+    struct Resultado {
+        QStringList cajas;
+        QByteArray guardado;
+    };
+    auto jugar = [&](bool teclas, QList<Resultado>& resultados) {
+        mVentana.reset();
+        init();  // a data folder of its own
+        Juego antes;
+        antes.PonerAsignados(2, antes.Solucion(2));
+        antes.PonerCompletado(2, "S");
+        antes.PonerAsignados(5, QString("%1.000.000.000.000").arg(ajeno, 3, 10, QChar('0')).toStdString());
+        PreguntasVentana p(nullptr);
+        PartidaGuardada(p).GuardarPartida(antes);
+        frmMain& v = VentanaActiva();
+        for (const Jugada& jugada : jugadas) {
+            Contestador contestador(jugada.respuestas);
+            if (!teclas) {
+                if (jugada.como == QuitarCon)
+                    QTest::mouseDClick(v.imgRespuesta(jugada.casilla), Qt::LeftButton);
+                else if (jugada.como != Dejar && jugada.como != Verde) {
+                    const std::unique_ptr<QMimeData> datos(CrearDatosPersonaje(jugada.k));
+                    QVERIFY(Soltar(v.imgRespuesta(jugada.casilla), *datos));
+                }
+            } else if (jugada.como == QuitarCon) {
+                for (int i = 0; i < 6 && QApplication::focusWidget() != Fila(v); ++i)
+                    Pulsar(Qt::Key_Tab, Qt::ShiftModifier);
+                Pulsar(Qt::Key_Home);
+                for (int i = 0; i < jugada.casilla; ++i)
+                    Pulsar(Qt::Key_Right);
+                Pulsar(jugada.casilla ? Qt::Key_Backspace : Qt::Key_Delete);
+            } else {
+                IrA(v, jugada.k);
+                Pulsar(Qt::Key_Space);
+                if (jugada.como == Verde) {
+                    QCOMPARE(Fila(v)->Llevado(), 0);
+                    QCOMPARE(QApplication::focusWidget(), v.rejilla());
+                    Pulsar(Qt::Key_1);  // nothing to drop
+                } else {
+                    // Picked up: the focus on the row, the photo on the slot.
+                    QCOMPARE(Fila(v)->Llevado(), jugada.k);
+                    QCOMPARE(QApplication::focusWidget(), Fila(v));
+                    QVERIFY(MarcoDe(Fila(v))->isVisible());
+                }
+                if (jugada.como == Dejar) {
+                    Pulsar(Qt::Key_Escape);
+                    QCOMPARE(Fila(v)->Llevado(), 0);
+                    QCOMPARE(QApplication::focusWidget(), v.rejilla());
+                } else if (jugada.como == Digito) {
+                    Pulsar(Qt::Key(Qt::Key_1 + jugada.casilla));
+                } else if (jugada.como == Flechas) {
+                    Pulsar(Qt::Key_Home);
+                    for (int i = 0; i < jugada.casilla; ++i)
+                        Pulsar(Qt::Key_Right);
+                    Pulsar(Qt::Key_Return);
+                }
+            }
+            [&] { QTRY_VERIFY2(contestador.Terminado(), jugada.nombre); }();
+            QCOMPARE(contestador.inesperadas, 0);
+            QCOMPARE(contestador.vistas.size(), jugada.respuestas.size());
+            QVERIFY(v.EsperarGuardado());
+            Resultado r{{}, Guardado()};
+            for (const Caja& c : contestador.vistas)
+                r.cajas << c.texto;
+            resultados << r;
+        }
+        QCOMPARE(v.lblNombre()->text(), "1.- " + QString::fromStdString(j.Doblador(1)).toUpper() +
+                                            ": Completado correctamente!");
+        QCOMPARE(LineaGuardada(2), QByteArray("S"));
+        QVERIFY(mReproductor->registro.contains("play Mirlavoz_Doblaje_1_41.wav"));
+    };
+    QList<Resultado> conTeclas, conRaton;
+    jugar(true, conTeclas);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(conTeclas.size(), jugadas.size());
+    jugar(false, conRaton);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(conRaton.size(), jugadas.size());
+    for (int i = 0; i < jugadas.size(); ++i) {
+        const QString que = QString::fromUtf8(jugadas[i].nombre);
+        QVERIFY2(conTeclas[i].cajas == conRaton[i].cajas,
+                 qPrintable(que + ": " + conTeclas[i].cajas.join('|') + " / " + conRaton[i].cajas.join('|')));
+        QVERIFY2(conTeclas[i].guardado == conRaton[i].guardado, qPrintable(que));
+    }
+    // The moves that change the game did change it.
+    QVERIFY(conTeclas[2].guardado != conTeclas[1].guardado);
+    QVERIFY(conTeclas.last().guardado != conTeclas[conTeclas.size() - 2].guardado);
+}
+
+// One short announcement per move, from the texts the window shows, for a
+// pick-up, a drop, a removal and a completion; the percentage with it when
+// it changes.
+void TstVentana::anunciosDeLasJugadas() {
+    frmMain& v = VentanaActiva();
+    const Juego& j = v.juego();
+    auto oido = [&] { return v.aviso()->accessibleName(); };
+    auto nombre = [&](int k) { return QString::fromStdString(j.Personaje(k)); };
+    QAccessibleInterface* aviso = QAccessible::queryAccessibleInterface(v.aviso());
+    QCOMPARE(aviso->role(), QAccessible::Notification);
+    const int s0 = Primero(j, 1);
+    IrA(v, s0);
+    Pulsar(Qt::Key_Space);
+    QCOMPARE(oido(), "Llevas a " + nombre(s0) + ": elige una casilla");
+    Pulsar(Qt::Key_Escape);
+    QCOMPARE(oido(), "Has dejado a " + nombre(s0));
+    Pulsar(Qt::Key_Space);
+    Pulsar(Qt::Key_2);
+    QCOMPARE(oido(), nombre(s0) + " en la casilla 2");
+    QCOMPARE(aviso->text(QAccessible::Name), oido());
+    Contestador si({QMessageBox::Yes});
+    Pulsar(Qt::Key_Delete);
+    QTRY_VERIFY(si.Terminado());
+    QCOMPARE(oido(), QString("Casilla 2 vacía"));
+    // By the mouse too; the completion says the percentage.
+    for (int i = 0; i < 4; ++i)
+        SoltarEn(i, Entrada(j.Solucion(1), i));
+    QCOMPARE(oido(), QString::fromStdString(j.Doblador(1)) + ": Completado correctamente! Completado: 3%");
+    si.Preparar({QMessageBox::Yes});
+    QTest::mouseDClick(v.imgRespuesta(3), Qt::LeftButton);
+    QTRY_VERIFY(si.Terminado());
+    QCOMPARE(oido(), QString("Casilla 4 vacía. Completado: 0%"));
+    // A green character is not picked up, and says why.
+    SoltarEn(3, Entrada(j.Solucion(1), 3));
+    IrA(v, s0);
+    Pulsar(Qt::Key_Space);
+    QCOMPARE(oido(), nombre(s0) + " no se puede mover: su doblador está completo");
+    QCOMPARE(Fila(v)->Llevado(), 0);
+    QCOMPARE(QApplication::focusWidget(), v.rejilla());
+}
+
+void TstVentana::menuConTeclas_data() {
+    QTest::addColumn<QString>("teclas");
+    QTest::addColumn<QString>("abre");  // the title of the window it opens, "" for none
+    QTest::newRow("F10, derecha, Intro") << "F10 Right Return" << "Instrucciones";
+    QTest::newRow("F10, Intro") << "F10 Return" << "Mirlavoz";
+    QTest::newRow("Alt, derecha, derecha, Espacio") << "Alt Right Right Space" << "Mirlavoz";
+    QTest::newRow("F10, Esc") << "F10 Esc" << "";
+    QTest::newRow("Alt, Alt") << "Alt Alt" << "";
+    QTest::newRow("Ctrl+N") << "Ctrl+N" << "Mirlavoz";
+    QTest::newRow("F1") << "F1" << "Instrucciones";
+}
+
+// The menu from the keyboard: F10 or a lone Alt, the arrows, Return or
+// Space; each item's shortcut. The focus comes back where it was.
+void TstVentana::menuConTeclas() {
+    QFETCH(QString, teclas);
+    QFETCH(QString, abre);
+    frmMain& v = VentanaActiva();
+    Pulsar(Qt::Key_Tab);
+    QWidget* antes = QApplication::focusWidget();
+    QVERIFY(antes);
+    QStringList abiertas;
+    QTimer reloj;
+    connect(&reloj, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        abiertas << modal->windowTitle();
+        if (auto* caja = qobject_cast<QMessageBox*>(modal))
+            caja->button(QMessageBox::No)->click();  // the restart's question: keep the game
+        else
+            modal->close();
+    });
+    reloj.start(1);
+    for (const QString& t : teclas.split(' ')) {
+        if (t == "Alt") {
+            Pulsar(Qt::Key_Alt);
+            continue;
+        }
+        const QKeyCombination c = QKeySequence::fromString(t == "Esc" ? "Escape" : t)[0];
+        Pulsar(c.key(), c.keyboardModifiers());
+    }
+    QCOMPARE(abiertas, abre.isEmpty() ? QStringList{} : QStringList{abre});
+    QTRY_COMPARE(QApplication::focusWidget(), antes);
+    QVERIFY(!v.menuBar()->activeAction());
+    QCOMPARE(v.mnuReiniciar()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+    QCOMPARE(v.mnuHelp()->shortcut(), QKeySequence(Qt::Key_F1));
+    QCOMPARE(v.mnuReiniciar()->text(), QString("Reiniciar partida"));
 }
 
 void TstVentana::botonesEnEspanol_data() {

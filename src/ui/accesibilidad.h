@@ -1,0 +1,27 @@
+#pragma once
+
+// What a screen reader is told beyond each control's own name: the roles of
+// the game's controls, the focused item inside the slot row and the grid,
+// and one announcement per move.
+
+class QString;
+class QWidget;
+
+namespace mirlavoz {
+
+// Fixed roles for screen readers: answer slots are images whether or not
+// they hold a photo (a label's role would flip between text and image), in a
+// list that is the slot row; the grid is a list of all the characters, each
+// with its place and state; the dubber panel is a group. Installed once.
+void InstalarAccesibilidad();
+
+// Child `hijo` of the list `lista` (the slot row or the grid) has the focus
+// now. With `despues`, told once the list's own focus has been told.
+void AvisarFocoHijo(QWidget* lista, int hijo, bool despues = false);
+
+// One short announcement, through a notification object made once per
+// window (Qt's announcement event where Qt has it).
+QWidget* CrearAviso(QWidget* padre);
+void Anunciar(QWidget* aviso, const QString& texto);
+
+}  // namespace mirlavoz
