@@ -68,7 +68,7 @@ inventario >"$tmp/antes"
 comprobar "apt installs $(basename "$deb") on a clean Debian $release" \
     en sh -c "apt-get install -y -q /paquete/$(basename "$deb") >>/tmp/apt.log 2>&1 || { cat /tmp/apt.log; exit 1; }"
 comprobar "a move is saved (debian/tests/partida)" \
-    en setpriv --reuid=jugador --regid=jugador --init-groups env HOME=/home/jugador sh /paquete/partida
+    $chroot_debian play "$raiz" setpriv --reuid=jugador --regid=jugador --init-groups env HOME=/home/jugador sh /paquete/partida
 comprobar "apt purges the package and what it brought" \
     en sh -c "apt-get purge -y -q mirlavoz-doblaje >/tmp/apt.log 2>&1 && apt-get autoremove --purge -y -q >>/tmp/apt.log 2>&1 ||
               { cat /tmp/apt.log; exit 1; }"

@@ -48,6 +48,17 @@ case "$(campo Built-Using)" in "qt6-translations (= "*")") ;; *) falla "Built-Us
 # Wayland sessions get Qt's Wayland platform; xdg-open opens the links.
 [ "$(campo Recommends)" = "qt6-wayland, xdg-utils" ] || falla "Recommends: '$(campo Recommends)'"
 
+# The build dependencies are the setup's: what `make run` installs builds the
+# package, and the setup installs nothing the package build or the game does
+# without (g++, make and dpkg-dev come with build-essential).
+nombres() { sed 's/([^)]*)//g; s/<[^>]*>//g; s/\[[^]]*\]//g' | tr ',|' '\n\n' | sed 's/[[:space:]]//g' | grep -v '^$' | sort -u; }
+sed -n '/^Build-Depends:/,/^[A-Z]/p' "$fuente/debian/control" | sed '1s/^Build-Depends://; /^[A-Z]/d' | nombres |
+    grep -v '^debhelper-compat$' >"$dir/construye"
+grep -v '^#' "$fuente/tools/debian-packages" | sort -u >"$dir/instala"
+{ printf 'g++\nmake\ndpkg-dev\n'; campo Depends | nombres; campo Recommends | nombres; cat "$dir/construye"; } | sort -u >"$dir/razones"
+for p in $(comm -23 "$dir/construye" "$dir/instala"); do falla "Build-Depends pide $p, que tools/debian-packages no instala"; done
+for p in $(comm -23 "$dir/instala" "$dir/razones"); do falla "tools/debian-packages instala $p, que ni el paquete ni su construcción piden"; done
+
 mkdir "$dir/x"
 dpkg-deb -x "$deb" "$dir/x"
 programa=$dir/x/usr/games/mirlavoz-doblaje
