@@ -47,7 +47,7 @@ install: build
 # The source package and the .debs, from debian/, land in $(BUILD)/debian-$(DEBIAN)/.
 package: setup
 	@sh tools/setup-debian tools/package-packages
-	sh tools/paquete-debian $(DEBIAN) $(BUILD)/debian-$(DEBIAN)
+	sh tools/paquete-debian $(DEBIAN) $(BUILD)/debian-$(DEBIAN) "parallel=$(JOBS)"
 
 # The package of $(BUILD)/debian-$(DEBIAN) in a clean chroot of that release;
 # for 12 also a second build from another clone, compared byte for byte, and

@@ -39,12 +39,13 @@ nuevo() {  # a fresh copy of the pristine chroot, with apt's lists of today
     cp -a "$base" "$raiz"
     en apt-get update -q >"$tmp/$1.log" 2>&1
 }
+instalados() { en dpkg-query -W -f '${Status} ${Package}\n' | awk '$3 == "installed" { print $4 }' | sort; }
 # Every file and folder of the system but the kernel's, the scratch folders,
 # and apt's and dpkg's own records and logs.
 inventario() {
     en sh -c 'find / -xdev \( -path /proc -o -path /sys -o -path /dev -o -path /tmp -o -path /run \
         -o -path /var/lib/apt -o -path /var/cache -o -path /var/log -o -path /var/lib/dpkg \
-        -o -path /etc/ld.so.cache -o -path /var/lib/systemd \) -prune -o -print' | sort
+        -o -path /etc/ld.so.cache -o -path /var/lib/systemd -o -path /paquete \) -prune -o -print' | sort
 }
 
 # --- The release's own lintian: nothing but infos on the source and binary packages.
@@ -65,14 +66,23 @@ sed -n 's/^Depends: *//p' "$fuente/debian/tests/control" | tr ',' '\n' | sed 's/
 en sh -c "apt-get install -y -q --no-install-recommends $(tr '\n' ' ' <"$tmp/herramientas") &&
           useradd -m jugador" >>"$tmp/paquete.log" 2>&1
 inventario >"$tmp/antes"
-comprobar "apt installs $(basename "$deb") on a clean Debian $release" \
-    en sh -c "apt-get install -y -q /paquete/$(basename "$deb") >>/tmp/apt.log 2>&1 || { cat /tmp/apt.log; exit 1; }"
+instalados >"$tmp/paquetes-antes"
+# With what it recommends, but not what that recommends in turn (on Debian
+# 13 that brings systemd as init, which apt will not remove again).
+recomienda=$(dpkg-deb -f "$deb" Recommends | tr -d ',')
+comprobar "apt installs $(basename "$deb") and $recomienda on a clean Debian $release" \
+    en sh -c "apt-get install -y -q --no-install-recommends /paquete/$(basename "$deb") $recomienda >>/tmp/apt.log 2>&1 ||
+              { cat /tmp/apt.log; exit 1; }"
 comprobar "a move is saved (debian/tests/partida)" \
     $chroot_debian play "$raiz" setpriv --reuid=jugador --regid=jugador --init-groups env HOME=/home/jugador sh /paquete/partida
-comprobar "apt purges the package and what it brought" \
-    en sh -c "apt-get purge -y -q mirlavoz-doblaje >/tmp/apt.log 2>&1 && apt-get autoremove --purge -y -q >>/tmp/apt.log 2>&1 ||
+comprobar "apt purges the package" \
+    en sh -c "apt-get purge -y -q mirlavoz-doblaje >/tmp/apt.log 2>&1 || { cat /tmp/apt.log; exit 1; }"
+# And every package it brought, whether or not apt's autoremove would (it
+# keeps what a remaining package recommends).
+instalados >"$tmp/paquetes-despues"
+comprobar "apt purges what the package brought" \
+    en sh -c "apt-get purge -y -q $(comm -13 "$tmp/paquetes-antes" "$tmp/paquetes-despues" | tr '\n' ' ') >/tmp/apt.log 2>&1 ||
               { cat /tmp/apt.log; exit 1; }"
-rm -rf "$raiz/paquete"
 inventario >"$tmp/despues"
 comm -13 "$tmp/antes" "$tmp/despues" >"$tmp/sobra"
 comm -23 "$tmp/antes" "$tmp/despues" >"$tmp/falta"
@@ -102,10 +112,10 @@ if [ "$release" = 12 ]; then
     nuevo ci
     git clone -q "$fuente" "$raiz/root/mirlavoz"
     en apt-get install -y -q --no-install-recommends make >>"$tmp/ci.log" 2>&1
-    en dpkg-query -W -f '${Package}\n' | sort >"$tmp/paquetes-antes"
+    instalados >"$tmp/paquetes-antes"
     comprobar "make build on a fresh Debian 12 (what make run installs)" \
         en sh -c 'cd /root/mirlavoz && make build JOBS=6 >/tmp/build.log 2>&1 || { tail -n 30 /tmp/build.log; exit 1; }'
-    en dpkg-query -W -f '${Package}\n' | sort >"$tmp/paquetes-despues"
+    instalados >"$tmp/paquetes-despues"
     echo "make run installs $(comm -13 "$tmp/paquetes-antes" "$tmp/paquetes-despues" | wc -l) packages:"
     comm -13 "$tmp/paquetes-antes" "$tmp/paquetes-despues" | tr '\n' ' ' | fold -s -w 100
     echo

@@ -5,9 +5,9 @@
 # needs by name, the installed files, the program's dynamic section; then
 # lintian --pedantic on the source and binary packages, which must report
 # nothing.
-# Usage: paquete.sh SOURCE_DIR APP_ID ICON_SOURCE_DIR
+# Usage: paquete.sh SOURCE_DIR APP_ID ICON_SOURCE_DIR VERSION RELEASE_DATE
 set -eu
-fuente=$1 id=$2 iconos=$3
+fuente=$1 id=$2 iconos=$3 version_juego=$4 fecha=$5
 
 dir=$(mktemp -d "${TMPDIR:-/tmp}/mirlavoz-paquete.XXXXXX")
 trap 'rm -rf "$dir"' EXIT
@@ -92,6 +92,13 @@ done
 # The launcher starts the program where the package puts it.
 grep -qx "Exec=/usr/games/mirlavoz-doblaje" "$dir/x/usr/share/applications/$id.desktop" ||
     falla "el lanzador no arranca /usr/games/mirlavoz-doblaje"
+# debian/changelog's entry is the release CMake builds, of its date.
+cambios=$fuente/debian/changelog
+case "$(dpkg-parsechangelog -l "$cambios" -SVersion)" in "$version_juego"-*) ;; *)
+    falla "debian/changelog es de $(dpkg-parsechangelog -l "$cambios" -SVersion), el juego $version_juego" ;;
+esac
+[ "$(date -u -d "$(dpkg-parsechangelog -l "$cambios" -SDate)" +%F)" = "$fecha" ] ||
+    falla "debian/changelog tiene fecha $(dpkg-parsechangelog -l "$cambios" -SDate), la versión $fecha"
 # The changelog's latest entry is this version.
 version=$(gzip -dc "$dir/x/$doc/changelog.Debian.gz" | head -n 1 | sed -n 's/^mirlavoz-doblaje (\([^)]*\)).*/\1/p')
 [ "$version" = "$(campo Version)" ] || falla "changelog.Debian.gz dice '$version', el paquete $(campo Version)"
