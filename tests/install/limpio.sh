@@ -86,9 +86,12 @@ comprobar "apt purges what the package brought" \
 inventario >"$tmp/despues"
 comm -13 "$tmp/antes" "$tmp/despues" >"$tmp/sobra"
 comm -23 "$tmp/antes" "$tmp/despues" >"$tmp/falta"
-# The player's data stays: the save with its lock and spare, and the clips.
+# The player's data stays: the save with its lock and spare, the clips, and
+# the link to its runtime folder that the sound library (libpulse) keeps in
+# ~/.config/pulse once a program has played a sound.
 grep -v '^/home/jugador/\.local$\|^/home/jugador/\.local/share\(/Mirlavoz\(/.*\)\?\)\?$' "$tmp/sobra" |
-    grep -v '^/home/jugador/\.cache\(/Mirlavoz\(/.*\)\?\)\?$' >"$tmp/ajeno" || true
+    grep -v '^/home/jugador/\.cache\(/Mirlavoz\(/.*\)\?\)\?$' |
+    grep -v '^/home/jugador/\.config\(/pulse\(/[0-9a-z-]*-runtime\)\?\)\?$' >"$tmp/ajeno" || true
 comprobar "after the purge only the player's save and clips are left" sh -c "
     [ ! -s '$tmp/ajeno' ] && [ ! -s '$tmp/falta' ] || { sed 's/^/  left: /' '$tmp/ajeno'; sed 's/^/  gone: /' '$tmp/falta'; exit 1; } >&2"
 comprobar "the saved game is still there" test -s "$raiz/home/jugador/.local/share/Mirlavoz/Mirlavoz_Doblaje_1.ini"
