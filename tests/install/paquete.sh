@@ -1,10 +1,10 @@
 #!/bin/sh
-# Builds the Debian source and binary packages from the source tree into a
-# fresh folder (tools/paquete-debian) and checks what apt will see: name,
-# section, the libraries found by dpkg-shlibdeps plus the packages the game
-# needs by name, the installed files, the program's dynamic section; then
-# lintian --pedantic on the source and binary packages, which must report
-# nothing.
+# Builds the Debian source and binary packages of this machine's Debian
+# release from the source tree into a fresh folder (tools/paquete-debian)
+# and checks what apt will see: name, section, the libraries found by
+# dpkg-shlibdeps plus the packages the game needs by name, the installed
+# files, the program's dynamic section; then lintian --pedantic on the
+# source and binary packages, which must report nothing.
 # Usage: paquete.sh SOURCE_DIR APP_ID ICON_SOURCE_DIR VERSION RELEASE_DATE
 set -eu
 fuente=$1 id=$2 iconos=$3 version_juego=$4 fecha=$5
@@ -14,8 +14,11 @@ trap 'rm -rf "$dir"' EXIT
 fallos=0
 falla() { echo "FALLO: $*" >&2; fallos=$((fallos + 1)); }
 
-# The tests of the package build are the ones this run is running.
-sh "$fuente/tools/paquete-debian" 12 "$dir/salida" "nocheck parallel=4" >"$dir/paquete.log" 2>&1 || {
+# The package of this machine's release, built here. The tests of the
+# package build are the ones this run is running.
+release=$(. /etc/os-release && echo "${VERSION_ID:-}")
+case "$release" in 12|13) ;; *) echo "FALLO: este sistema no es Debian 12 ni 13 (make package DEBIAN=12 lo hace en un chroot)" >&2; exit 1 ;; esac
+sh "$fuente/tools/paquete-debian" "$release" "$dir/salida" "nocheck parallel=4" >"$dir/paquete.log" 2>&1 || {
     cat "$dir/paquete.log" >&2
     echo "FALLO: tools/paquete-debian" >&2
     exit 1
@@ -36,8 +39,9 @@ campo() { dpkg-deb -f "$deb" "$1"; }
 [ -n "$(campo Maintainer)" ] || falla "sin Maintainer"
 depende=", $(campo Depends),"
 # The fonts are needed by name; the Qt and C++ libraries come from dpkg-shlibdeps.
+# (Debian 13 names Qt's libraries with t64.)
 for p in fonts-liberation fonts-dejavu-core libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6; do
-    case "$depende" in *", $p "*|*", $p,"*) ;; *) falla "Depends no incluye $p" ;; esac
+    case "$depende" in *", $p "*|*", $p,"*|*", ${p}t64 "*|*", ${p}t64,"*) ;; *) falla "Depends no incluye $p" ;; esac
 done
 # SDL2 is loaded at run time, so only its name brings it in; the audio
 # queue calls the game makes are those of 2.0.7 and later.
