@@ -102,6 +102,8 @@ if [ "$release" = 12 ]; then
     command -v git >/dev/null || { echo "FALLO: falta git" >&2; exit 1; }
     for n in uno segundo-clon; do
         git clone -q "$fuente" "$tmp/$n/mirlavoz"
+        # Files as old as a tree checked out long ago.
+        [ "$n" = uno ] || find "$tmp/$n/mirlavoz" -exec touch -h -d @946684800 {} +
         comprobar "package built in $tmp/$n" \
             sh "$tmp/$n/mirlavoz/tools/paquete-debian" 12 "$tmp/$n/salida" "nocheck parallel=6"
     done
