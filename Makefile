@@ -26,8 +26,9 @@ configure: setup
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Needs a desktop session (DISPLAY or WAYLAND_DISPLAY).
+# Needs a desktop session to show the window in.
 run: build
+	@[ -n "$$DISPLAY$$WAYLAND_DISPLAY" ] || { echo "make run: no desktop session here (DISPLAY and WAYLAND_DISPLAY are unset); the game is built in $(BUILD)/src/app/" >&2; exit 1; }
 	$(BUILD)/src/app/mirlavoz-doblaje
 
 # The tests' tools, and Debian's PulseAudio unpacked into the build tree, not
@@ -79,7 +80,8 @@ SAN_ENV = QT_QPA_PLATFORM=offscreen \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0
 
-test-asan: setup
+test-asan: setup-test
+	@sh tools/setup-debian --unpack pulseaudio $(ASAN_BUILD)/pulseaudio
 	cmake -S . -B $(ASAN_BUILD) -DMIRLAVOZ_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	$(SAN_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
