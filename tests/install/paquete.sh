@@ -5,9 +5,9 @@
 # dpkg-shlibdeps plus the packages the game needs by name, the installed
 # files, the program's dynamic section; then lintian --pedantic on the
 # source and binary packages, which must report nothing.
-# Usage: paquete.sh SOURCE_DIR APP_ID ICON_SOURCE_DIR VERSION RELEASE_DATE
+# Usage: paquete.sh SOURCE_DIR APP_ID ICON_SOURCE_DIR VERSION RELEASE_DATE WEB MAILTO
 set -eu
-fuente=$1 id=$2 iconos=$3 version_juego=$4 fecha=$5
+fuente=$1 id=$2 iconos=$3 version_juego=$4 fecha=$5 web=$6 correo=${7#mailto:}
 
 dir=$(mktemp -d "${TMPDIR:-/tmp}/mirlavoz-paquete.XXXXXX")
 trap 'rm -rf "$dir"' EXIT
@@ -36,7 +36,11 @@ done
 campo() { dpkg-deb -f "$deb" "$1"; }
 [ "$(campo Package)" = "mirlavoz-doblaje" ] || falla "Package: $(campo Package)"
 [ "$(campo Section)" = "games" ] || falla "Section: $(campo Section)"
-[ -n "$(campo Maintainer)" ] || falla "sin Maintainer"
+# The maker's addresses are CMake's settings (the game's menu links them);
+# debian/ cannot read them, so it must say the same.
+case "$(campo Maintainer)" in *"<$correo>") ;; *) falla "Maintainer: '$(campo Maintainer)', el juego dice $correo" ;; esac
+[ "$(campo Homepage)" = "$web" ] || falla "Homepage: '$(campo Homepage)', el juego dice $web"
+grep -qx "Source: $web" "$fuente/debian/copyright" || falla "debian/copyright no da Source: $web"
 depende=", $(campo Depends),"
 # The fonts are needed by name; the Qt and C++ libraries come from dpkg-shlibdeps.
 # (Debian 13 names Qt's libraries with t64.)
