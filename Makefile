@@ -3,8 +3,17 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
+# The Debian release `make package` and `make test-package` build for: 12 or 13.
+DEBIAN ?= 12
 
-.PHONY: all setup configure build run test test-asan fuzz install package bench content windows test-windows reproducible-windows bench-windows clean
+# Every build made here dates its output by the last commit, so that the
+# same commit gives the same bytes (Qt's resource compiler stores file times).
+SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null)
+ifneq ($(SOURCE_DATE_EPOCH),)
+export SOURCE_DATE_EPOCH
+endif
+
+.PHONY: all setup setup-test configure build run test test-asan fuzz install package test-package bench content windows test-windows reproducible-windows bench-windows clean
 
 all: build
 
@@ -17,22 +26,39 @@ configure: setup
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
+# Needs a desktop session to show the window in.
 run: build
+	@[ -n "$$DISPLAY$$WAYLAND_DISPLAY" ] || { echo "make run: no desktop session here (DISPLAY and WAYLAND_DISPLAY are unset); the game is built in $(BUILD)/src/app/" >&2; exit 1; }
 	$(BUILD)/src/app/mirlavoz-doblaje
 
-test: build
+# The tests' tools, and Debian's PulseAudio unpacked into the build tree, not
+# installed (see tools/setup-debian).
+setup-test: setup
+	@sh tools/setup-debian tools/package-packages
+	@sh tools/setup-debian tools/test-packages
+	@sh tools/setup-debian --unpack pulseaudio $(BUILD)/pulseaudio
+
+test: setup-test build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # DESTDIR, when given, is honoured by cmake --install.
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
-# The .deb lands in $(BUILD)/.
-package: build
-	cd $(BUILD) && cpack -G DEB
+# The source package and the .debs, from debian/, land in $(BUILD)/debian-$(DEBIAN)/.
+package: setup
+	@sh tools/setup-debian tools/package-packages
+	sh tools/paquete-debian $(DEBIAN) $(BUILD)/debian-$(DEBIAN) "parallel=$(JOBS)"
 
-bench: build
+# The package of $(BUILD)/debian-$(DEBIAN) in a clean chroot of that release;
+# for 12 also a second build from another clone, compared byte for byte, and
+# `make test` on a clean Debian 12.
+test-package: package
+	sh tests/install/limpio.sh $(DEBIAN) $(BUILD)/debian-$(DEBIAN)
+
+bench: setup-test
 	@sh tools/setup-debian tools/bench-packages
+	$(MAKE) build
 	$(BUILD)/bench/bench_sonido
 	env -u DISPLAY $(BUILD)/bench/bench_ventana  # its own Xvfb: no window manager in the way
 
@@ -54,7 +80,8 @@ SAN_ENV = QT_QPA_PLATFORM=offscreen \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0
 
-test-asan: setup
+test-asan: setup-test
+	@sh tools/setup-debian --unpack pulseaudio $(ASAN_BUILD)/pulseaudio
 	cmake -S . -B $(ASAN_BUILD) -DMIRLAVOZ_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	$(SAN_ENV) ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)

@@ -5,7 +5,9 @@
 set -eu
 cmake=$1 build=$2 id=$3 iconos=$4
 
-raiz=$(mktemp -d "${TMPDIR:-/tmp}/mirlavoz-instalacion.XXXXXX")
+# A prefix with a space, as a home folder may have: the launcher's command
+# line must quote it.
+raiz=$(mktemp -d "${TMPDIR:-/tmp}/mirlavoz instalacion.XXXXXX")
 trap 'rm -rf "$raiz"' EXIT
 prefijo=$raiz/usr
 fallos=0
@@ -49,6 +51,7 @@ for png in "$iconos"/*.png; do
     fi
     tamanos=$((tamanos + 1))
 done
+[ -f "$iconos/mirlavoz.svg" ] && hay share/icons/hicolor/scalable/apps/mirlavoz-doblaje.svg
 if [ -d "$iconos" ]; then
     # The icon theme requires 48x48 as the fallback size.
     [ -f "$prefijo/share/icons/hicolor/48x48/apps/mirlavoz-doblaje.png" ] || falla "falta el icono de 48x48"
@@ -63,7 +66,11 @@ if [ -f "$prefijo/$lanzador" ]; then
     [ "$(clave Name)" = "Mirlavoz Doblaje" ] || falla "Name del lanzador: '$(clave Name)'"
     [ "$(clave Icon)" = "mirlavoz-doblaje" ] || falla "Icon del lanzador: '$(clave Icon)'"
     [ "$(clave Terminal)" = "false" ] || falla "Terminal del lanzador: '$(clave Terminal)'"
-    [ -x "$prefijo/bin/$(clave Exec | cut -d' ' -f1)" ] || falla "Exec no nombra un programa instalado: '$(clave Exec)'"
+    # The full path: a session's PATH may lack the prefix's bin/.
+    [ "$(clave Exec)" = "\"$prefijo/bin/mirlavoz-doblaje\"" ] || falla "Exec no es la ruta del programa instalado: '$(clave Exec)'"
+    [ "$(clave TryExec)" = "$prefijo/bin/mirlavoz-doblaje" ] || falla "TryExec: '$(clave TryExec)'"
+    # Docks group the window (WM_CLASS mirlavoz-doblaje) with its launcher.
+    [ "$(clave StartupWMClass)" = "mirlavoz-doblaje" ] || falla "StartupWMClass: '$(clave StartupWMClass)'"
     case ";$(clave Categories)" in *";Game;"*) ;; *) falla "el lanzador no está en Game" ;; esac
 fi
 
@@ -72,6 +79,10 @@ if [ -f "$prefijo/$metainfo" ]; then
     # The tree check also sees that the launchable names the installed launcher.
     appstreamcli validate-tree --no-net "$raiz" || falla "appstreamcli validate-tree"
     grep -q "<id>$id</id>" "$prefijo/$metainfo" || falla "el id de $metainfo no es $id"
+    # English by default, with the Spanish beside it, and who makes the game.
+    grep -q '<summary>Match ' "$prefijo/$metainfo" || falla "$metainfo no resume en inglés"
+    grep -q '<summary xml:lang="es">' "$prefijo/$metainfo" || falla "$metainfo no resume en español"
+    grep -q '<developer id="' "$prefijo/$metainfo" || falla "$metainfo no tiene <developer>"
 fi
 
 [ "$fallos" -eq 0 ] || { echo "$fallos fallos" >&2; exit 1; }

@@ -13,6 +13,30 @@ namespace mirlavoz::test {
 
 namespace {
 const char* const kSumidero = "mirlavoz";
+
+// The daemon unpacked from Debian's package into the build tree (make test),
+// never installed: an installed `pulseaudio` starts in every desktop session.
+// Without it, the one on PATH. Returns the program and sets what it needs to
+// find its own libraries and modules.
+QString Demonio(QProcessEnvironment& entorno, QStringList& argumentos) {
+    const QString raiz = QStringLiteral(MIRLAVOZ_PULSEAUDIO_RAIZ);
+    const QString programa = raiz + "/usr/bin/pulseaudio";
+    if (!QFile::exists(programa))
+        return QStringLiteral("pulseaudio");
+    const QStringList modulos = QDir(raiz + "/usr/lib").entryList({"pulse-*"}, QDir::Dirs);
+    const QStringList privadas = QDir(raiz + "/usr/lib").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QStringList rutas;
+    for (const QString& d : privadas)
+        if (QFile::exists(raiz + "/usr/lib/" + d + "/pulseaudio"))
+            rutas << raiz + "/usr/lib/" + d + "/pulseaudio";
+    if (!modulos.isEmpty()) {
+        const QString dir = raiz + "/usr/lib/" + modulos.first() + "/modules";
+        rutas << dir;
+        argumentos << QStringLiteral("--dl-search-path=%1").arg(dir);
+    }
+    entorno.insert("LD_LIBRARY_PATH", rutas.join(':'));
+    return programa;
+}
 const char* const kVariables[] = {"PULSE_SERVER", "XDG_RUNTIME_DIR", "PULSE_RUNTIME_PATH", "PULSE_STATE_PATH"};
 }  // namespace
 
@@ -38,9 +62,9 @@ PulsePrivado::~PulsePrivado() {
 }
 
 std::unique_ptr<QProcess> PulsePrivado::Lanzar(const QString& programa, const QStringList& argumentos,
-                                               const QString& entrada) {
+                                               const QString& entrada, const QProcessEnvironment* entorno) {
     auto p = std::make_unique<QProcess>();
-    p->setProcessEnvironment(mEntorno);
+    p->setProcessEnvironment(entorno ? *entorno : mEntorno);
     if (!entrada.isEmpty())
         p->setStandardInputFile(entrada);
     // Should this process die without its destructor, the children go too.
@@ -122,12 +146,15 @@ bool PulsePrivado::Arrancar(bool conReposo) {
                         .arg(kSumidero, base + "/salida")
                         .arg(kFrecuencia);
     // As root PulseAudio only warns.
-    mDemonio = Lanzar("pulseaudio",
-                      QStringList{"-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no", "--realtime=no",
-                                  "--high-priority=no", "--log-target=stderr", "--log-level=error", "-L",
-                                  QString("module-native-protocol-unix socket=%1 auth-anonymous=1").arg(socket),
-                                  "-L", sumidero} +
-                          (conReposo ? QStringList{"-L", "module-suspend-on-idle timeout=1"} : QStringList{}));
+    QProcessEnvironment entornoDemonio = mEntorno;
+    QStringList argumentos{"-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no", "--realtime=no",
+                           "--high-priority=no", "--log-target=stderr", "--log-level=error", "-L",
+                           QString("module-native-protocol-unix socket=%1 auth-anonymous=1").arg(socket),
+                           "-L", sumidero};
+    if (conReposo)
+        argumentos << "-L" << "module-suspend-on-idle timeout=1";
+    const QString programa = Demonio(entornoDemonio, argumentos);
+    mDemonio = Lanzar(programa, argumentos, {}, &entornoDemonio);
     if (!mDemonio)
         return false;
     QElapsedTimer espera;

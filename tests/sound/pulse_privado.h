@@ -88,7 +88,7 @@ public:
 
 private:
     std::unique_ptr<QProcess> Lanzar(const QString& programa, const QStringList& argumentos,
-                                     const QString& entrada = {});
+                                     const QString& entrada = {}, const QProcessEnvironment* entorno = nullptr);
     bool Listo();
     QString Pactl(const QStringList& argumentos) const;
     bool Recibir(const QString& runtime, const QString& servidor, const QString& base);

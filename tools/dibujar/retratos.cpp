@@ -1854,4 +1854,24 @@ QImage Icono(int lado) {
     return img;
 }
 
+QByteArray IconoSvg() {
+    // The same drawing as Icono(), on its 16-unit grid.
+    return QByteArrayLiteral(
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" viewBox=\"0 0 16 16\">\n"
+        "  <defs>\n"
+        "    <linearGradient id=\"fondo\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"16\" gradientUnits=\"userSpaceOnUse\">\n"
+        "      <stop offset=\"0\" stop-color=\"#ffaa3c\"/>\n"
+        "      <stop offset=\"1\" stop-color=\"#e65a1e\"/>\n"
+        "    </linearGradient>\n"
+        "  </defs>\n"
+        "  <rect x=\"0.5\" y=\"0.5\" width=\"15\" height=\"15\" rx=\"3.5\" fill=\"url(#fondo)\"\n"
+        "        stroke=\"#782814\" stroke-width=\"0.6\"/>\n"
+        "  <rect x=\"5\" y=\"2\" width=\"6\" height=\"8\" rx=\"3\" fill=\"#1e1822\"/>\n"
+        "  <polygon points=\"10.5,4.5 14,5.6 10.5,6.8\" fill=\"#ffc828\"/>\n"
+        "  <circle cx=\"8.6\" cy=\"4.6\" r=\"1.1\" fill=\"#ffffff\"/>\n"
+        "  <path d=\"M 3.5 8.25 A 4.5 4.25 0 0 0 12.5 8.25 M 8 12.3 V 14 M 5.5 14 H 10.5\"\n"
+        "        fill=\"none\" stroke=\"#1e1822\" stroke-width=\"1.4\"/>\n"
+        "</svg>\n");
+}
+
 }  // namespace mirlavoz::dibujar

@@ -15,5 +15,7 @@ QImage Decorativa(int lado);
 
 // The window icon at one size: a bold microphone that still reads at 16 px.
 QImage Icono(int lado);
+// The icon as SVG, for any size.
+QByteArray IconoSvg();
 
 }  // namespace mirlavoz::dibujar
