@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -18,6 +20,7 @@
 #include "carpeta.h"
 #include "estado.h"
 #include "guardar_sin_fin.h"
+#include "guardia.h"
 #include "juego.h"
 #include "partida.h"
 #include "plantar.h"
@@ -57,6 +60,7 @@ QByteArray Leer(const QString& ruta) {
 }
 
 constexpr char kRepuesto[] = ".Mirlavoz_Doblaje_1.ini.anterior~mirlavoz";
+constexpr char kLlamada[] = ".Mirlavoz_Doblaje_1.llamada~mirlavoz";  // where a later start calls the game
 
 // The files in a folder besides the saved game and the spare copy of the
 // save before it.
@@ -699,9 +703,9 @@ void TstPartida::averias() {
 }
 
 void TstPartida::carpetaHostil_data() {
-    QTest::addColumn<QString>("nombre");  // the game's file: "partida", "clip" or "cerrojo"
+    QTest::addColumn<QString>("nombre");  // the game's file: "partida", "clip" or "llamada"
     QTest::addColumn<QString>("forma");   // what someone left there
-    for (const char* nombre : {"partida", "clip", "cerrojo"}) {
+    for (const char* nombre : {"partida", "clip", "llamada"}) {
         for (const char* forma : {"enlace", "roto", "fifo", "socket", "ajeno", "carpeta-0777", "cambiada"})
             QTest::newRow(qPrintable(QString("%1, %2").arg(nombre, forma))) << nombre << forma;
     }
@@ -723,7 +727,7 @@ void TstPartida::carpetaHostil() {
     const QString carpeta = base + "/Mirlavoz/";
     const QString archivo = nombre == "partida" ? "Mirlavoz_Doblaje_1.ini"
                             : nombre == "clip"  ? "Mirlavoz_Doblaje_1_07.wav"
-                                                : "Mirlavoz_Doblaje_1.lock";
+                                                : kLlamada;
     const QByteArray ruta = QFile::encodeName(carpeta + archivo);
     const QString victima = mCache->path() + "/victima";
     const QByteArray contenidoVictima = ConLinea(ArchivoNuevo(), 3, "000.057.000");  // a file the game would take
@@ -767,6 +771,7 @@ void TstPartida::carpetaHostil() {
 
     QByteArray esperado;
     PreguntasGuion preguntas;
+    std::unique_ptr<Guardia> guardia;
     if (nombre == "partida") {
         PartidaGuardada partida(preguntas);
         Juego juego;
@@ -787,12 +792,15 @@ void TstPartida::carpetaHostil() {
         esperado = "RIFF....WAVE";
         QVERIFY(clips.Escribir(archivo, esperado, false));
     } else {
-        CarpetaTrabajo datosJuego(Lugar::Datos);
-        QVERIFY(datosJuego.Abrir());
-        QVERIFY(datosJuego.TomarCerrojo());
-        // The lock is real (a swapped folder is refused outright).
-        CarpetaTrabajo otraPartida(Lugar::Datos);
-        QCOMPARE(otraPartida.Abrir() && otraPartida.TomarCerrojo(), false);
+        // The game's own socket, in the game's own folder, which it holds
+        // locked (a swapped folder is refused outright).
+        guardia = std::make_unique<Guardia>();
+        QVERIFY(guardia->Tomar());
+        const int fd = ::open(QFile::encodeName(real).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::flock(fd, LOCK_EX | LOCK_NB), -1);
+        QCOMPARE(errno, EWOULDBLOCK);
+        ::close(fd);
     }
 
     QCOMPARE(Leer(victima), contenidoVictima);
@@ -802,7 +810,7 @@ void TstPartida::carpetaHostil() {
     QCOMPARE(st.st_nlink, nlink_t(1));  // the hard link at the game's name is gone
     QVERIFY(!QFileInfo::exists(roto));
     st = Lstat(real + archivo);
-    QVERIFY(S_ISREG(st.st_mode));
+    QVERIFY(nombre == "llamada" ? S_ISSOCK(st.st_mode) : S_ISREG(st.st_mode));
     QCOMPARE(st.st_uid, ::geteuid());
     if (!esperado.isEmpty())
         QCOMPARE(Leer(real + archivo), esperado);
@@ -811,7 +819,6 @@ void TstPartida::carpetaHostil() {
         QStringList hay = QDir(real).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         hay.removeAll(archivo);
         hay.removeAll(kRepuesto);
-        hay.removeAll("Mirlavoz_Doblaje_1.lock");
         QCOMPARE(hay, QStringList{"nota.txt"});
     }
     if (forma == "cambiada")
@@ -875,12 +882,16 @@ void TstPartida::migracion_data() {
     QTest::newRow("solo en el sitio antiguo") << "2=000.057.000" << "" << "2=000.057.000";
     QTest::newRow("en ninguno") << "" << "" << "";
     QTest::newRow("en los dos: vale la nueva") << "2=000.057.000" << "3=000.000.000.058" << "3=000.000.000.058";
+    // What a move cut short between its copy and the removal leaves.
+    QTest::newRow("en los dos, la misma") << "3=000.000.000.058" << "3=000.000.000.058" << "3=000.000.000.058";
     QTest::newRow("antigua dañada") << "-" << "" << "";
     QTest::newRow("enlace en el sitio antiguo") << "enlace" << "" << "";
 }
 
 // A saved game of the first release, in the cache folder, moves once to the
-// data folder, bytes unchanged; it never replaces a saved game there.
+// data folder, bytes unchanged; it never replaces a saved game there, and
+// once one is there it never comes back: the same bytes left at the old
+// place go, other bytes are set aside beside them.
 void TstPartida::migracion() {
     QFETCH(QString, antigua);
     QFETCH(QString, nueva);
@@ -894,8 +905,11 @@ void TstPartida::migracion() {
     } else if (!antigua.isEmpty()) {
         Juego j;
         mirlavoz::test::PonerEstado(j, antigua == "-" ? "" : antigua);
-        // As the first release wrote it, stale flag and all.
-        bytesAntiguos = antigua == "-" ? ArchivoNuevo().chopped(4) : ConLinea(BytesPartida(j), 80, "S");
+        // As the first release wrote it, stale flag and all; as this one
+        // wrote it, for the copy a cut move left.
+        bytesAntiguos = antigua == "-"     ? ArchivoNuevo().chopped(4)
+                        : antigua == nueva ? BytesPartida(j)
+                                           : ConLinea(BytesPartida(j), 80, "S");
         Escribir(vieja, bytesAntiguos);
     }
     QByteArray bytesNuevos;
@@ -916,7 +930,11 @@ void TstPartida::migracion() {
         QVERIFY(!QFileInfo::exists(RutaPartida()));
     } else if (!nueva.isEmpty()) {
         QCOMPARE(Leer(RutaPartida()), bytesNuevos);
-        QCOMPARE(Leer(vieja), bytesAntiguos);  // left where it was
+        QVERIFY(!QFileInfo::exists(vieja));
+        const QString apartada = fstrCarpeta(Lugar::Cache) + kArchivoAntiguo;
+        QCOMPARE(QFileInfo::exists(apartada), antigua != nueva);
+        if (antigua != nueva)
+            QCOMPARE(Leer(apartada), bytesAntiguos);
     } else if (antigua == "-") {
         QVERIFY(!QFileInfo::exists(vieja));
         QCOMPARE(Leer(carpetaEsperada() + QString::fromUtf8(kArchivoDanado)), bytesAntiguos);
@@ -929,6 +947,11 @@ void TstPartida::migracion() {
     Juego otra;
     QCOMPARE(PartidaGuardada(preguntas).fbolNuevaPartida(otra), !estado.isEmpty());
     QCOMPARE(mirlavoz::test::Estado(otra), estado);
+    // Starting afresh as the README says, by deleting the saved game: no
+    // older game comes back.
+    QFile::remove(RutaPartida());
+    Juego tercera;
+    QVERIFY(!PartidaGuardada(preguntas).fbolNuevaPartida(tercera));
 }
 
 // Saves handed to the writer thread: in order, the newest wins, a failure is
