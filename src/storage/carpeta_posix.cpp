@@ -223,6 +223,17 @@ Guarda& LaGuarda() {
 
 enum class Cierre { Nuestro, DeOtra, SinCierre };
 
+// False when the process guards the data folder and the lock has moved to a
+// folder made at its place: the open one was moved away, and the next start
+// looks at the new one.
+bool SigueCubierta(Lugar lugar, int fd) {
+    if (lugar != Lugar::Datos)
+        return true;
+    Guarda& g = LaGuarda();
+    std::lock_guard l(g.mutex);
+    return !g.activa || g.fd < 0 || MismoSitio(g.fd, fd);
+}
+
 // With the guard's mutex held: locks the folder fd when it is not the one
 // locked already.
 Cierre Cubrir(Guarda& g, int fd) {
@@ -255,7 +266,7 @@ bool CarpetaTrabajo::Abrir() {
     Q_UNUSED(sinSenal);
 
     const QByteArray base = BaseDe(d->lugar == Lugar::Antiguo ? Lugar::Cache : d->lugar);
-    if (d->fd >= 0 && base == d->base && !d->deOtra)
+    if (d->fd >= 0 && base == d->base && !d->deOtra && SigueCubierta(d->lugar, d->fd))
         return true;
     if (d->fd >= 0) {
         ::close(d->fd);

@@ -64,6 +64,8 @@ void TstGuardia::llamadaContestada_data() {
     // The running game makes the folder again, locked, before anything else.
     QTest::newRow("carpeta borrada") << "borrada" << 2 << true;
     QTest::newRow("carpeta borrada y hecha de nuevo") << "rehecha" << 2 << true;
+    // Moved away, as a backup: the game goes on where the next start looks.
+    QTest::newRow("carpeta movida") << "movida" << 2 << true;
     // The folder is reached through its descriptor, bytes as they are.
     QTest::newRow("carpeta de datos no UTF-8") << "no UTF-8" << 2 << true;
 }
@@ -99,6 +101,8 @@ void TstGuardia::llamadaContestada() {
         for (const QString& nombre : QDir(aqui).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
             if (nombre != kArchivoPartida)
                 QVERIFY(QFile::remove(aqui + "/" + nombre));
+    } else if (antes == "movida") {
+        QVERIFY(QDir().rename(aqui, aqui + ".copia"));
     } else if (antes == "borrada" || antes == "rehecha") {
         // Moved away first, as a file manager's bin does: a plain rm -rf
         // races with the game making its call point again, and may leave
