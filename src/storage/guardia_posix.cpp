@@ -102,8 +102,11 @@ private:
 
 struct Guardia::Privado {
     explicit Privado(Guardia& guardia) : q(guardia) {}
-    // Watches the folder, for its removal and the socket's.
+    // Watches the folder, for its removal or move.
     void Vigilar();
+    // Watches the socket's own file, for its removal or move: a watch on the
+    // folder's names would wake the game at every save.
+    void VigilarLlamada();
     // Listens at the call point, made anew when it is not ours any more.
     void Atender();
 
@@ -115,7 +118,9 @@ struct Guardia::Privado {
     int escucha = -1;      // the listening socket
     ino_t nodo = 0;        // the socket's file, to tell our own from a new one
     std::unique_ptr<QSocketNotifier> llegadas;
-    int vigia = -1;  // inotify on the folder: the folder or the socket removed
+    int vigia = -1;  // inotify: the folder or the socket removed
+    int vigiaCarpeta = -1;
+    int vigiaLlamada = -1;
     std::unique_ptr<QSocketNotifier> cambios;
 
     ~Privado() {
@@ -179,8 +184,8 @@ void Guardia::Escuchar() {
             for (ssize_t n; (n = ::read(d->vigia, b, sizeof b)) > 0;) {
                 for (ssize_t i = 0; i < n;) {
                     const auto* e = reinterpret_cast<const inotify_event*>(b + i);
-                    carpeta |= (e->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED)) != 0;
-                    llamada |= e->len > 0 && std::strcmp(e->name, carpeta::kLlamada) == 0;
+                    carpeta |= e->wd == d->vigiaCarpeta && (e->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED)) != 0;
+                    llamada |= e->wd == d->vigiaLlamada;
                     i += ssize_t(sizeof(inotify_event) + e->len);
                 }
             }
@@ -202,8 +207,21 @@ void Guardia::Escuchar() {
 }
 
 void Guardia::Privado::Vigilar() {
+    if (vigiaCarpeta >= 0)
+        ::inotify_rm_watch(vigia, vigiaCarpeta);
     const QByteArray ruta = QFile::encodeName(carpeta->RutaInterna(QString()));
-    ::inotify_add_watch(vigia, ruta.constData(), IN_DELETE_SELF | IN_MOVE_SELF | IN_DELETE | IN_MOVED_FROM | IN_ONLYDIR);
+    vigiaCarpeta = ::inotify_add_watch(vigia, ruta.constData(), IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR);
+}
+
+void Guardia::Privado::VigilarLlamada() {
+    if (vigia < 0)
+        return;
+    if (vigiaLlamada >= 0)
+        ::inotify_rm_watch(vigia, vigiaLlamada);
+    // An unlink changes the link count (IN_ATTRIB): the bound socket keeps
+    // its file alive, so no IN_DELETE_SELF comes.
+    const QByteArray ruta = QFile::encodeName(carpeta->RutaInterna(Llamada()));
+    vigiaLlamada = ::inotify_add_watch(vigia, ruta.constData(), IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF | IN_DONT_FOLLOW);
 }
 
 void Guardia::Privado::Atender() {
@@ -212,6 +230,9 @@ void Guardia::Privado::Atender() {
         Cerrar(escucha);
         escucha = AbrirLlamada(*carpeta);
         nodo = Nodo(*carpeta);
+        VigilarLlamada();
+    } else if (vigiaLlamada < 0) {
+        VigilarLlamada();
     }
     if (escucha < 0) {
         if (!std::exchange(avisado, true))
