@@ -120,6 +120,7 @@ struct Guardia::Privado {
     std::unique_ptr<QSocketNotifier> llegadas;
     int vigia = -1;  // inotify: the folder or the socket removed
     int vigiaCarpeta = -1;
+    int vigiaBase = -1;  // the folder above: an rm -rf, whose removal the held descriptors hide
     int vigiaLlamada = -1;
     std::unique_ptr<QSocketNotifier> cambios;
 
@@ -185,6 +186,7 @@ void Guardia::Escuchar() {
                 for (ssize_t i = 0; i < n;) {
                     const auto* e = reinterpret_cast<const inotify_event*>(b + i);
                     carpeta |= e->wd == d->vigiaCarpeta && (e->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED)) != 0;
+                    carpeta |= e->wd == d->vigiaBase && e->len > 0 && std::strcmp(e->name, carpeta::kCarpeta) == 0;
                     llamada |= e->wd == d->vigiaLlamada;
                     i += ssize_t(sizeof(inotify_event) + e->len);
                 }
@@ -198,8 +200,12 @@ void Guardia::Escuchar() {
                 d->carpeta = std::move(nueva);
                 d->Vigilar();
             }
-            if (carpeta || (llamada && Nodo(*d->carpeta) != d->nodo))
+            if (carpeta)
                 d->Atender();
+            // A moment later: an rm -rf under way takes the folder next,
+            // and a socket made again at once would keep it from going.
+            else if (llamada && Nodo(*d->carpeta) != d->nodo)
+                QTimer::singleShot(100, this, [this] { d->Atender(); });
         });
         d->Vigilar();
     }
@@ -207,10 +213,12 @@ void Guardia::Escuchar() {
 }
 
 void Guardia::Privado::Vigilar() {
-    if (vigiaCarpeta >= 0)
-        ::inotify_rm_watch(vigia, vigiaCarpeta);
+    for (const int wd : {vigiaCarpeta, vigiaBase})
+        if (wd >= 0)
+            ::inotify_rm_watch(vigia, wd);
     const QByteArray ruta = QFile::encodeName(carpeta->RutaInterna(QString()));
     vigiaCarpeta = ::inotify_add_watch(vigia, ruta.constData(), IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR);
+    vigiaBase = ::inotify_add_watch(vigia, (ruta + "..").constData(), IN_DELETE | IN_MOVED_FROM | IN_ONLYDIR);
 }
 
 void Guardia::Privado::VigilarLlamada() {

@@ -63,6 +63,7 @@ void TstGuardia::llamadaContestada_data() {
     QTest::newRow("todo menos la partida, borrado") << "limpiada" << 2 << true;
     // The running game makes the folder again, locked, before anything else.
     QTest::newRow("carpeta borrada") << "borrada" << 2 << true;
+    QTest::newRow("carpeta borrada con rm -rf") << "rm" << 2 << true;
     QTest::newRow("carpeta borrada y hecha de nuevo") << "rehecha" << 2 << true;
     // Moved away, as a backup: the game goes on where the next start looks.
     QTest::newRow("carpeta movida") << "movida" << 2 << true;
@@ -101,12 +102,14 @@ void TstGuardia::llamadaContestada() {
         for (const QString& nombre : QDir(aqui).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
             if (nombre != kArchivoPartida)
                 QVERIFY(QFile::remove(aqui + "/" + nombre));
+    } else if (antes == "rm") {
+        // It may fail, if the game made its call point again between rm's
+        // removals: the folder stays, which is just as safe.
+        QProcess::execute("rm", {"-rf", aqui});
     } else if (antes == "movida") {
         QVERIFY(QDir().rename(aqui, aqui + ".copia"));
     } else if (antes == "borrada" || antes == "rehecha") {
-        // Moved away first, as a file manager's bin does: a plain rm -rf
-        // races with the game making its call point again, and may leave
-        // the folder behind, which is just as safe.
+        // Moved away first, as a file manager's bin does.
         QVERIFY(QDir().rename(aqui, aqui + ".vieja"));
         QCOMPARE(QProcess::execute("rm", {"-rf", aqui + ".vieja"}), 0);
         if (antes == "rehecha")  // unless the game was first
