@@ -135,8 +135,13 @@ struct Guardia::Privado {
 Guardia::Guardia(QObject* padre) : QObject(padre), d(std::make_unique<Privado>(*this)) {}
 
 Guardia::~Guardia() {
-    if (d->cerrojo)
-        CarpetaTrabajo::SoltarCerrojo();
+    if (!d->cerrojo)
+        return;
+    // A game that ends leaves no socket behind (a crashed one's goes at the
+    // next start).
+    if (d->escucha >= 0 && Nodo(*d->carpeta) == d->nodo)
+        d->carpeta->Borrar(Llamada());
+    CarpetaTrabajo::SoltarCerrojo();
 }
 
 namespace {

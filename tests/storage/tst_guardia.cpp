@@ -140,6 +140,7 @@ void TstGuardia::llamadaContestada() {
     QCOMPARE(Huella(aqui), huella);
 
     QCOMPARE(test::JugarYTerminar(primera, aqui), QString("2=057.000.000 3=000.000.000.058"));
+    QVERIFY(!QFileInfo::exists(llamada));  // a game that ends takes its socket with it
 }
 
 void TstGuardia::primeraQueNoContesta_data() {
