@@ -9,6 +9,9 @@ namespace mirlavoz {
 
 PartidaUnica::PartidaUnica(Preguntas& preguntas, QObject* padre) : QObject(padre), mPreguntas(preguntas) {
     connect(&mGuardia, &Guardia::llamada, this, &PartidaUnica::alFrente);
+    connect(&mGuardia, &Guardia::sinLlamada, this, [this](const QString& ruta) {
+        mPreguntas.advertir(QString::fromUtf8(kMensajeSinLlamada).arg(ruta).toStdString());
+    });
 }
 
 bool PartidaUnica::Empezar() {

@@ -16,6 +16,10 @@ class Preguntas;
 
 inline constexpr char kMensajeSinRespuesta[] =
     "El juego ya está abierto, pero no se ha podido traer su ventana al frente.";
+// Later starts cannot reach this game; %1 is the path in the way.
+inline constexpr char kMensajeSinLlamada[] =
+    "Si vuelves a abrir el juego mientras está abierto, no podrá traer esta ventana al frente: en «%1» hay "
+    "algo que no es del juego y que el juego no puede quitar.";
 
 class PartidaUnica : public QObject {
     Q_OBJECT

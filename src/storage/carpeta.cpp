@@ -28,6 +28,18 @@ QString fstrCarpeta(Lugar lugar) {
     return carpeta.Abrir() ? carpeta.Ruta() : QString();
 }
 
+bool CarpetaTrabajo::Apartar(const QString& de, const QString& a) {
+    // An older file set aside, or an empty folder, gives way.
+    if (Renombrar(de, a) || (Borrar(a) && Renombrar(de, a)))
+        return true;
+    // Something that cannot go stands at a: the next free name, so that the
+    // bytes set aside are never left where a save would write over them.
+    for (int n = 1; n <= 99; ++n)
+        if (RenombrarSinPisar(de, a + '.' + QString::number(n)))
+            return true;
+    return false;
+}
+
 void CarpetaTrabajo::PonerEnganche(std::function<void(const QString&)> enganche) {
     Enganche() = std::move(enganche);
 }

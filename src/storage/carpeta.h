@@ -52,6 +52,7 @@ public:
         Leida,     // a regular file of ours, read
         Ajena,     // something we did not write: removed, never opened
         Ilegible,  // a file of ours that cannot be read
+        Ocupada,   // something we did not write that cannot be removed (a folder with things in it)
     };
     // Reads at most maximo bytes of the file nombre.
     Lectura Leer(const QString& nombre, qint64 maximo, QByteArray& datos);
@@ -64,14 +65,30 @@ public:
     bool Borrar(const QString& nombre);
     // Renames de to a, replacing what was at a.
     bool Renombrar(const QString& de, const QString& a);
+    // Renames de to a only where nothing stands at a.
+    bool RenombrarSinPisar(const QString& de, const QString& a);
+    // Sets de aside as a, replacing what was at a; when a cannot be freed,
+    // as the first of a.1, a.2... where nothing stands. Never over anything
+    // but a: the bytes set aside before stay.
+    bool Apartar(const QString& de, const QString& a);
+    // True when otra is this very folder, however its path reaches it.
+    bool Misma(const CarpetaTrabajo& otra) const;
     // Moves nombre from otra into this folder, bytes unchanged, unless this
     // folder has something at that name already. True when it was moved.
     bool Traer(CarpetaTrabajo& otra, const QString& nombre);
     // Removes the temporary files an interrupted write of ours left behind.
     void BorrarRestos();
-    // One game per folder: true while this object holds the folder's lock.
-    // A game that ends, crashed or not, releases it.
+    // One game per folder: opens the folder if need be, and true while this
+    // process holds its lock; true too when there is no folder. On Unix the
+    // lock is taken before anything in the folder is touched, and from then
+    // on every CarpetaTrabajo of the process that opens the data folder
+    // again (someone removed it) locks the new one first, or does not open
+    // it: another game has it. A game that ends, crashed or not, releases it.
+    // When it is another game's, the folder stays open for RutaInterna()
+    // alone, through which a later start calls that game: it writes nothing.
     bool TomarCerrojo();
+    // Unix: the process no longer guards the data folder.
+    static void SoltarCerrojo();
 
     // Tests only: runs once the folder has been opened and checked, before
     // its first use, with the folder's path.

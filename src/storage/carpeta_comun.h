@@ -8,7 +8,10 @@
 namespace mirlavoz::carpeta {
 
 inline constexpr char kCarpeta[] = "Mirlavoz";
+// The earlier releases' lock file; the folder itself is locked now (Unix).
 inline constexpr char kCerrojo[] = "Mirlavoz_Doblaje_1.lock";
+// Where a later start calls the running game (Unix: its socket).
+inline constexpr char kLlamada[] = ".Mirlavoz_Doblaje_1.llamada~mirlavoz";
 
 // Runs the tests' hook, if one is set, once a folder has been opened and
 // checked, with the folder's path.

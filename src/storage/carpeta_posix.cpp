@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <mutex>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -21,6 +22,7 @@ namespace mirlavoz {
 
 using carpeta::kCarpeta;
 using carpeta::kCerrojo;
+using carpeta::kLlamada;
 
 namespace {
 // Temporary files are ".<name>.<6 random>~mirlavoz": no person names a file
@@ -34,15 +36,14 @@ struct CarpetaTrabajo::Privado {
     QByteArray base;  // the base folder it was opened under
     QByteArray ruta;  // the folder, no trailing "/"
     int fd = -1;
-    int cerrojo = -1;
+    bool cerrar = false;     // this object takes the lock: before anything in the folder is touched
+    bool deOtra = false;     // the last open found the folder locked by another game
     bool porProc = false;  // /proc/self/fd reaches the folder
     // The folder's names are on the disk as we see them: the spare file is
     // not the saved game there either, and may be written over.
     bool repuestoListo = false;
 
     ~Privado() {
-        if (cerrojo >= 0)
-            ::close(cerrojo);
         if (fd >= 0)
             ::close(fd);
     }
@@ -128,7 +129,7 @@ void BorrarAjenos(int fd) {
         struct stat st {};
         if (::fstatat(fd, nombre.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
             return;
-        if (S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+        if (st.st_uid == ::geteuid() && (S_ISREG(st.st_mode) || (S_ISSOCK(st.st_mode) && nombre == kLlamada)))
             return;
         ::unlinkat(fd, nombre.constData(), S_ISDIR(st.st_mode) ? AT_REMOVEDIR : 0);
     });
@@ -202,6 +203,58 @@ bool MismoSitio(int a, int b) {
     struct stat sa {}, sb {};
     return ::fstat(a, &sa) == 0 && ::fstat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
+
+// One game per data folder: an flock on the folder itself, which nobody can
+// delete or replace under the game (a lock file can be deleted, and the next
+// start locks a new one). The process holds it on a descriptor of its own,
+// so that every CarpetaTrabajo of the data folder shares it. Once the
+// process guards the folder, a folder made anew at its place (the old one
+// was removed) is locked before it is used, or not used at all.
+struct Guarda {
+    std::mutex mutex;
+    bool activa = false;
+    int fd = -1;  // the folder locked; its descriptor also keeps its inode number from reuse
+};
+
+Guarda& LaGuarda() {
+    static Guarda guarda;
+    return guarda;
+}
+
+enum class Cierre { Nuestro, DeOtra, SinCierre };
+
+// False when the process guards the data folder and the lock has moved to a
+// folder made at its place: the open one was moved away, and the next start
+// looks at the new one.
+bool SigueCubierta(Lugar lugar, int fd) {
+    if (lugar != Lugar::Datos)
+        return true;
+    Guarda& g = LaGuarda();
+    std::lock_guard l(g.mutex);
+    return !g.activa || g.fd < 0 || MismoSitio(g.fd, fd);
+}
+
+// With the guard's mutex held: locks the folder fd when it is not the one
+// locked already.
+Cierre Cubrir(Guarda& g, int fd) {
+    if (g.fd >= 0 && MismoSitio(g.fd, fd))
+        return Cierre::Nuestro;
+    // A duplicate shares the lock with fd, and keeps it after fd is closed.
+    const int nuevo = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (nuevo < 0)
+        return Cierre::SinCierre;
+    // The kernel drops a flock with its last descriptor: a crashed game
+    // never leaves it behind.
+    if (::flock(nuevo, LOCK_EX | LOCK_NB) != 0) {
+        const bool otra = errno == EWOULDBLOCK;
+        ::close(nuevo);
+        return otra ? Cierre::DeOtra : Cierre::SinCierre;
+    }
+    if (g.fd >= 0)
+        ::close(g.fd);
+    g.fd = nuevo;
+    return Cierre::Nuestro;
+}
 }  // namespace
 
 CarpetaTrabajo::CarpetaTrabajo(Lugar lugar) : d(std::make_unique<Privado>()) { d->lugar = lugar; }
@@ -213,14 +266,13 @@ bool CarpetaTrabajo::Abrir() {
     Q_UNUSED(sinSenal);
 
     const QByteArray base = BaseDe(d->lugar == Lugar::Antiguo ? Lugar::Cache : d->lugar);
-    if (d->fd >= 0 && base == d->base)
+    if (d->fd >= 0 && base == d->base && !d->deOtra && SigueCubierta(d->lugar, d->fd))
         return true;
-    if (d->fd >= 0 && d->cerrojo >= 0)
-        return false;  // the lock belongs to the folder it was taken in
     if (d->fd >= 0) {
         ::close(d->fd);
         d->fd = -1;
     }
+    d->deOtra = false;
     if (base.isEmpty() || !CrearBase(base))
         return false;
     // The base may be a link: it is the player's own setting.
@@ -235,20 +287,41 @@ bool CarpetaTrabajo::Abrir() {
     // It holds the player's progress: it must be ours alone, checked on the
     // descriptor we go on to use.
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
-        ((st.st_mode & 07777) != 0700 && ::fchmod(fd, 0700) != 0)) {
+    if (::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) {
+        ::close(fd);
+        return false;
+    }
+    const auto quedarse = [&] {
+        d->fd = fd;
+        d->repuestoListo = false;
+        d->base = base;
+        d->ruta = base == "/" ? QByteArray("/") + kCarpeta : base + '/' + kCarpeta;
+        const QByteArray proc = "/proc/self/fd/" + QByteArray::number(fd);
+        struct stat sp {};
+        d->porProc = ::stat(proc.constData(), &sp) == 0 && sp.st_dev == st.st_dev && sp.st_ino == st.st_ino;
+    };
+    // The lock first: a start that cannot have it changes nothing in the
+    // folder, and a guarded game never writes in a folder another one holds.
+    if (d->lugar == Lugar::Datos) {
+        Guarda& g = LaGuarda();
+        std::lock_guard l(g.mutex);
+        if ((d->cerrar || g.activa) && Cubrir(g, fd) == Cierre::DeOtra) {
+            d->deOtra = true;
+            if (!d->cerrar) {
+                ::close(fd);
+                return false;
+            }
+            quedarse();  // for RutaInterna() alone: the call to the game that holds it
+            return false;
+        }
+    }
+    if ((st.st_mode & 07777) != 0700 && ::fchmod(fd, 0700) != 0) {
         ::close(fd);
         return false;
     }
     if (st.st_mode & 077)
         BorrarAjenos(fd);
-    d->fd = fd;
-    d->repuestoListo = false;
-    d->base = base;
-    d->ruta = base == "/" ? QByteArray("/") + kCarpeta : base + '/' + kCarpeta;
-    const QByteArray proc = "/proc/self/fd/" + QByteArray::number(fd);
-    struct stat sp {};
-    d->porProc = ::stat(proc.constData(), &sp) == 0 && sp.st_dev == st.st_dev && sp.st_ino == st.st_ino;
+    quedarse();
     carpeta::LlamarEnganche(Ruta());
     return true;
 }
@@ -272,10 +345,8 @@ CarpetaTrabajo::Lectura CarpetaTrabajo::Leer(const QString& nombre, qint64 maxim
     if (::fstatat(d->fd, n.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT ? Lectura::NoHay : Lectura::Ilegible;
     // A link, FIFO, socket, device or someone else's file: never opened.
-    if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
-        Borrar(nombre);
-        return Lectura::Ajena;
-    }
+    if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+        return Borrar(nombre) ? Lectura::Ajena : Lectura::Ocupada;
     const int fd = ::openat(d->fd, n.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return Lectura::Ilegible;
@@ -321,8 +392,9 @@ bool CarpetaTrabajo::Escribir(const QString& nombre, const QByteArray& datos, bo
         fd = CrearTemporal(d->fd, temporal);
     }
     // The folder was deleted under us (a cleaner emptied the cache, say):
-    // make it again, with the same checks, rather than write nowhere.
-    if (fd < 0 && errno == ENOENT && d->cerrojo < 0) {
+    // make it again, with the same checks (and the lock, for a guarded
+    // game), rather than write nowhere.
+    if (fd < 0 && errno == ENOENT) {
         ::close(d->fd);
         d->fd = -1;
         if (!Abrir())
@@ -364,8 +436,23 @@ bool CarpetaTrabajo::Renombrar(const QString& de, const QString& a) {
            ::fsync(d->fd) == 0;
 }
 
+bool CarpetaTrabajo::RenombrarSinPisar(const QString& de, const QString& a) {
+    if (d->fd < 0)
+        return false;
+    const QByteArray n = Nativo(de), m = Nativo(a);
+    bool ok = ::renameat2(d->fd, n.constData(), d->fd, m.constData(), RENAME_NOREPLACE) == 0;
+    // A file system without the flag: a second name, then the first goes.
+    if (!ok && (errno == EINVAL || errno == ENOSYS))
+        ok = ::linkat(d->fd, n.constData(), d->fd, m.constData(), 0) == 0 && ::unlinkat(d->fd, n.constData(), 0) == 0;
+    return ok && ::fsync(d->fd) == 0;
+}
+
+bool CarpetaTrabajo::Misma(const CarpetaTrabajo& otra) const {
+    return d->fd >= 0 && otra.d->fd >= 0 && MismoSitio(d->fd, otra.d->fd);
+}
+
 bool CarpetaTrabajo::Traer(CarpetaTrabajo& otra, const QString& nombre) {
-    if (d->fd < 0 || otra.d->fd < 0 || MismoSitio(d->fd, otra.d->fd))
+    if (d->fd < 0 || otra.d->fd < 0 || Misma(otra))
         return false;
     const QByteArray n = Nativo(nombre);
     struct stat st {};
@@ -402,30 +489,26 @@ void CarpetaTrabajo::BorrarRestos() {
 }
 
 bool CarpetaTrabajo::TomarCerrojo() {
-    if (d->cerrojo >= 0)
-        return true;
-    if (d->fd < 0)
-        return true;  // no folder, nothing to share
-    for (int intento = 0; intento < 2; ++intento) {
-        const int fd = ::openat(d->fd, kCerrojo, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
-        struct stat st {};
-        if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) {
-            // The kernel drops a flock with its last descriptor: a crashed
-            // game never leaves it behind.
-            if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-                d->cerrojo = fd;
-                return true;
-            }
-            const bool otraPartida = errno == EWOULDBLOCK;
-            ::close(fd);
-            return !otraPartida;  // a file system without locks does not keep the game out
-        }
-        if (fd >= 0)
-            ::close(fd);
-        if (!Borrar(QString::fromLatin1(kCerrojo)))
-            return true;
-    }
+    d->cerrar = true;
+    if ((d->fd < 0 || d->deOtra) && !Abrir())
+        return !d->deOtra;  // no folder, nothing to share
+    Guarda& g = LaGuarda();
+    std::lock_guard l(g.mutex);
+    if (Cubrir(g, d->fd) == Cierre::DeOtra)
+        return false;
+    g.activa = true;  // a file system without locks does not keep the game out
+    // The earlier releases locked a file; the folder itself is locked now.
+    QuitarNombre(d->fd, kCerrojo);
     return true;
+}
+
+void CarpetaTrabajo::SoltarCerrojo() {
+    Guarda& g = LaGuarda();
+    std::lock_guard l(g.mutex);
+    if (g.fd >= 0)
+        ::close(g.fd);
+    g.fd = -1;
+    g.activa = false;
 }
 
 }  // namespace mirlavoz

@@ -67,10 +67,8 @@ CarpetaTrabajo::Lectura CarpetaTrabajo::Leer(const QString& nombre, qint64 maxim
     const QFileInfo info(d->ruta + nombre);
     if (!info.exists() && !info.isSymLink())
         return Lectura::NoHay;
-    if (!EsNuestro(info)) {
-        Borrar(nombre);
-        return Lectura::Ajena;
-    }
+    if (!EsNuestro(info))
+        return Borrar(nombre) ? Lectura::Ajena : Lectura::Ocupada;
     QFile f(info.filePath());
     if (!f.open(QIODevice::ReadOnly))
         return Lectura::Ilegible;
@@ -134,6 +132,14 @@ bool CarpetaTrabajo::Renombrar(const QString& de, const QString& a) {
     return Escribir(a, datos, false) && QFile::remove(origen);
 }
 
+bool CarpetaTrabajo::RenombrarSinPisar(const QString& de, const QString& a) {
+    return !d->ruta.isEmpty() && QFile::rename(d->ruta + de, d->ruta + a);  // never replaces
+}
+
+bool CarpetaTrabajo::Misma(const CarpetaTrabajo& otra) const {
+    return !d->ruta.isEmpty() && QFileInfo(otra.d->ruta) == QFileInfo(d->ruta);
+}
+
 bool CarpetaTrabajo::Traer(CarpetaTrabajo& otra, const QString& nombre) {
     if (otra.d->ruta == d->ruta || QFileInfo::exists(d->ruta + nombre) || !EsNuestro(QFileInfo(otra.d->ruta + nombre)))
         return false;
@@ -155,5 +161,8 @@ bool CarpetaTrabajo::TomarCerrojo() {
     // Only another running game keeps us out; a lock that cannot be made does not.
     return cerrojo->error() != QLockFile::LockFailedError;
 }
+
+// Each object holds its own lock file and releases it when it goes.
+void CarpetaTrabajo::SoltarCerrojo() {}
 
 }  // namespace mirlavoz

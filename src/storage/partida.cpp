@@ -107,7 +107,7 @@ bool PartidaGuardada::Grabar(const QByteArray& datos) {
     // The spare file written over and swapped with the saved game (a new
     // file renamed over it on Windows): the file on disk is always the whole
     // old game or the whole new one.
-    return mCarpeta->Abrir() && mCarpeta->Escribir(kArchivoPartida, datos, true);
+    return !mSinGuardar && mCarpeta->Abrir() && mCarpeta->Escribir(kArchivoPartida, datos, true);
 }
 
 void PartidaGuardada::Avisar(const std::vector<bool>& resultados) {
@@ -187,26 +187,51 @@ bool PartidaGuardada::EsperarGuardado() {
 
 bool PartidaGuardada::fbolCargarPartida(Juego& juego) {
     EsperarGuardado();
+    mSinGuardar = false;
     if (!mCarpeta->Abrir())
         return false;
     mCarpeta->BorrarRestos();
-    {
-        CarpetaTrabajo antigua(Lugar::Antiguo);
-        if (antigua.Abrir())
-            mCarpeta->Traer(antigua, kArchivoPartida);
-    }
+    CarpetaTrabajo antigua(Lugar::Antiguo);
+    const bool hayAntigua = antigua.Abrir() && !mCarpeta->Misma(antigua);
+    if (hayAntigua)
+        mCarpeta->Traer(antigua, kArchivoPartida);
     QByteArray datos;
     const CarpetaTrabajo::Lectura lectura = mCarpeta->Leer(kArchivoPartida, kMaxBytes, datos);
+    if (lectura == CarpetaTrabajo::Lectura::Leida && hayAntigua)
+        AcabarMudanza(antigua, datos);
     if (lectura == CarpetaTrabajo::Lectura::NoHay)
         return false;
     if (lectura == CarpetaTrabajo::Lectura::Leida && LeerPartida(datos, juego))
         return true;
+    if (lectura == CarpetaTrabajo::Lectura::Ocupada) {
+        // Never read, so not "damaged": the player is told where it is, and
+        // the saves that fail until it goes are not told again.
+        mFalloAvisado = true;
+        mPreguntas.advertir(QString::fromUtf8(kMensajePartidaOcupada)
+                                .arg(mCarpeta->Ruta() + kArchivoPartida)
+                                .toStdString());
+        return false;
+    }
     mPreguntas.advertir(kMensajePartidaDanada);
     // Set aside rather than destroyed: the player may want it back. What we
     // did not write ourselves is gone already.
-    if (lectura != CarpetaTrabajo::Lectura::Ajena)
-        mCarpeta->Renombrar(kArchivoPartida, QString::fromUtf8(kArchivoDanado));
+    if (lectura != CarpetaTrabajo::Lectura::Ajena &&
+        !mCarpeta->Apartar(kArchivoPartida, QString::fromUtf8(kArchivoDanado)))
+        mSinGuardar = true;  // a save would swap its bytes into the spare, and the next one write over them
     return false;
+}
+
+void PartidaGuardada::AcabarMudanza(CarpetaTrabajo& antigua, const QByteArray& aqui) {
+    // A move from the first release's place cut short leaves the same bytes
+    // in both; other bytes there are an older game, which must never come
+    // back once this one is deleted.
+    QByteArray alli;
+    if (antigua.Leer(kArchivoPartida, kMaxBytes, alli) != CarpetaTrabajo::Lectura::Leida)
+        return;
+    if (alli == aqui)
+        antigua.Borrar(kArchivoPartida);
+    else
+        antigua.Apartar(kArchivoPartida, kArchivoAntiguo);
 }
 
 bool PartidaGuardada::fbolNuevaPartida(Juego& juego) {

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -25,9 +26,20 @@ inline constexpr char kMensajePartidaDanada[] = "Se ha producido algún problema
 inline constexpr char kMensajeNoGuardada[] = "No se ha podido guardar la partida.";
 inline constexpr char kPreguntaReiniciar[] = "¿Estás seguro de que quieres reiniciar la partida?";
 
+// A thing at the saved game's name that the game did not write and cannot
+// remove; %1 is its path.
+inline constexpr char kMensajePartidaOcupada[] =
+    "No se puede guardar la partida: en «%1» hay algo que no es del juego y que el juego no puede quitar. "
+    "Puedes seguir jugando, pero no se guardará nada hasta que lo quites.";
+
 inline constexpr char kArchivoPartida[] = "Mirlavoz_Doblaje_1.ini";
-// Where a damaged saved game is set aside; a newer one replaces it.
+// Where a damaged saved game is set aside; a newer one replaces it. When
+// something that cannot be removed stands there, the next free of
+// kArchivoDanado.1, .2...
 inline constexpr char kArchivoDanado[] = "Mirlavoz_Doblaje_1.ini.dañada";
+// At the first release's place, a copy of the saved game that differs from
+// the data folder's: set aside, never brought back.
+inline constexpr char kArchivoAntiguo[] = "Mirlavoz_Doblaje_1.ini.antigua";
 
 // Path of the saved game in the data folder (made when missing); empty when
 // there is no folder.
@@ -62,9 +74,13 @@ public:
     // a failure now. False when the last one failed.
     bool EsperarGuardado();
     // True when a saved game was restored. A saved game at the first
-    // release's place moves here first when there is none here. A damaged
+    // release's place moves here first when there is none here; a move cut
+    // short ends at the next start: a copy left there with the same bytes
+    // goes, one with other bytes is set aside as kArchivoAntiguo. A damaged
     // file is reported, set aside as kArchivoDanado, and the game keeps
-    // fresh slot lists.
+    // fresh slot lists; when it cannot be set aside, the game does not save
+    // over it. Something foreign at the name that cannot be removed is told
+    // with its path, and the game plays on without saving.
     bool fbolCargarPartida(Juego& juego);
     // Fresh slot lists, then the restore; true when a game was restored.
     bool fbolNuevaPartida(Juego& juego);
@@ -74,6 +90,8 @@ public:
 
 private:
     bool Grabar(const QByteArray& datos);
+    // Ends a move from the first release's place, given the bytes here.
+    void AcabarMudanza(CarpetaTrabajo& antigua, const QByteArray& aqui);
     void Escritor();
     // Takes the writer's outcomes and applies them.
     void TratarResultados();
@@ -87,6 +105,8 @@ private:
     std::unique_ptr<CarpetaTrabajo> mCarpeta;
     bool mFalloAvisado = false;
     bool mUltimaBien = true;
+    // A damaged file that could not be set aside: no save may write over it.
+    std::atomic<bool> mSinGuardar = false;
 
     std::mutex mMutex;
     std::condition_variable mCambio;

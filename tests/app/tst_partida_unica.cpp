@@ -9,6 +9,7 @@
 
 #include <csignal>
 
+#include "partida_unica.h"
 #include "procesos.h"
 
 using namespace mirlavoz;
@@ -39,14 +40,19 @@ void TstPartidaUnica::init() {
 
 void TstPartidaUnica::segundaPartidaTraeLaPrimera_data() {
     QTest::addColumn<QString>("segunda");
-    QTest::newRow("el juego") << JUEGO;
-    QTest::newRow("el mismo arranque") << PARTIDA_UNICA_PRUEBA;
+    QTest::addColumn<int>("veces");  // later starts at the same moment
+    QTest::newRow("el juego") << JUEGO << 1;
+    QTest::newRow("el mismo arranque") << PARTIDA_UNICA_PRUEBA << 1;
+    // The launcher double-clicked, and then some.
+    QTest::newRow("el juego, ocho a la vez") << JUEGO << 8;
+    QTest::newRow("el mismo arranque, ocho a la vez") << PARTIDA_UNICA_PRUEBA << 8;
 }
 
-// The second start ends at once with success, having written nothing; the
-// first is asked to come forward and goes on saving every move.
+// Every later start ends at once with success, having written nothing; the
+// first is asked to come forward by each and goes on saving every move.
 void TstPartidaUnica::segundaPartidaTraeLaPrimera() {
     QFETCH(QString, segunda);
+    QFETCH(int, veces);
     Hijo primera(PARTIDA_UNICA_PRUEBA, {}, mEnv);
     QVERIFY(primera.Esperar("primera"));
     primera.Decir("jugar 2=057.000.000");
@@ -55,11 +61,16 @@ void TstPartidaUnica::segundaPartidaTraeLaPrimera() {
     QVERIFY(antes.size() >= 2);  // the saved game and the lock at least
     const QStringList cacheAntes = Huella(mDir->path() + "/cache/Mirlavoz");
 
-    Hijo otra(segunda, {}, mEnv);
-    QVERIFY(otra.Terminar());
-    QCOMPARE(otra.proceso().exitStatus(), QProcess::NormalExit);
-    QCOMPARE(otra.proceso().exitCode(), 0);
-    QVERIFY(primera.Esperar("al frente"));
+    std::vector<std::unique_ptr<Hijo>> otras;
+    for (int i = 0; i < veces; ++i)
+        otras.push_back(std::make_unique<Hijo>(segunda, QStringList(), mEnv));
+    for (auto& otra : otras) {
+        QVERIFY(otra->Terminar());
+        QCOMPARE(otra->proceso().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(otra->proceso().exitCode(), 0);
+    }
+    for (int i = 0; i < veces; ++i)
+        QVERIFY2(primera.Esperar("al frente"), qPrintable(QString("llamada %1").arg(i + 1)));
     QCOMPARE(Huella(carpeta()), antes);
     QCOMPARE(Huella(mDir->path() + "/cache/Mirlavoz"), cacheAntes);
 
@@ -68,18 +79,28 @@ void TstPartidaUnica::segundaPartidaTraeLaPrimera() {
 }
 
 void TstPartidaUnica::primeraQueNoContesta_data() {
-    QTest::addColumn<bool>("detenida");
-    QTest::newRow("cerrojo sin nadie que escuche") << false;
-    QTest::newRow("partida detenida") << true;
+    QTest::addColumn<QString>("como");
+    QTest::newRow("cerrojo sin nadie que escuche") << "colgada";
+    QTest::newRow("partida detenida") << "detenida";
+    // A folder of the player's own at the call point: the running game says
+    // so, with its path, and keeps the lock.
+    QTest::newRow("carpeta del jugador donde se llama") << "ocupada";
 }
 
 // A running game that does not answer (it holds the lock but listens to no
 // one, or it is stopped and its socket only queues the call): the second
 // start says so in a message and ends with failure, still writing nothing.
 void TstPartidaUnica::primeraQueNoContesta() {
-    QFETCH(bool, detenida);
-    Hijo colgada(PARTIDA_UNICA_PRUEBA, detenida ? QStringList() : QStringList{"--solo-cerrojo"}, mEnv);
-    QVERIFY(colgada.Esperar(detenida ? "primera" : "cerrojo"));
+    QFETCH(QString, como);
+    const bool detenida = como == "detenida";
+    const QString llamada = carpeta() + "/.Mirlavoz_Doblaje_1.llamada~mirlavoz";
+    if (como == "ocupada")
+        QVERIFY(QDir().mkpath(llamada + "/dentro"));
+    Hijo colgada(PARTIDA_UNICA_PRUEBA, como == "colgada" ? QStringList{"--solo-cerrojo"} : QStringList(), mEnv);
+    QVERIFY(colgada.Esperar(como == "colgada" ? "cerrojo" : "primera"));
+    if (como == "ocupada")
+        QCOMPARE(colgada.Lineas().first(),
+                 "aviso " + QString::fromUtf8(kMensajeSinLlamada).arg(llamada).toUtf8());
     if (detenida)
         QCOMPARE(::kill(pid_t(colgada.proceso().processId()), SIGSTOP), 0);
     const auto seguir = qScopeGuard([&] { ::kill(pid_t(colgada.proceso().processId()), SIGCONT); });

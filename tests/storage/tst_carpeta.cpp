@@ -28,6 +28,8 @@ constexpr bool kWindows = false;
 
 constexpr char kNombre[] = "nombre.dat";
 constexpr char kFuente[] = "fuente.dat";          // what a rename renames
+constexpr char kAparte[] = "nombre.dat.1";        // where a set-aside goes when the name cannot be freed
+constexpr char kAparte2[] = "nombre.dat.2";       // and when that is taken too
 constexpr char kRepuesto[] = ".nombre.dat.anterior~mirlavoz";  // a durable write's spare (Unix)
 
 // What stands at ruta, in the table's words: "nada", "archivo <bytes>",
@@ -81,6 +83,7 @@ QString Lectura(CarpetaTrabajo::Lectura l) {
     case CarpetaTrabajo::Lectura::Leida: return "Leida";
     case CarpetaTrabajo::Lectura::Ajena: return "Ajena";
     case CarpetaTrabajo::Lectura::Ilegible: return "Ilegible";
+    case CarpetaTrabajo::Lectura::Ocupada: return "Ocupada";
     }
     return "?";
 }
@@ -128,7 +131,7 @@ void TstCarpeta::cleanup() {
     // Windows has one data folder per profile, not one per case: the names
     // of this test go, and nothing else there.
     for (const QString& en : {fstrCarpeta(Lugar::Datos), fstrCarpeta(Lugar::Antiguo)}) {
-        for (const char* nombre : {kNombre, kFuente, kRepuesto}) {
+        for (const char* nombre : {kNombre, kFuente, kRepuesto, kAparte, kAparte2}) {
             const QString ruta = en + nombre;
             if (QFileInfo(ruta).isDir() && !QFileInfo(ruta).isSymLink())
                 QDir(ruta).removeRecursively();
@@ -178,11 +181,13 @@ void TstCarpeta::operaciones_data() {
     QTest::addColumn<QString>("resultado");  // "si" / "no", or the Lectura
     QTest::addColumn<QString>("queda");      // what stands at the name after, as Forma() says
     QTest::addColumn<QString>("origen");     // what stands at the rename's source or the old place after; "*" unchecked
+    QTest::addColumn<QString>("aparte");     // what stands at kAparte after
 
     const auto fila = [](const char* op, const char* estado, const char* resultado, const char* queda,
-                         const char* origen = "*") {
+                         const char* origen = "*", const char* aparte = "nada") {
         QTest::newRow(qPrintable(QString("%1, %2").arg(op, estado)))
-            << QString(op) << QString(estado) << QString(resultado) << QString(queda) << QString(origen);
+            << QString(op) << QString(estado) << QString(resultado) << QString(queda) << QString(origen)
+            << QString(aparte);
     };
     // Anything that is not a regular file of ours is removed unread.
     fila("leer", "nada", "NoHay", "nada");
@@ -190,7 +195,7 @@ void TstCarpeta::operaciones_data() {
     fila("leer", "enlace", "Ajena", "nada");
     fila("leer", "fifo", "Ajena", "nada");
     fila("leer", "carpeta", "Ajena", "nada");
-    fila("leer", "carpeta llena", "Ajena", "carpeta llena");
+    fila("leer", "carpeta llena", "Ocupada", "carpeta llena");
     fila("leer", "cerrada con archivo", "Leida", "archivo viejo");
     // A write replaces whatever stands at the name (a link itself, never its
     // target); only a folder with something in it stays in the way.
@@ -226,6 +231,21 @@ void TstCarpeta::operaciones_data() {
     fila("renombrar", "carpeta llena", "no", "carpeta llena", "archivo nuevo");
     fila("renombrar", "cerrada con archivo", "no", "archivo viejo", "archivo nuevo");
     fila("renombrar sin fuente", "nada", "no", "nada", "nada");
+    // Only to a name where nothing stands.
+    fila("renombrar sin pisar", "nada", "si", "archivo nuevo", "nada");
+    fila("renombrar sin pisar", "archivo", "no", "archivo viejo", "archivo nuevo");
+    fila("renombrar sin pisar", "enlace", "no", "enlace", "archivo nuevo");
+    fila("renombrar sin pisar", "carpeta", "no", "carpeta", "archivo nuevo");
+    // A set-aside replaces what it can; past a folder with things in it, it
+    // goes to the next free name, and never over what stands there.
+    fila("apartar", "nada", "si", "archivo nuevo", "nada");
+    fila("apartar", "archivo", "si", "archivo nuevo", "nada");
+    fila("apartar", "enlace", "si", "archivo nuevo", "nada");
+    fila("apartar", "carpeta", "si", "archivo nuevo", "nada");
+    fila("apartar", "carpeta llena", "si", "carpeta llena", "nada", "archivo nuevo");
+    fila("apartar, siguiente tomado", "carpeta llena", "si", "carpeta llena", "nada", "archivo otro");
+    fila("apartar", "cerrada con archivo", "no", "archivo viejo", "archivo nuevo");
+    fila("apartar sin fuente", "nada", "no", "nada", "nada");
     // The move of a save from the old place: only a regular file of ours
     // comes, and only to a name where nothing stands.
     fila("traer", "nada", "no", "nada", "nada");
@@ -250,6 +270,7 @@ void TstCarpeta::operaciones() {
     QFETCH(QString, resultado);
     QFETCH(QString, queda);
     QFETCH(QString, origen);
+    QFETCH(QString, aparte);
     if (const QString porque = SinEstado(estado); !porque.isEmpty())
         QSKIP(qPrintable(porque));
 
@@ -270,8 +291,12 @@ void TstCarpeta::operaciones() {
         QVERIFY(Plantar(estado, aqui + kNombre, victima));
     if (operacion == "traer sobre")
         QVERIFY(EscribirArchivo(antes + kNombre, "nuevo"));
-    if (operacion == "renombrar")
+    if (operacion.startsWith("renombrar") && operacion != "renombrar sin fuente")
         QVERIFY(EscribirArchivo(aqui + kFuente, "nuevo"));
+    if (operacion.startsWith("apartar") && operacion != "apartar sin fuente")
+        QVERIFY(EscribirArchivo(aqui + kFuente, "nuevo"));
+    if (operacion == "apartar, siguiente tomado")
+        QVERIFY(EscribirArchivo(aqui + kAparte, "otro"));
 
     const bool cerrada = estado.startsWith("cerrada");
     if (cerrada && !Cerrar(fstrBarra(aqui, true), false))
@@ -293,8 +318,12 @@ void TstCarpeta::operaciones() {
         hecho = siNo(carpeta.Escribir(kNombre, "nuevo", operacion == "escribir duradero"));
     } else if (operacion == "borrar") {
         hecho = siNo(carpeta.Borrar(kNombre));
+    } else if (operacion == "renombrar sin pisar") {
+        hecho = siNo(carpeta.RenombrarSinPisar(kFuente, kNombre));
     } else if (operacion.startsWith("renombrar")) {
         hecho = siNo(carpeta.Renombrar(kFuente, kNombre));
+    } else if (operacion.startsWith("apartar")) {
+        hecho = siNo(carpeta.Apartar(kFuente, kNombre));
     } else if (traer) {
         CarpetaTrabajo antigua(Lugar::Antiguo);
         QVERIFY(antigua.Abrir());
@@ -304,6 +333,9 @@ void TstCarpeta::operaciones() {
     QCOMPARE(Forma(aqui + kNombre), queda);
     if (origen != "*")
         QCOMPARE(Forma(traer ? antes + kNombre : aqui + kFuente), origen);
+    QCOMPARE(Forma(aqui + kAparte), aparte);
+    if (operacion == "apartar, siguiente tomado")
+        QCOMPARE(Forma(aqui + kAparte2), QString("archivo nuevo"));
     QCOMPARE(Forma(victima), QString("archivo victima"));
 
     // Nothing else in the folder: a durable write keeps the bytes it replaced
@@ -312,6 +344,9 @@ void TstCarpeta::operaciones() {
     resto.removeAll(kNombre);
     resto.removeAll(kFuente);
     resto.removeAll(kRepuesto);
+    resto.removeAll(kAparte);
+    if (operacion == "apartar, siguiente tomado")
+        resto.removeAll(kAparte2);
     QCOMPARE(resto, QStringList());
 }
 

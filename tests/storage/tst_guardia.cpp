@@ -4,10 +4,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "procesos.h"
 
@@ -15,11 +19,16 @@ using namespace mirlavoz;
 using mirlavoz::test::Hijo;
 using mirlavoz::test::Huella;
 
+namespace {
+constexpr char kLlamada[] = ".Mirlavoz_Doblaje_1.llamada~mirlavoz";  // where a later start calls the game
+}  // namespace
+
 class TstGuardia : public QObject {
     Q_OBJECT
 
 private slots:
     void init();
+    void cleanup();
     void llamadaContestada_data();
     void llamadaContestada();
     void primeraQueNoContesta_data();
@@ -38,33 +47,100 @@ void TstGuardia::init() {
     QVERIFY(mirlavoz::test::PrepararEntorno(mDir->path(), mEnv));
 }
 
+// QDir cannot remove a name that is not UTF-8.
+void TstGuardia::cleanup() { QProcess::execute("rm", {"-rf", mDir->path()}); }
+
 void TstGuardia::llamadaContestada_data() {
+    QTest::addColumn<QString>("antes");  // what happens to the folder before the calls
     QTest::addColumn<int>("llamadas");
-    QTest::newRow("una") << 1;
-    QTest::newRow("tres, una tras otra") << 3;
+    QTest::addColumn<bool>("aLaVez");
+    QTest::newRow("una") << "nada" << 1 << false;
+    QTest::newRow("tres, una tras otra") << "nada" << 3 << false;
+    // A launcher double-clicked, and more: each call gets its own answer.
+    QTest::newRow("diez a la vez") << "nada" << 10 << true;
+    // A clean-up tool, or the player tidying: the lock is on the folder
+    // itself, and the call point is made again.
+    QTest::newRow("todo menos la partida, borrado") << "limpiada" << 2 << true;
+    // The running game makes the folder again, locked, before anything else.
+    QTest::newRow("carpeta borrada") << "borrada" << 2 << true;
+    QTest::newRow("carpeta borrada con rm -rf") << "rm" << 2 << true;
+    QTest::newRow("carpeta borrada y hecha de nuevo") << "rehecha" << 2 << true;
+    // Moved away, as a backup: the game goes on where the next start looks.
+    QTest::newRow("carpeta movida") << "movida" << 2 << true;
+    // The folder is reached through its descriptor, bytes as they are.
+    QTest::newRow("carpeta de datos no UTF-8") << "no UTF-8" << 2 << true;
 }
 
 // Each later start is answered and ends with success, having written
 // nothing; the running game hears each call and goes on saving.
 void TstGuardia::llamadaContestada() {
+    QFETCH(QString, antes);
     QFETCH(int, llamadas);
-    Hijo primera(GUARDIA_PRUEBA, {}, mEnv);
+    QFETCH(bool, aLaVez);
+    QProcessEnvironment env = mEnv;
+    QString aqui = carpeta();
+    if (antes == "no UTF-8") {
+        // Raw bytes in the environment, which a QString would not keep: the
+        // children inherit this process's own, and the test reaches the
+        // folder through a link.
+        const QByteArray datos = QFile::encodeName(mDir->path()) + "/datos\xff\xfe";
+        QCOMPARE(::mkdir(datos.constData(), 0700), 0);
+        QCOMPARE(::symlink("datos\xff\xfe", QFile::encodeName(mDir->path() + "/alias").constData()), 0);
+        for (const QString& clave : mEnv.keys())
+            qputenv(clave.toLocal8Bit().constData(), mEnv.value(clave).toLocal8Bit());
+        qputenv("XDG_DATA_HOME", datos);
+        env = QProcessEnvironment(QProcessEnvironment::InheritFromParent);
+        aqui = mDir->path() + "/alias/Mirlavoz";
+    }
+    Hijo primera(GUARDIA_PRUEBA, {}, env);
     QVERIFY(primera.Esperar("primera"));
     primera.Decir("jugar 2=057.000.000");
     QVERIFY(primera.Esperar("guardado 1"));
-    const QStringList antes = Huella(carpeta());
-    QVERIFY(antes.size() >= 2);  // the saved game and the lock at least
-
-    for (int i = 0; i < llamadas; ++i) {
-        Hijo otra(GUARDIA_PRUEBA, {}, mEnv);
-        QVERIFY(otra.Terminar());
-        QCOMPARE(otra.proceso().exitCode(), 0);
-        QCOMPARE(otra.Lineas(), QList<QByteArray>{"contestada"});
-        QVERIFY(primera.Esperar("llamada"));
-        QCOMPARE(Huella(carpeta()), antes);
+    const QString llamada = aqui + "/" + kLlamada;
+    QVERIFY(QFileInfo::exists(llamada));
+    if (antes == "limpiada") {
+        for (const QString& nombre : QDir(aqui).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+            if (nombre != kArchivoPartida)
+                QVERIFY(QFile::remove(aqui + "/" + nombre));
+    } else if (antes == "rm") {
+        // It may fail, if the game made its call point again between rm's
+        // removals: the folder stays, which is just as safe.
+        QProcess::execute("rm", {"-rf", aqui});
+    } else if (antes == "movida") {
+        QVERIFY(QDir().rename(aqui, aqui + ".copia"));
+    } else if (antes == "borrada" || antes == "rehecha") {
+        // Moved away first, as a file manager's bin does.
+        QVERIFY(QDir().rename(aqui, aqui + ".vieja"));
+        QCOMPARE(QProcess::execute("rm", {"-rf", aqui + ".vieja"}), 0);
+        if (antes == "rehecha")  // unless the game was first
+            QVERIFY(QDir().mkdir(aqui) || QFileInfo(aqui).isDir());
     }
+    // The running game answers again once its call point is back.
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(llamada).exists() && !QFileInfo(llamada).isFile(), 30000);
+    const QStringList huella = Huella(aqui);
+    QVERIFY(huella.size() >= 1);  // the call point at least
 
-    QCOMPARE(test::JugarYTerminar(primera, carpeta()), QString("2=057.000.000 3=000.000.000.058"));
+    std::vector<std::unique_ptr<Hijo>> otras;
+    for (int i = 0; i < llamadas; ++i) {
+        otras.push_back(std::make_unique<Hijo>(GUARDIA_PRUEBA, QStringList(), env));
+        if (aLaVez)
+            continue;
+        QVERIFY(otras.back()->Terminar());
+        QVERIFY(primera.Esperar("llamada"));
+    }
+    for (auto& otra : otras) {
+        QVERIFY(!aLaVez || otra->Terminar());
+        QCOMPARE(otra->proceso().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(otra->proceso().exitCode(), 0);
+        QCOMPARE(otra->Lineas(), QList<QByteArray>{"contestada"});
+    }
+    if (aLaVez)
+        for (int i = 0; i < llamadas; ++i)
+            QVERIFY2(primera.Esperar("llamada"), qPrintable(QString("llamada %1").arg(i + 1)));
+    QCOMPARE(Huella(aqui), huella);
+
+    QCOMPARE(test::JugarYTerminar(primera, aqui), QString("2=057.000.000 3=000.000.000.058"));
+    QVERIFY(!QFileInfo::exists(llamada));  // a game that ends takes its socket with it
 }
 
 void TstGuardia::primeraQueNoContesta_data() {

@@ -8,8 +8,11 @@
 #include <QStandardPaths>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -18,6 +21,7 @@
 #include "carpeta.h"
 #include "estado.h"
 #include "guardar_sin_fin.h"
+#include "guardia.h"
 #include "juego.h"
 #include "partida.h"
 #include "plantar.h"
@@ -57,6 +61,7 @@ QByteArray Leer(const QString& ruta) {
 }
 
 constexpr char kRepuesto[] = ".Mirlavoz_Doblaje_1.ini.anterior~mirlavoz";
+constexpr char kLlamada[] = ".Mirlavoz_Doblaje_1.llamada~mirlavoz";  // where a later start calls the game
 
 // The files in a folder besides the saved game and the spare copy of the
 // save before it.
@@ -110,6 +115,11 @@ private slots:
     void xdg();
     void migracion_data();
     void migracion();
+    void migracionCortada();
+    void apartadaOcupada_data();
+    void apartadaOcupada();
+    void ajenoQueNoSeQuita_data();
+    void ajenoQueNoSeQuita();
 
 private:
     std::unique_ptr<QTemporaryDir> mCache;
@@ -699,9 +709,9 @@ void TstPartida::averias() {
 }
 
 void TstPartida::carpetaHostil_data() {
-    QTest::addColumn<QString>("nombre");  // the game's file: "partida", "clip" or "cerrojo"
+    QTest::addColumn<QString>("nombre");  // the game's file: "partida", "clip" or "llamada"
     QTest::addColumn<QString>("forma");   // what someone left there
-    for (const char* nombre : {"partida", "clip", "cerrojo"}) {
+    for (const char* nombre : {"partida", "clip", "llamada"}) {
         for (const char* forma : {"enlace", "roto", "fifo", "socket", "ajeno", "carpeta-0777", "cambiada"})
             QTest::newRow(qPrintable(QString("%1, %2").arg(nombre, forma))) << nombre << forma;
     }
@@ -723,7 +733,7 @@ void TstPartida::carpetaHostil() {
     const QString carpeta = base + "/Mirlavoz/";
     const QString archivo = nombre == "partida" ? "Mirlavoz_Doblaje_1.ini"
                             : nombre == "clip"  ? "Mirlavoz_Doblaje_1_07.wav"
-                                                : "Mirlavoz_Doblaje_1.lock";
+                                                : kLlamada;
     const QByteArray ruta = QFile::encodeName(carpeta + archivo);
     const QString victima = mCache->path() + "/victima";
     const QByteArray contenidoVictima = ConLinea(ArchivoNuevo(), 3, "000.057.000");  // a file the game would take
@@ -767,6 +777,7 @@ void TstPartida::carpetaHostil() {
 
     QByteArray esperado;
     PreguntasGuion preguntas;
+    std::unique_ptr<Guardia> guardia;
     if (nombre == "partida") {
         PartidaGuardada partida(preguntas);
         Juego juego;
@@ -787,12 +798,15 @@ void TstPartida::carpetaHostil() {
         esperado = "RIFF....WAVE";
         QVERIFY(clips.Escribir(archivo, esperado, false));
     } else {
-        CarpetaTrabajo datosJuego(Lugar::Datos);
-        QVERIFY(datosJuego.Abrir());
-        QVERIFY(datosJuego.TomarCerrojo());
-        // The lock is real (a swapped folder is refused outright).
-        CarpetaTrabajo otraPartida(Lugar::Datos);
-        QCOMPARE(otraPartida.Abrir() && otraPartida.TomarCerrojo(), false);
+        // The game's own socket, in the game's own folder, which it holds
+        // locked (a swapped folder is refused outright).
+        guardia = std::make_unique<Guardia>();
+        QVERIFY(guardia->Tomar());
+        const int fd = ::open(QFile::encodeName(real).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::flock(fd, LOCK_EX | LOCK_NB), -1);
+        QCOMPARE(errno, EWOULDBLOCK);
+        ::close(fd);
     }
 
     QCOMPARE(Leer(victima), contenidoVictima);
@@ -802,7 +816,7 @@ void TstPartida::carpetaHostil() {
     QCOMPARE(st.st_nlink, nlink_t(1));  // the hard link at the game's name is gone
     QVERIFY(!QFileInfo::exists(roto));
     st = Lstat(real + archivo);
-    QVERIFY(S_ISREG(st.st_mode));
+    QVERIFY(nombre == "llamada" ? S_ISSOCK(st.st_mode) : S_ISREG(st.st_mode));
     QCOMPARE(st.st_uid, ::geteuid());
     if (!esperado.isEmpty())
         QCOMPARE(Leer(real + archivo), esperado);
@@ -811,7 +825,6 @@ void TstPartida::carpetaHostil() {
         QStringList hay = QDir(real).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         hay.removeAll(archivo);
         hay.removeAll(kRepuesto);
-        hay.removeAll("Mirlavoz_Doblaje_1.lock");
         QCOMPARE(hay, QStringList{"nota.txt"});
     }
     if (forma == "cambiada")
@@ -875,12 +888,16 @@ void TstPartida::migracion_data() {
     QTest::newRow("solo en el sitio antiguo") << "2=000.057.000" << "" << "2=000.057.000";
     QTest::newRow("en ninguno") << "" << "" << "";
     QTest::newRow("en los dos: vale la nueva") << "2=000.057.000" << "3=000.000.000.058" << "3=000.000.000.058";
+    // What a move cut short between its copy and the removal leaves.
+    QTest::newRow("en los dos, la misma") << "3=000.000.000.058" << "3=000.000.000.058" << "3=000.000.000.058";
     QTest::newRow("antigua dañada") << "-" << "" << "";
     QTest::newRow("enlace en el sitio antiguo") << "enlace" << "" << "";
 }
 
 // A saved game of the first release, in the cache folder, moves once to the
-// data folder, bytes unchanged; it never replaces a saved game there.
+// data folder, bytes unchanged; it never replaces a saved game there, and
+// once one is there it never comes back: the same bytes left at the old
+// place go, other bytes are set aside beside them.
 void TstPartida::migracion() {
     QFETCH(QString, antigua);
     QFETCH(QString, nueva);
@@ -894,8 +911,11 @@ void TstPartida::migracion() {
     } else if (!antigua.isEmpty()) {
         Juego j;
         mirlavoz::test::PonerEstado(j, antigua == "-" ? "" : antigua);
-        // As the first release wrote it, stale flag and all.
-        bytesAntiguos = antigua == "-" ? ArchivoNuevo().chopped(4) : ConLinea(BytesPartida(j), 80, "S");
+        // As the first release wrote it, stale flag and all; as this one
+        // wrote it, for the copy a cut move left.
+        bytesAntiguos = antigua == "-"     ? ArchivoNuevo().chopped(4)
+                        : antigua == nueva ? BytesPartida(j)
+                                           : ConLinea(BytesPartida(j), 80, "S");
         Escribir(vieja, bytesAntiguos);
     }
     QByteArray bytesNuevos;
@@ -916,7 +936,11 @@ void TstPartida::migracion() {
         QVERIFY(!QFileInfo::exists(RutaPartida()));
     } else if (!nueva.isEmpty()) {
         QCOMPARE(Leer(RutaPartida()), bytesNuevos);
-        QCOMPARE(Leer(vieja), bytesAntiguos);  // left where it was
+        QVERIFY(!QFileInfo::exists(vieja));
+        const QString apartada = fstrCarpeta(Lugar::Cache) + kArchivoAntiguo;
+        QCOMPARE(QFileInfo::exists(apartada), antigua != nueva);
+        if (antigua != nueva)
+            QCOMPARE(Leer(apartada), bytesAntiguos);
     } else if (antigua == "-") {
         QVERIFY(!QFileInfo::exists(vieja));
         QCOMPARE(Leer(carpetaEsperada() + QString::fromUtf8(kArchivoDanado)), bytesAntiguos);
@@ -929,6 +953,161 @@ void TstPartida::migracion() {
     Juego otra;
     QCOMPARE(PartidaGuardada(preguntas).fbolNuevaPartida(otra), !estado.isEmpty());
     QCOMPARE(mirlavoz::test::Estado(otra), estado);
+    // Starting afresh as the README says, by deleting the saved game: no
+    // older game comes back.
+    QFile::remove(RutaPartida());
+    Juego tercera;
+    QVERIFY(!PartidaGuardada(preguntas).fbolNuevaPartida(tercera));
+}
+
+// The move from the old place killed just before each of its writes,
+// renames, links, removals and syncs: the next start finishes it, the game
+// is there once, whole, and once it is deleted to start afresh nothing
+// brings it back.
+void TstPartida::migracionCortada() {
+    const QString vieja = fstrCarpeta(Lugar::Cache) + kArchivoPartida;
+    Juego j;
+    mirlavoz::test::PonerEstado(j, "2=000.057.000");
+    const QByteArray bytes = ConLinea(BytesPartida(j), 80, "S");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CACHE_HOME", cache());
+    env.insert("XDG_DATA_HOME", datos());
+    const auto arrancar = [&](const QString& matar) {
+        QProcess hijo;
+        QProcessEnvironment e = env;
+        if (!matar.isEmpty()) {
+            e.insert("LD_PRELOAD", MATAR_EN);
+            e.insert("MIRLAVOZ_MATAR", matar);
+            e.insert("ASAN_OPTIONS", e.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
+        }
+        hijo.setProcessEnvironment(e);
+        hijo.start(PARTIDA_EN_APUROS, {"cargar"});
+        hijo.waitForFinished(30000);
+        const bool muerto = hijo.exitStatus() == QProcess::CrashExit;
+        return std::make_pair(muerto, QString::fromLatin1(hijo.readAllStandardOutput().trimmed()));
+    };
+    int muertes = 0;
+    for (const char* llamada : {"write", "fsync", "renameat", "renameat2", "linkat", "unlinkat"}) {
+        for (int vez = 1;; ++vez) {
+            QVERIFY(QDir(carpetaEsperada()).removeRecursively());
+            Escribir(vieja, bytes);
+            const QString donde = QString("%1 %2").arg(llamada).arg(vez);
+            const auto [muerto, salida] = arrancar(donde);
+            if (!muerto) {
+                QCOMPARE(salida, QString("cargar 1 2=000.057.000"));
+                break;
+            }
+            ++muertes;
+            QCOMPARE(arrancar({}).second, QString("cargar 1 2=000.057.000"));
+            QVERIFY2(!QFileInfo::exists(vieja), qPrintable(donde));
+            QVERIFY2(!QFileInfo::exists(fstrCarpeta(Lugar::Cache) + kArchivoAntiguo), qPrintable(donde));
+            QCOMPARE(Leer(RutaPartida()), bytes);
+            QCOMPARE(Sobrantes(carpetaEsperada()), QStringList());
+            QVERIFY(QFile::remove(RutaPartida()));
+            QCOMPARE(arrancar({}).second, QString("cargar 0"));
+        }
+    }
+    qInfo() << "cortes" << muertes;
+    QVERIFY(muertes >= 6);  // the copy, its sync, the rename, the folder's sync, the two removals
+}
+
+// A damaged file is set aside at the next free name when something that
+// cannot be removed stands at kArchivoDanado; when no name is free it stays
+// where it is, and no save writes over it. Its bytes are never lost.
+void TstPartida::apartadaOcupada_data() {
+    QTest::addColumn<int>("ocupados");  // kArchivoDanado, then .1, .2...: non-empty folders
+    QTest::addColumn<QString>("donde");  // where the bytes end up
+    QTest::newRow("carpeta llena en .dañada") << 1 << "Mirlavoz_Doblaje_1.ini.dañada.1";
+    QTest::newRow(".dañada y .dañada.1 ocupados") << 2 << "Mirlavoz_Doblaje_1.ini.dañada.2";
+    QTest::newRow("todos los nombres ocupados") << 100 << "Mirlavoz_Doblaje_1.ini";
+}
+
+void TstPartida::apartadaOcupada() {
+    QFETCH(int, ocupados);
+    QFETCH(QString, donde);
+    QVERIFY(!fstrCarpeta(Lugar::Datos).isEmpty());
+    const QString danada = carpetaEsperada() + QString::fromUtf8(kArchivoDanado);
+    for (int n = 0; n < ocupados; ++n)
+        QVERIFY(QDir().mkpath((n == 0 ? danada : danada + "." + QString::number(n)) + "/dentro"));
+    const QByteArray bytes = ConLinea(ArchivoNuevo(), 41, "000.0");
+    Escribir(RutaPartida(), bytes);
+
+    PreguntasGuion preguntas;
+    PartidaGuardada partida(preguntas);
+    Juego juego;
+    QVERIFY(!partida.fbolNuevaPartida(juego));
+    for (int vez = 1; vez <= 3; ++vez) {
+        juego.Colocar(2, vez % 3, 56 + vez);
+        QCOMPARE(partida.GuardarPartida(juego), ocupados < 100);
+    }
+    QCOMPARE(Leer(carpetaEsperada() + donde), bytes);
+    QCOMPARE(preguntas.mensajes.size(), size_t(ocupados < 100 ? 1 : 2));
+    QCOMPARE(preguntas.mensajes[0].texto, std::string(kMensajePartidaDanada));
+    if (ocupados == 100)
+        QCOMPARE(preguntas.mensajes[1].texto, std::string(kMensajeNoGuardada));
+    else
+        QCOMPARE(Leer(RutaPartida()), BytesPartida(juego));
+    QVERIFY(QFileInfo::exists(danada + "/dentro"));
+}
+
+// Something foreign at one of the game's names that cannot be removed: a
+// folder with things in it, the player's own or, in a folder left open to
+// all, another user's. The player is told once, with its path; it is never
+// called damaged, and it stays as it was.
+void TstPartida::ajenoQueNoSeQuita_data() {
+    QTest::addColumn<QString>("nombre");  // "partida", "llamada" or "cerrojo antiguo"
+    QTest::addColumn<bool>("deOtro");     // another user's, in a folder left 0777
+    QTest::newRow("partida, carpeta del jugador") << "partida" << false;
+    QTest::newRow("partida, carpeta de otro en carpeta abierta") << "partida" << true;
+    QTest::newRow("llamada, carpeta del jugador") << "llamada" << false;
+    QTest::newRow("llamada, carpeta de otro en carpeta abierta") << "llamada" << true;
+    QTest::newRow("cerrojo antiguo, carpeta de otro en carpeta abierta") << "cerrojo antiguo" << true;
+}
+
+void TstPartida::ajenoQueNoSeQuita() {
+    QFETCH(QString, nombre);
+    QFETCH(bool, deOtro);
+    if (deOtro && ::geteuid() != 0)
+        QSKIP("hace falta ser root para dejar carpetas de otro usuario");
+    QVERIFY(!fstrCarpeta(Lugar::Datos).isEmpty());
+    const QString archivo = nombre == "partida" ? kArchivoPartida : nombre == "llamada" ? kLlamada : "Mirlavoz_Doblaje_1.lock";
+    const QString ruta = carpetaEsperada() + archivo;
+    QVERIFY(QDir().mkpath(ruta));
+    Escribir(ruta + "/dentro", "suyo");
+    if (deOtro) {
+        for (const QString& r : {ruta + "/dentro", ruta})
+            QCOMPARE(::chown(QFile::encodeName(r).constData(), 65534, 65534), 0);
+        QCOMPARE(::chmod(QFile::encodeName(ruta).constData(), 0700), 0);
+        QCOMPARE(::chmod(QFile::encodeName(carpetaEsperada()).constData(), 0777), 0);
+    }
+
+    PreguntasGuion preguntas;
+    if (nombre == "partida") {
+        PartidaGuardada partida(preguntas);
+        Juego juego;
+        QVERIFY(!partida.fbolNuevaPartida(juego));
+        juego.Colocar(2, 1, 58);
+        QVERIFY(!partida.GuardarPartida(juego));
+        QVERIFY(!partida.GuardarPartida(juego));
+        QCOMPARE(preguntas.mensajes.size(), size_t(1));
+        QCOMPARE(preguntas.mensajes[0].tipo, 'a');
+        QCOMPARE(QString::fromStdString(preguntas.mensajes[0].texto), QString::fromUtf8(kMensajePartidaOcupada).arg(ruta));
+    } else {
+        Guardia guardia;
+        QSignalSpy sinLlamada(&guardia, &Guardia::sinLlamada);
+        QVERIFY(guardia.Tomar());
+        guardia.Escuchar();
+        QCOMPARE(sinLlamada.size(), nombre == "llamada" ? 1 : 0);
+        if (nombre == "llamada")
+            QCOMPARE(sinLlamada[0][0].toString(), ruta);
+        // The lock is on the folder: nothing at a name can take it off.
+        const int fd = ::open(QFile::encodeName(carpetaEsperada()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::flock(fd, LOCK_EX | LOCK_NB), -1);
+        ::close(fd);
+    }
+    QCOMPARE(Leer(ruta + "/dentro"), QByteArray("suyo"));
+    QCOMPARE(Lstat(carpetaEsperada()).st_mode & 07777, mode_t(0700));
 }
 
 // Saves handed to the writer thread: in order, the newest wins, a failure is

@@ -1,3 +1,6 @@
+// The one-game guard on Windows: the lock file, and a call left in the
+// data folder beside it.
+
 #include "guardia.h"
 
 #include <QElapsedTimer>
@@ -22,53 +25,59 @@ QString Aviso() { return QString::fromLatin1(kAviso); }
 QString Respuesta() { return QString::fromLatin1(kRespuesta); }
 }  // namespace
 
-Guardia::Guardia(QObject* padre) : QObject(padre), mCarpeta(std::make_unique<CarpetaTrabajo>(Lugar::Datos)) {}
+struct Guardia::Privado {
+    std::unique_ptr<CarpetaTrabajo> mCarpeta = std::make_unique<CarpetaTrabajo>(Lugar::Datos);
+    bool mCerrojo = false;                 // the lock is ours
+    QFileSystemWatcher* mVigia = nullptr;  // the folder, for a later start's call
+};
+
+Guardia::Guardia(QObject* padre) : QObject(padre), d(std::make_unique<Privado>()) {}
 Guardia::~Guardia() = default;
 
 bool Guardia::Tomar() {
-    if (!mCarpeta->Abrir())
+    if (!d->mCarpeta->Abrir())
         return true;
-    if (!mCarpeta->TomarCerrojo())
+    if (!d->mCarpeta->TomarCerrojo())
         return false;
     // We hold the lock: whatever stands at the names is a crashed game's.
-    mCerrojo = true;
-    mCarpeta->Borrar(Aviso());
-    mCarpeta->Borrar(Respuesta());
+    d->mCerrojo = true;
+    d->mCarpeta->Borrar(Aviso());
+    d->mCarpeta->Borrar(Respuesta());
     return true;
 }
 
 void Guardia::Escuchar() {
-    if (!mCerrojo || mVigia)
+    if (!d->mCerrojo || d->mVigia)
         return;
-    mVigia = new QFileSystemWatcher(QStringList{fstrBarra(mCarpeta->Ruta(), true)}, this);
-    connect(mVigia, &QFileSystemWatcher::directoryChanged, this, [this] {
+    d->mVigia = new QFileSystemWatcher(QStringList{fstrBarra(d->mCarpeta->Ruta(), true)}, this);
+    connect(d->mVigia, &QFileSystemWatcher::directoryChanged, this, [this] {
         QByteArray llamada;
-        if (mCarpeta->Leer(Aviso(), 64, llamada) != CarpetaTrabajo::Lectura::Leida || llamada != kTextoAviso)
+        if (d->mCarpeta->Leer(Aviso(), 64, llamada) != CarpetaTrabajo::Lectura::Leida || llamada != kTextoAviso)
             return;
-        mCarpeta->Borrar(Aviso());
+        d->mCarpeta->Borrar(Aviso());
         // The answer tells the caller a live game heard it, not just a
         // lock that a hung one still holds.
-        mCarpeta->Escribir(Respuesta(), kTextoRespuesta, false);
+        d->mCarpeta->Escribir(Respuesta(), kTextoRespuesta, false);
         emit this->llamada();
     });
 }
 
 bool Guardia::Llamar() {
-    mCarpeta->Borrar(Respuesta());
-    if (!mCarpeta->Escribir(Aviso(), kTextoAviso, false))
+    d->mCarpeta->Borrar(Respuesta());
+    if (!d->mCarpeta->Escribir(Aviso(), kTextoAviso, false))
         return false;
     QElapsedTimer reloj;
     reloj.start();
     QByteArray contestado;
     while (reloj.elapsed() < kEspera) {
-        if (mCarpeta->Leer(Respuesta(), 64, contestado) == CarpetaTrabajo::Lectura::Leida &&
+        if (d->mCarpeta->Leer(Respuesta(), 64, contestado) == CarpetaTrabajo::Lectura::Leida &&
             contestado == kTextoRespuesta) {
-            mCarpeta->Borrar(Respuesta());
+            d->mCarpeta->Borrar(Respuesta());
             return true;
         }
         QThread::msleep(10);  // another process, not an event of ours: nothing to wait on
     }
-    mCarpeta->Borrar(Aviso());
+    d->mCarpeta->Borrar(Aviso());
     return false;
 }
 
