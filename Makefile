@@ -106,7 +106,8 @@ windows:
 
 # Not part of `make test`: the first build of Qt takes about 10 minutes.
 test-windows: windows
-	JOBS=$(WINDOWS_JOBS) sh tests/windows/run.sh
+	@sh tools/setup-debian --unpack pulseaudio $(BUILD)/pulseaudio
+	MIRLAVOZ_PULSEAUDIO_RAIZ=$(CURDIR)/$(BUILD)/pulseaudio/root JOBS=$(WINDOWS_JOBS) sh tests/windows/run.sh
 
 # Two fresh clones at different paths must build the same zip and installer.
 reproducible-windows:
@@ -114,7 +115,8 @@ reproducible-windows:
 
 # Start-up and press-to-sound of the installed game under Wine.
 bench-windows: windows
-	sh bench/windows/medir.sh
+	@sh tools/setup-debian --unpack pulseaudio $(BUILD)/pulseaudio
+	MIRLAVOZ_PULSEAUDIO_RAIZ=$(CURDIR)/$(BUILD)/pulseaudio/root sh bench/windows/medir.sh
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-content $(ASAN_BUILD) $(FUZZ_BUILD) build-windows

@@ -1,10 +1,13 @@
-// The one-game guard on Windows: the lock file, and a call left in the
-// data folder beside it.
+// The one-game guard on Windows: the lock file, and a call of its own that
+// each later start leaves in the data folder beside it.
 
 #include "guardia.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileSystemWatcher>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QThread>
 
 #include "carpeta.h"
@@ -12,17 +15,35 @@
 namespace mirlavoz {
 
 namespace {
-// A later start leaves a call in the folder and the running game answers
-// beside it: files through the folder's own descriptor, watched with QtCore,
-// so no network library is loaded at every start for this.
-constexpr char kAviso[] = "Mirlavoz_Doblaje_1.aviso";
-constexpr char kRespuesta[] = "Mirlavoz_Doblaje_1.respuesta";
+// A later start leaves a call in the folder under a name of its own, and the
+// running game answers each call beside it under the same token: several
+// starts at once each get their own answer, in any order. Files through the
+// folder's own descriptor, watched with QtCore, so no network library is
+// loaded at every start for this.
+constexpr char kAviso[] = "Mirlavoz_Doblaje_1.aviso.";
+constexpr char kRespuesta[] = "Mirlavoz_Doblaje_1.respuesta.";
 constexpr int kEspera = 5000;  // ms for a busy running game to answer
 constexpr char kTextoAviso[] = "al frente?\n";
 constexpr char kTextoRespuesta[] = "al frente\n";
 
-QString Aviso() { return QString::fromLatin1(kAviso); }
-QString Respuesta() { return QString::fromLatin1(kRespuesta); }
+QString Aviso(const QString& ficha) { return QLatin1String(kAviso) + ficha; }
+QString Respuesta(const QString& ficha) { return QLatin1String(kRespuesta) + ficha; }
+
+// The calls and answers standing in the folder, by their tokens; a name that
+// is not one of ours (another token's shape) is never touched.
+QStringList Fichas(const QString& carpeta, const char* prefijo) {
+    static const QRegularExpression forma(QStringLiteral("^[0-9a-f]{16}$"));
+    QStringList fichas;
+    const QString inicio = QLatin1String(prefijo);
+    const QStringList nombres =
+        QDir(carpeta).entryList({inicio + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& nombre : nombres) {
+        const QString ficha = nombre.mid(inicio.size());
+        if (forma.match(ficha).hasMatch())
+            fichas << ficha;
+    }
+    return fichas;
+}
 }  // namespace
 
 struct Guardia::Privado {
@@ -41,8 +62,11 @@ bool Guardia::Tomar() {
         return false;
     // We hold the lock: whatever stands at the names is a crashed game's.
     d->mCerrojo = true;
-    d->mCarpeta->Borrar(Aviso());
-    d->mCarpeta->Borrar(Respuesta());
+    const QString ruta = d->mCarpeta->Ruta();
+    for (const QString& ficha : Fichas(ruta, kAviso))
+        d->mCarpeta->Borrar(Aviso(ficha));
+    for (const QString& ficha : Fichas(ruta, kRespuesta))
+        d->mCarpeta->Borrar(Respuesta(ficha));
     return true;
 }
 
@@ -51,33 +75,41 @@ void Guardia::Escuchar() {
         return;
     d->mVigia = new QFileSystemWatcher(QStringList{fstrBarra(d->mCarpeta->Ruta(), true)}, this);
     connect(d->mVigia, &QFileSystemWatcher::directoryChanged, this, [this] {
-        QByteArray llamada;
-        if (d->mCarpeta->Leer(Aviso(), 64, llamada) != CarpetaTrabajo::Lectura::Leida || llamada != kTextoAviso)
-            return;
-        d->mCarpeta->Borrar(Aviso());
-        // The answer tells the caller a live game heard it, not just a
-        // lock that a hung one still holds.
-        d->mCarpeta->Escribir(Respuesta(), kTextoRespuesta, false);
-        emit this->llamada();
+        bool oida = false;
+        for (const QString& ficha : Fichas(d->mCarpeta->Ruta(), kAviso)) {
+            QByteArray llamada;
+            // A call still being written is read again at the next change.
+            if (d->mCarpeta->Leer(Aviso(ficha), 64, llamada) != CarpetaTrabajo::Lectura::Leida ||
+                llamada != kTextoAviso)
+                continue;
+            d->mCarpeta->Borrar(Aviso(ficha));
+            // The answer tells the caller a live game heard it, not just a
+            // lock that a hung one still holds.
+            d->mCarpeta->Escribir(Respuesta(ficha), kTextoRespuesta, false);
+            oida = true;
+        }
+        if (oida)
+            emit this->llamada();
     });
 }
 
 bool Guardia::Llamar() {
-    d->mCarpeta->Borrar(Respuesta());
-    if (!d->mCarpeta->Escribir(Aviso(), kTextoAviso, false))
+    const QString ficha = QString::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, '0');
+    if (!d->mCarpeta->Escribir(Aviso(ficha), kTextoAviso, false))
         return false;
     QElapsedTimer reloj;
     reloj.start();
     QByteArray contestado;
     while (reloj.elapsed() < kEspera) {
-        if (d->mCarpeta->Leer(Respuesta(), 64, contestado) == CarpetaTrabajo::Lectura::Leida &&
+        if (d->mCarpeta->Leer(Respuesta(ficha), 64, contestado) == CarpetaTrabajo::Lectura::Leida &&
             contestado == kTextoRespuesta) {
-            d->mCarpeta->Borrar(Respuesta());
+            d->mCarpeta->Borrar(Respuesta(ficha));
             return true;
         }
         QThread::msleep(10);  // another process, not an event of ours: nothing to wait on
     }
-    d->mCarpeta->Borrar(Aviso());
+    d->mCarpeta->Borrar(Aviso(ficha));
+    d->mCarpeta->Borrar(Respuesta(ficha));
     return false;
 }
 

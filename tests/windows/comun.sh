@@ -87,9 +87,23 @@ ruta_windows() {
 # A private PulseAudio daemon with one null sink, kept running by a silent
 # stream (an idle sink delays a new stream), its monitor recorded into
 # $tmp/monitor.raw as 48 kHz mono s16le.
+# The daemon is Debian's, unpacked by the Makefile under
+# $MIRLAVOZ_PULSEAUDIO_RAIZ and never installed (an installed one starts in
+# every desktop session); without it, the one on PATH.
+pulseaudio_privado() {
+    raiz=${MIRLAVOZ_PULSEAUDIO_RAIZ:-}
+    if [ -z "$raiz" ] || [ ! -x "$raiz/usr/bin/pulseaudio" ]; then
+        pulseaudio "$@"
+        return
+    fi
+    modulos=$(ls -d "$raiz"/usr/lib/pulse-*/modules | head -n 1)
+    privadas=$(ls -d "$raiz"/usr/lib/*/pulseaudio 2>/dev/null | tr '\n' ':')
+    LD_LIBRARY_PATH="$privadas$modulos" "$raiz/usr/bin/pulseaudio" --dl-search-path="$modulos" "$@"
+}
+
 iniciar_pulse() {
     mkdir -p "$tmp/pulse" && chmod 700 "$tmp/pulse"
-    pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --realtime=no \
+    pulseaudio_privado -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --realtime=no \
         --high-priority=no --log-target=stderr --log-level=error \
         -L "module-native-protocol-unix socket=$tmp/pulse/native auth-anonymous=1" \
         -L "module-null-sink sink_name=mirlavoz rate=48000 channels=1 channel_map=mono" \

@@ -195,6 +195,23 @@ comprobar "saved game has the move, byte for byte" esperar 10 cmp -s "$partida" 
 comprobar "slot shows the dropped photo" esperar 30 casilla_distinta "$tmp/vacia.png"
 cp "$tmp/ahora.png" "$tmp/puesta.png"
 import -window root "$salida/wine-jugada.png" 2>/dev/null
+
+# The launcher clicked again and again while the game runs: eight later
+# starts at once each get their own answer and end at once with 0, and the
+# running window stays the only one.
+for i in 1 2 3 4 5 6 7 8; do
+    ( (cd "$destino" && timeout 60 wine ./mirlavoz-doblaje.exe) >"$tmp/otra-$i.log" 2>&1
+      echo $? >"$tmp/otra-$i.fin") &
+done
+todas_fin() { for i in 1 2 3 4 5 6 7 8; do [ -s "$tmp/otra-$i.fin" ] || return 1; done; }
+comprobar "eight later starts at once all end" esperar 90 todas_fin
+for i in 1 2 3 4 5 6 7 8; do
+    comprobar "later start $i ends with 0" test "$(cat "$tmp/otra-$i.fin" 2>/dev/null)" = 0
+done
+comprobar "still one game window" \
+    test "$(xdotool search --onlyvisible --name '^Mirlavoz Doblaje$' 2>/dev/null | wc -l)" = 1
+comprobar "no call or answer left in the data folder" \
+    sh -c "! ls '$(dirname "$partida")' | grep -q 'aviso\\|respuesta'"
 comprobar "game closes" cerrar
 
 # Restarted, the game restores the move: the slot looks as it did.
