@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: all setup configure build run test test-asan fuzz install package bench content windows test-windows bench-windows clean
+.PHONY: all setup configure build run test test-asan fuzz install package bench content windows test-windows bench-windows web serve-web test-web clean
 
 all: build
 
@@ -85,5 +85,20 @@ test-windows: windows
 bench-windows: windows
 	sh bench/windows/medir.sh
 
+# The game in a browser: a static site in build-web/sitio/, against qtbase
+# built for WebAssembly from Debian's source (cached per user).
+WEB_JOBS ?= 8
+WEB_PORT ?= 8026
+
+web:
+	JOBS=$(WEB_JOBS) sh tools/web/build.sh
+
+serve-web: web
+	/usr/bin/python3 tools/web/serve.py build-web/sitio $(WEB_PORT)
+
+# Not part of `make test`: headless Chromium on a private localhost server.
+test-web: web
+	/usr/bin/python3 tests/web/prueba_web.py build-web/sitio
+
 clean:
-	rm -rf $(BUILD) $(BUILD)-content $(ASAN_BUILD) $(FUZZ_BUILD) build-windows
+	rm -rf $(BUILD) $(BUILD)-content $(ASAN_BUILD) $(FUZZ_BUILD) build-windows build-web
