@@ -33,6 +33,10 @@ huella=$( (printf %s "$qt_opciones"; cat "$here"/patches/*.patch) | sha256sum | 
 key=$(echo "qt-${qt_ver}_emscripten-${em_ver}_${huella}" | tr ':/~+' '____')
 cache="${XDG_CACHE_HOME:-$HOME/.cache}/mirlavoz-web"
 dest="$cache/$key"
+# Two builds at once (two worktrees, two terminals) take turns.
+mkdir -p "$cache"
+exec 9>"$cache/.cerrojo"
+flock 9
 if [ -f "$dest/.completo" ]; then
     say "Qt for WebAssembly already built: $dest"
     echo "$dest"
