@@ -124,17 +124,19 @@ class Navegador:
         return Pestana(t["webSocketDebuggerUrl"]), t["id"]
 
     def orden_navegador(self, metodo, params):
-        info = json.load(urllib.request.urlopen(f"http://127.0.0.1:{self.puerto}/json/version"))
-        p = Pestana(info["webSocketDebuggerUrl"])
-        try:
-            return p.orden(metodo, params)
-        finally:
-            p.cerrar()
+        # One session for the browser itself, kept open: what it sets (where
+        # downloads go) lasts only as long as the session.
+        if not hasattr(self, "sesion"):
+            info = json.load(urllib.request.urlopen(f"http://127.0.0.1:{self.puerto}/json/version"))
+            self.sesion = Pestana(info["webSocketDebuggerUrl"])
+        return self.sesion.orden(metodo, params)
 
     def cerrar_pestana(self, ident):
         urllib.request.urlopen(f"http://127.0.0.1:{self.puerto}/json/close/{ident}")
 
     def cerrar(self):
+        if hasattr(self, "sesion"):
+            self.sesion.cerrar()
         self.proceso.terminate()
         try:
             self.proceso.wait(10)

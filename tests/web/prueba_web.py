@@ -279,16 +279,21 @@ class Pruebas:
         self.juego.modal("reiniciar")
         self.juego.clic("boton:Sí")
         self.juego.sin_modal()
-        e = self.juego.estado()
-        solucion = [int(n) for n in e["solucion"].split(".")]
+        # The first dubber whose characters all show in the grid's first rows.
+        for _ in range(40):
+            e = self.juego.estado()
+            solucion = [int(n) for n in e["solucion"].split(".")]
+            if all(n in e["fotos"] for n in solucion):
+                break
+            d = e["doblador"]
+            self.juego.clic("boton:Siguiente >>")
+            esperar(lambda: self.juego.estado()["doblador"] != d, PLAZO, "el doblador siguiente")
+        else:
+            raise Fallo("ningún doblador tiene sus personajes en las primeras filas")
         for casilla, numero in enumerate(solucion):
-            if numero not in e["fotos"]:
-                raise Fallo(f"el personaje {numero} no está en las primeras filas")
             self.juego.arrastrar(f"foto:{e['fotos'].index(numero)}", f"casilla:{casilla}")
-            if casilla + 1 < len(solucion):
-                continue
         e = esperar(lambda: (lambda e: e["porcentaje"] > 0 and e)(self.juego.estado()), PLAZO, "el doblador completo")
-        if lineas(self.juego.guardado())[1] != "S":
+        if lineas(self.juego.guardado())[2 * e["doblador"] - 1] != "S":
             raise Fallo("el guardado no marca el doblador como completo")
         self.juego.p.captura(os.path.join(CAPTURAS, "doblador-completo.png"))
 
