@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: all setup configure build run test test-asan fuzz install package bench content windows test-windows bench-windows web serve-web test-web clean
+.PHONY: all setup configure build run test test-asan fuzz install package bench content windows test-windows bench-windows web serve-web test-web bench-web clean
 
 all: build
 
@@ -99,6 +99,11 @@ serve-web: web
 # Not part of `make test`: headless Chromium on a private localhost server.
 test-web: web
 	/usr/bin/python3 tests/web/prueba_web.py build-web/sitio
+
+# Time to the first frame in headless Chromium, beside a hello-world page.
+bench-web: web
+	JOBS=$(WEB_JOBS) sh bench/web/hola.sh >/dev/null
+	/usr/bin/python3 bench/web/medir.py build-web/sitio build-web/hola/sitio 10
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-content $(ASAN_BUILD) $(FUZZ_BUILD) build-windows build-web

@@ -40,7 +40,7 @@ std::string Caja(QWidget* w, QRect r = {}) {
 QString SinAtajo(QString t) { return t.remove(QLatin1Char('&')); }
 
 // "ventana", "escuchar", "foto:i" (box i of the grid), "casilla:i" (answer
-// slot i), "menu:Texto", "boton:Texto" (in any window shown).
+// slot i), "enlace:i", "menu:Texto", "boton:Texto" (in any window shown).
 std::string Donde(const std::string& clave) {
     if (!gVentana)
         return {};
@@ -54,6 +54,8 @@ std::string Donde(const std::string& clave) {
         return Caja(gVentana->imgFoto(valor.toInt()));
     if (c.startsWith(QLatin1String("casilla:")))
         return Caja(gVentana->imgRespuesta(valor.toInt()));
+    if (c.startsWith(QLatin1String("enlace:")))
+        return Caja(gVentana->lblLink(valor.toInt()));
     if (c.startsWith(QLatin1String("menu:"))) {
         for (QAction* a : gVentana->menuBar()->actions())
             if (SinAtajo(a->text()) == valor)
@@ -103,6 +105,8 @@ std::string Vista() {
         claves << QStringLiteral("foto:%1").arg(i);
     for (int i = 0; i < 5; ++i)
         claves << QStringLiteral("casilla:%1").arg(i);
+    for (int i = 0; i < 3; ++i)
+        claves << QStringLiteral("enlace:%1").arg(i);
     for (QAction* a : gVentana->menuBar()->actions())
         claves << QStringLiteral("menu:") + SinAtajo(a->text());
     for (QWidget* top : QApplication::topLevelWidgets())

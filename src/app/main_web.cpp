@@ -31,7 +31,7 @@ namespace {
 // the web; only the scale depends on it. The page then fits the canvas to the
 // real size, so a few pixels off here cost a few pixels of scale, nothing else.
 constexpr double kAnchoVentana = 515;
-constexpr double kAltoVentana = 542 + 23;
+constexpr double kAltoVentana = 542 + 18;
 
 EM_JS(double, mirlavoz_escala_pagina, (double ancho, double alto), {
     return Math.min(window.innerWidth / ancho, window.innerHeight / alto);
@@ -39,10 +39,12 @@ EM_JS(double, mirlavoz_escala_pagina, (double ancho, double alto), {
 
 // The page's box for the game: the window, scaled, in the middle of the page.
 // Qt fills that box with the window.
-EM_JS(void, mirlavoz_caja_juego, (double ancho, double alto), {
+EM_JS(void, mirlavoz_caja_juego, (double ancho, double alto, int qtArrancado), {
     var caja = document.body;
     caja.style.width = ancho + "px";
     caja.style.height = alto + "px";
+    // Or the canvas keeps the pixel count of the box's first size.
+    if (qtArrancado && Module.qtResizeAllScreens) Module.qtResizeAllScreens(null);
 });
 
 // Tells the page the window is up: it hides the loading screen.
@@ -97,7 +99,7 @@ int main(int argc, char* argv[]) {
     char factor[32];
     std::snprintf(factor, sizeof factor, "%.6f", escala);
     setenv("QT_SCALE_FACTOR", factor, 1);
-    mirlavoz_caja_juego(kAnchoVentana * escala, kAltoVentana * escala);
+    mirlavoz_caja_juego(kAnchoVentana * escala, kAltoVentana * escala, 0);
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Mirlavoz Doblaje"));
@@ -117,7 +119,7 @@ int main(int argc, char* argv[]) {
     // window's real size (the menu bar's height is the font's).
     const QSize tamano = ventana.centralWidget()->sizeHint().expandedTo(ventana.centralWidget()->minimumSize()) +
                          QSize(0, ventana.menuBar()->sizeHint().height());
-    mirlavoz_caja_juego(tamano.width() * std::atof(factor), tamano.height() * std::atof(factor));
+    mirlavoz_caja_juego(tamano.width() * std::atof(factor), tamano.height() * std::atof(factor), 1);
     QObject::connect(&ventana, &mirlavoz::frmMain::primerCuadro, &ventana,
                      [tamano] { mirlavoz_listo(tamano.width(), tamano.height()); });
     mirlavoz::InspeccionWeb(ventana, std::atof(factor));

@@ -2,15 +2,11 @@
 
 #include "enlaces.h"
 
-#include <QDesktopServices>
-
 #include <emscripten.h>
 
 namespace mirlavoz {
 
 namespace {
-constexpr const char* kEsquemas[] = {"http", "https", "mailto"};
-
 // A blocked pop-up gives null: the game then shows the address to copy.
 EM_JS(int, mirlavoz_abrir_pestana, (const char* url), {
     window.mirlavozEnlaces = (window.mirlavozEnlaces || []).concat([UTF8ToString(url)]);
@@ -21,26 +17,7 @@ EM_JS(int, mirlavoz_abrir_pestana, (const char* url), {
 });
 }  // namespace
 
-bool EsquemaDeEnlace(const QString& esquema) {
-    for (const char* admitido : kEsquemas)
-        if (esquema == QLatin1String(admitido))
-            return true;
-    return false;
-}
-
-AbridorEnlaces::AbridorEnlaces(QObject* padre) : QObject(padre) {}
-
-AbridorEnlaces::~AbridorEnlaces() {
-    if (mRegistrado)
-        for (const char* esquema : kEsquemas)
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(esquema));
-}
-
-void AbridorEnlaces::Registrar() {
-    for (const char* esquema : kEsquemas)
-        QDesktopServices::setUrlHandler(QString::fromLatin1(esquema), this, "abrir");
-    mRegistrado = true;
-}
+void AbridorEnlaces::Registrar() { TomarEsquemas(); }
 
 void AbridorEnlaces::abrir(const QUrl& url) {
     const bool abierto = mirlavoz_abrir_pestana(url.toString(QUrl::FullyEncoded).toUtf8().constData()) != 0;

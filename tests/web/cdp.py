@@ -114,6 +114,9 @@ class Navegador:
     def _lista(self):
         return json.load(urllib.request.urlopen(f"http://127.0.0.1:{self.puerto}/json"))
 
+    def pestanas(self):
+        return [t for t in self._lista() if t["type"] == "page"]
+
     def pestana(self):
         t = esperar(lambda: [t for t in self._lista() if t["type"] == "page"], 20, "una pestaña")[0]
         return Pestana(t["webSocketDebuggerUrl"])

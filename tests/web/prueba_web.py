@@ -228,6 +228,18 @@ class Pruebas:
         if self.juego.guardado() != antes:
             raise Fallo("la segunda pestaña tocó el guardado")
 
+    def enlace_en_pestana_nueva(self):
+        antes = {t["id"] for t in self.nav.pestanas()}
+        self.juego.clic("enlace:0")
+        nueva = esperar(lambda: [t for t in self.nav.pestanas() if t["id"] not in antes], PLAZO,
+                        "una pestaña nueva")[0]
+        pedidas = self.juego.p.js("window.mirlavozEnlaces || []")
+        if not pedidas or not pedidas[-1].startswith("http"):
+            raise Fallo(f"enlaces abiertos: {pedidas}")
+        self.nav.cerrar_pestana(nueva["id"])
+        if self.juego.estado()["modal"]:
+            raise Fallo(f"tras abrir el enlace se muestra «{self.juego.estado()['modal']}»")
+
     def exportar_e_importar_los_mismos_bytes(self):
         carpeta = tempfile.mkdtemp(prefix="mirlavoz-descargas-")
         self.nav.orden_navegador("Browser.setDownloadBehavior",
@@ -297,6 +309,35 @@ class Pruebas:
             raise Fallo("el guardado no marca el doblador como completo")
         self.juego.p.captura(os.path.join(CAPTURAS, "doblador-completo.png"))
 
+    def en_un_movil_cabe_y_es_nitido(self):
+        """A phone's viewport: the whole window fits, and the canvas has a
+        pixel for every device pixel (crisp at a pixel ratio of 3)."""
+        nav = Navegador(390, 844)
+        try:
+            movil = Juego(nav, self.url)
+            movil.p.orden("Emulation.setDeviceMetricsOverride",
+                          {"width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True})
+            movil.abrir()
+            movil.modal("Instrucciones")
+            movil.p.captura(os.path.join(CAPTURAS, "movil-390x844.png"))
+            caja = movil.p.js("""(function() {
+                var c = document.querySelector('#juego canvas'), r = c.getBoundingClientRect();
+                return {x: r.left, y: r.top, w: r.width, h: r.height, pw: c.width, ph: c.height,
+                        vw: innerWidth, vh: innerHeight, dpr: devicePixelRatio}; })()""")
+            if caja["x"] < -0.5 or caja["y"] < -0.5 or caja["x"] + caja["w"] > caja["vw"] + 0.5 \
+                    or caja["y"] + caja["h"] > caja["vh"] + 0.5:
+                raise Fallo(f"la ventana no cabe: {caja}")
+            if caja["w"] < 0.95 * caja["vw"] and caja["h"] < 0.95 * caja["vh"]:
+                raise Fallo(f"la ventana no llena la pantalla: {caja}")
+            if abs(caja["pw"] - caja["w"] * caja["dpr"]) > 1.5 or abs(caja["ph"] - caja["h"] * caja["dpr"]) > 1.5:
+                raise Fallo(f"el lienzo no tiene un píxel por píxel de pantalla: {caja}")
+            movil.p.tecla("Escape", "Escape", 27)
+            movil.sin_modal()
+            movil.p.captura(os.path.join(CAPTURAS, "movil-390x844-juego.png"))
+            movil.p.cerrar()
+        finally:
+            nav.cerrar()
+
     def cerrar(self):
         self.juego.p.cerrar()
         self.nav.cerrar()
@@ -314,8 +355,9 @@ def main():
             for nombre in ["primer_inicio_con_instrucciones_y_esc", "soltar_con_raton_queda_guardado",
                            "soltar_con_el_dedo_queda_guardado", "recargar_restaura_sin_instrucciones",
                            "quitar_con_doble_clic_y_si", "escuchar_suena_hasta_el_final",
-                           "segunda_pestana_rechazada", "exportar_e_importar_los_mismos_bytes",
-                           "importar_lo_que_no_es_partida_no_toca_nada", "completar_un_doblador"]:
+                           "segunda_pestana_rechazada", "enlace_en_pestana_nueva", "exportar_e_importar_los_mismos_bytes",
+                           "importar_lo_que_no_es_partida_no_toca_nada", "completar_un_doblador",
+                           "en_un_movil_cabe_y_es_nitido"]:
                 try:
                     getattr(pruebas, nombre)()
                     bien += 1
