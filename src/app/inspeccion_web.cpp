@@ -80,17 +80,22 @@ std::string Estado() {
     else if (qobject_cast<frmHelp*>(QApplication::activeModalWidget()))
         modal = QStringLiteral("Instrucciones");
     const Juego& j = gVentana->juego();
-    QStringList fotos;  // the number each box of the grid shows
-    for (int i = 0; i < RejillaPersonajes::kCajas; ++i)
+    QStringList fotos;   // the number each box of the grid shows
+    QStringList marcas;  // the boxes framed (placed or completed)
+    for (int i = 0; i < RejillaPersonajes::kCajas; ++i) {
         fotos << QString::number(gVentana->foto(i)->Tag);
+        if (gVentana->Image1(i)->isVisible())
+            marcas << QString::number(gVentana->foto(i)->Tag);
+    }
     const int d = j.DobladorActual();
     return QStringLiteral(R"({"doblador":%1,"porcentaje":%2,"modal":"%3","sonido":"%4",)"
-                          R"("asignados":"%5","solucion":"%6","fotos":[%7],"arrastre":%8})")
+                          R"("asignados":"%5","solucion":"%6","fotos":[%7],"arrastre":%8,"marcas":[%9]})")
         .arg(d).arg(j.Porcentaje())
         .arg(modal.replace(QLatin1Char('"'), QLatin1Char('\'')).replace(QLatin1Char('\n'), QLatin1Char(' ')))
         .arg(gVentana->cmdSonido()->text())
         .arg(QString::fromStdString(j.Asignados(d)), QString::fromStdString(j.Solucion(d)), fotos.join(QLatin1Char(',')))
         .arg(gVentana->findChildren<QDrag*>().isEmpty() ? "false" : "true")
+        .arg(marcas.join(QLatin1Char(',')))
         .toStdString();
 }
 

@@ -286,16 +286,12 @@ class Pruebas:
         p.orden("Page.setInterceptFileChooserDialog", {"enabled": False})
 
     def completar_un_doblador(self):
-        """Every character of dubber 1 in its slots: it completes, and says so on disk."""
-        self.juego.clic("menu:Reiniciar partida")
-        self.juego.modal("reiniciar")
-        self.juego.clic("boton:Sí")
-        self.juego.sin_modal()
+        """Every character of one dubber in its slots: it completes, and says so on disk."""
         # The first dubber whose characters all show in the grid's first rows.
         for _ in range(40):
             e = self.juego.estado()
             solucion = [int(n) for n in e["solucion"].split(".")]
-            if all(n in e["fotos"] for n in solucion):
+            if all(n in e["fotos"] and n not in e["marcas"] for n in solucion):
                 break
             d = e["doblador"]
             self.juego.clic("boton:Siguiente >>")
@@ -307,6 +303,8 @@ class Pruebas:
         e = esperar(lambda: (lambda e: e["porcentaje"] > 0 and e)(self.juego.estado()), PLAZO, "el doblador completo")
         if lineas(self.juego.guardado())[2 * e["doblador"] - 1] != "S":
             raise Fallo("el guardado no marca el doblador como completo")
+        if not set(solucion) <= set(e["marcas"]):
+            raise Fallo(f"enmarcados {e['marcas']}, completados {solucion}")
         self.juego.p.captura(os.path.join(CAPTURAS, "doblador-completo.png"))
 
     def en_un_movil_cabe_y_es_nitido(self):
