@@ -29,7 +29,7 @@ qt_opciones="-DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF
  -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF
  -DFEATURE_jpeg=ON -DFEATURE_gif=ON"
 
-huella=$( (printf %s "$qt_opciones"; cat "$here"/patches/*.patch) | sha256sum | cut -c1-8)
+huella=$( (printf %s "$qt_opciones prefix=/opt/mirlavoz-qt-wasm"; cat "$here"/patches/*.patch) | sha256sum | cut -c1-8)
 key=$(echo "qt-${qt_ver}_emscripten-${em_ver}_${huella}" | tr ':/~+' '____')
 cache="${XDG_CACHE_HOME:-$HOME/.cache}/mirlavoz-web"
 dest="$cache/$key"
@@ -68,6 +68,10 @@ for p in "$here"/patches/*.patch; do
     patch -d qtbase -p1 -s <"$p"
 done
 
+# Qt keeps its install prefix inside QtCore: a fixed one, whoever builds it
+# and wherever, installed under the cache folder (Qt's CMake files find
+# their own place).
+prefijo=/opt/mirlavoz-qt-wasm
 # No build path of this machine in what ships: the game is reproducible.
 mapa="-ffile-prefix-map=$work/src/qtbase=qtbase -ffile-prefix-map=$work/qt-build=qt-build -ffile-prefix-map=$dest=."
 say "Configuring qtbase for WebAssembly (log: $work/qt-configure.log)"
@@ -76,13 +80,14 @@ nice -n 10 cmake -G Ninja -S qtbase -B "$work/qt-build" \
     -DCMAKE_TOOLCHAIN_FILE="$emcmake_toolchain" \
     -DQT_QMAKE_TARGET_MKSPEC=wasm-emscripten \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-    -DCMAKE_INSTALL_PREFIX="$dest/qt" $qt_opciones \
+    -DCMAKE_INSTALL_PREFIX="$prefijo" $qt_opciones \
     -DCMAKE_C_FLAGS="$mapa" -DCMAKE_CXX_FLAGS="$mapa" \
     >"$work/qt-configure.log" 2>&1 || { tail -40 "$work/qt-configure.log" >&2; exit 1; }
 say "Building qtbase with $jobs jobs (log: $work/qt-build.log)"
 nice -n 10 cmake --build "$work/qt-build" -j "$jobs" >"$work/qt-build.log" 2>&1 ||
     { grep -B5 -A20 'FAILED' "$work/qt-build.log" | head -80 >&2; exit 1; }
-cmake --install "$work/qt-build" >"$work/qt-install.log" 2>&1
+DESTDIR="$dest/raiz" cmake --install "$work/qt-build" >"$work/qt-install.log" 2>&1
+ln -sfn "raiz$prefijo" "$dest/qt"
 
 mkdir -p "$dest/licencias"
 cp qtbase/LICENSES/* "$dest/licencias/" 2>/dev/null || cp qtbase/LICENSE* "$dest/licencias/"
