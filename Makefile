@@ -13,7 +13,7 @@ ifneq ($(SOURCE_DATE_EPOCH),)
 export SOURCE_DATE_EPOCH
 endif
 
-.PHONY: all setup setup-test configure build run test test-asan fuzz install package test-package bench content windows test-windows reproducible-windows bench-windows clean
+.PHONY: all setup setup-test configure build run test test-asan fuzz install package test-package bench content windows test-windows reproducible-windows bench-windows web serve-web test-web bench-web clean
 
 all: build
 
@@ -118,5 +118,25 @@ bench-windows: windows
 	@sh tools/setup-debian --unpack pulseaudio $(BUILD)/pulseaudio
 	MIRLAVOZ_PULSEAUDIO_RAIZ=$(CURDIR)/$(BUILD)/pulseaudio/root sh bench/windows/medir.sh
 
+# The game in a browser: a static site in build-web/sitio/, against qtbase
+# built for WebAssembly from Debian's source (cached per user).
+WEB_JOBS ?= 8
+WEB_PORT ?= 8026
+
+web:
+	JOBS=$(WEB_JOBS) sh tools/web/build.sh
+
+serve-web: web
+	/usr/bin/python3 tools/web/serve.py build-web/sitio $(WEB_PORT)
+
+# Not part of `make test`: headless Chromium on a private localhost server.
+test-web: web
+	/usr/bin/python3 tests/web/prueba_web.py build-web/sitio
+
+# Time to the first frame in headless Chromium, beside a hello-world page.
+bench-web: web
+	JOBS=$(WEB_JOBS) sh bench/web/hola.sh >/dev/null
+	/usr/bin/python3 bench/web/medir.py build-web/sitio build-web/hola/sitio 10
+
 clean:
-	rm -rf $(BUILD) $(BUILD)-content $(ASAN_BUILD) $(FUZZ_BUILD) build-windows
+	rm -rf $(BUILD) $(BUILD)-content $(ASAN_BUILD) $(FUZZ_BUILD) build-windows build-web

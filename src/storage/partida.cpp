@@ -136,6 +136,10 @@ bool PartidaGuardada::GuardarPartida(const Juego& juego) {
 }
 
 void PartidaGuardada::GuardarSinEsperar(const Juego& juego) {
+    if (!MIRLAVOZ_ESCRITOR_EN_HILO) {  // a build without threads (the browser's)
+        GuardarPartida(juego);
+        return;
+    }
     QByteArray datos = BytesPartida(juego);
     {
         std::lock_guard l(mMutex);

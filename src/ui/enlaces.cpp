@@ -1,6 +1,5 @@
 #include "enlaces.h"
 
-#include <QDesktopServices>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -10,30 +9,11 @@ namespace mirlavoz {
 
 namespace {
 QString XdgOpen() { return QStandardPaths::findExecutable(QStringLiteral("xdg-open")); }
-constexpr const char* kEsquemas[] = {"http", "https", "mailto"};
 }  // namespace
 
-bool EsquemaDeEnlace(const QString& esquema) {
-    for (const char* admitido : kEsquemas)
-        if (esquema == QLatin1String(admitido))
-            return true;
-    return false;
-}
-
-AbridorEnlaces::AbridorEnlaces(QObject* padre) : QObject(padre) {}
-
-AbridorEnlaces::~AbridorEnlaces() {
-    if (mRegistrado)
-        for (const char* esquema : kEsquemas)
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(esquema));
-}
-
 void AbridorEnlaces::Registrar() {
-    if (XdgOpen().isEmpty())
-        return;
-    for (const char* esquema : kEsquemas)
-        QDesktopServices::setUrlHandler(QString::fromLatin1(esquema), this, "abrir");
-    mRegistrado = true;
+    if (!XdgOpen().isEmpty())
+        TomarEsquemas();
 }
 
 void AbridorEnlaces::abrir(const QUrl& url) {

@@ -29,6 +29,8 @@ signals:
     void terminado(const QUrl& url, bool abierto);
 
 private:
+    // Takes the web and mail schemes over from Qt's opener.
+    void TomarEsquemas();
     bool mRegistrado = false;
 };
 

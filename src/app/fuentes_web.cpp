@@ -1,0 +1,19 @@
+// A browser has none of the game's fonts: the look-alikes travel inside the
+// program (Qt brings DejaVu Sans; Liberation Sans comes from fonts-liberation).
+
+#include "fuentes_web.h"
+
+#include <QFontDatabase>
+
+// Q_INIT_RESOURCE has to be used outside any namespace.
+static void RegistrarFuentes() { Q_INIT_RESOURCE(mirlavoz_fuentes_web); }
+
+namespace mirlavoz {
+
+void CargarFuentesWeb() {
+    RegistrarFuentes();
+    for (const char* archivo : {":/fuentes/LiberationSans-Regular.ttf", ":/fuentes/LiberationSans-Bold.ttf"})
+        QFontDatabase::addApplicationFont(QString::fromLatin1(archivo));
+}
+
+}  // namespace mirlavoz

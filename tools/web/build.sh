@@ -1,0 +1,63 @@
+#!/bin/sh
+# `make web`: the game for a browser, as a folder any static web server can
+# serve (build-web/sitio/), against qtbase built for WebAssembly from Debian's
+# source (cached per user, tools/web/build-deps.sh).
+#   JOBS=8 sh tools/web/build.sh
+set -eu
+
+raiz=$(cd "$(dirname "$0")/../.." && pwd)
+cd "$raiz"
+salida="$raiz/build-web"
+jobs="${JOBS:-8}"
+inicio=$(date +%s)
+say() { echo "[web] $*" >&2; }
+
+say "Checking the Debian packages of tools/web-packages"
+sh tools/setup-debian tools/web-packages
+deps=$(JOBS="$jobs" sh tools/web/build-deps.sh) || exit 1
+
+export NODE_PATH=/usr/share/nodejs
+export EMSDK="$deps/emsdk"
+# The same commit gives the same bytes: no clock, no build path in them.
+SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null || echo 0)
+export SOURCE_DATE_EPOCH QT_RCC_SOURCE_DATE_OVERRIDE="$SOURCE_DATE_EPOCH"
+mapa="-ffile-prefix-map=$raiz=. -ffile-prefix-map=$salida/cmake=build -ffile-prefix-map=$deps=qt"
+
+if [ -f "$salida/cmake/CMakeCache.txt" ] && ! grep -qF "$deps/qt" "$salida/cmake/CMakeCache.txt"; then
+    rm -rf "$salida/cmake"
+fi
+mkdir -p "$salida/cmake"
+say "Configuring the game for WebAssembly in build-web/cmake"
+"$deps/qt/bin/qt-cmake" -G Ninja -S . -B "$salida/cmake" \
+    -DQT_CHAINLOAD_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS="$mapa" \
+    >"$salida/cmake/configure.log" 2>&1 || { tail -40 "$salida/cmake/configure.log" >&2; exit 1; }
+say "Building (linking with asyncify takes a minute or two)"
+nice cmake --build "$salida/cmake" -j "$jobs" --target mirlavoz-doblaje
+
+sitio="$salida/sitio"
+rm -rf "$sitio"
+mkdir -p "$sitio/licencias"
+prog="$salida/cmake/src/app"
+cp "$prog/mirlavoz-doblaje.wasm" "$prog/mirlavoz-doblaje.js" "$sitio/"
+bytes=$(stat -c %s "$sitio/mirlavoz-doblaje.wasm")
+sed -e "s/@PROGRAMA@/mirlavoz-doblaje/" -e "s/@BYTES_WASM@/$bytes/" tools/web/index.html >"$sitio/index.html"
+cp tools/web/manifest.webmanifest "$sitio/"
+cp assets/icon/256.png "$sitio/icono-256.png"
+cp LICENSE "$sitio/licencias/LICENSE.txt"
+cp -r "$deps"/licencias/. "$sitio/licencias/"
+cp /usr/share/doc/fonts-liberation/copyright "$sitio/licencias/fonts-liberation-copyright"
+# Compressed twins for servers that serve them (tools/web/serve.py does).
+for f in "$sitio/mirlavoz-doblaje.wasm" "$sitio/mirlavoz-doblaje.js"; do
+    gzip -9 -n -k "$f"
+    brotli -q 11 -k "$f"
+done
+touch -d "@$SOURCE_DATE_EPOCH" "$sitio"/* "$sitio"/licencias/*
+
+fin=$(date +%s)
+say "Done in $((fin - inicio)) s: build-web/sitio/"
+for f in wasm js; do
+    a="$sitio/mirlavoz-doblaje.$f"
+    printf '[web] mirlavoz-doblaje.%s: %s bytes raw, %s gzip, %s brotli\n' "$f" \
+        "$(stat -c %s "$a")" "$(stat -c %s "$a.gz")" "$(stat -c %s "$a.br")" >&2
+done
