@@ -307,6 +307,39 @@ class Pruebas:
             raise Fallo(f"enmarcados {e['marcas']}, completados {solucion}")
         self.juego.p.captura(os.path.join(CAPTURAS, "doblador-completo.png"))
 
+    def reiniciar_tras_dos_arrastres_no_deja_nada(self):
+        """Two moves in one visit, then "Reiniciar partida" and "Sí": nothing of
+        either move stays, on disk or on screen. A player of its own, so the
+        moves are the only ones of the visit."""
+        nav = Navegador(1000, 800)
+        try:
+            jugador = Juego(nav, self.url)
+            jugador.abrir()
+            jugador.modal("Instrucciones")
+            jugador.p.tecla("Escape", "Escape", 27)
+            jugador.sin_modal()
+            jugador.arrastrar("foto:0", "casilla:0")
+            e = jugador.arrastrar("foto:1", "casilla:1")
+            if lineas(jugador.guardado())[0] != e["asignados"]:
+                raise Fallo("el guardado no es lo que se ve")
+            antes = e["asignados"]
+            jugador.clic("menu:Reiniciar partida")
+            jugador.modal("¿Estás seguro de que quieres reiniciar la partida?")
+            jugador.clic("boton:Sí")
+            jugador.sin_modal()
+            esperar(lambda: jugador.estado()["asignados"] != antes, PLAZO, "la partida reiniciada")
+            guardado = jugador.guardado()
+            e = jugador.estado()
+            if set(entradas(e["asignados"])) != {"000"} or e["marcas"] or e["porcentaje"] != 0:
+                raise Fallo(f"tras reiniciar: casillas {e['asignados']!r}, enmarcados {e['marcas']}")
+            # No save, or a fresh one: every slot empty, no dubber complete.
+            if guardado is not None and (any(set(entradas(l)) != {"000"} for l in lineas(guardado)[0:80:2])
+                                         or "S" in lineas(guardado)[1:80:2]):
+                raise Fallo(f"tras reiniciar queda guardado {lineas(guardado)[:2]}")
+            jugador.p.cerrar()
+        finally:
+            nav.cerrar()
+
     def en_un_movil_cabe_y_es_nitido(self):
         """A phone's viewport: the whole window fits, and the canvas has a
         pixel for every device pixel (crisp at a pixel ratio of 3)."""
@@ -355,7 +388,7 @@ def main():
                            "quitar_con_doble_clic_y_si", "escuchar_suena_hasta_el_final",
                            "segunda_pestana_rechazada", "enlace_en_pestana_nueva", "exportar_e_importar_los_mismos_bytes",
                            "importar_lo_que_no_es_partida_no_toca_nada", "completar_un_doblador",
-                           "en_un_movil_cabe_y_es_nitido"]:
+                           "reiniciar_tras_dos_arrastres_no_deja_nada", "en_un_movil_cabe_y_es_nitido"]:
                 try:
                     getattr(pruebas, nombre)()
                     bien += 1
