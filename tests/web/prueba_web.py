@@ -90,6 +90,14 @@ class Juego:
             self.p.raton("mousePressed", x, y, 1, "left", n)
             self.p.raton("mouseReleased", x, y, 0, "left", n)
 
+    def tocar(self, clave, toques=1):
+        x, y = self.caja(clave)
+        self.p.orden("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 1})
+        for _ in range(toques):
+            self.p.tacto("touchStart", [(x, y)])
+            self.p.tacto("touchEnd", [])
+        self.p.orden("Emulation.setTouchEmulationEnabled", {"enabled": False})
+
     def modal(self, texto):
         return esperar(lambda: texto in self.estado()["modal"] and self.estado(), PLAZO,
                        f"la ventana «{texto}»")
@@ -193,6 +201,20 @@ class Pruebas:
                     PLAZO, "que se quite el personaje")
         if lineas(self.juego.guardado())[0] != e["asignados"]:
             raise Fallo("el guardado no refleja la retirada")
+
+    def quitar_con_doble_toque_y_si(self):
+        """A double tap asks the removal question, as a double click does."""
+        numero = entradas(self.juego.estado()["asignados"])[1]
+        if numero == "000":
+            raise Fallo("la casilla 2 está vacía")
+        self.juego.tocar("casilla:1", toques=2)
+        self.juego.modal("¿Quieres quitar a")
+        self.juego.tocar("boton:Sí")
+        self.juego.sin_modal()
+        e = esperar(lambda: (lambda e: entradas(e["asignados"])[1] == "000" and e)(self.juego.estado()),
+                    PLAZO, "que se quite el personaje")
+        if lineas(self.juego.guardado())[0] != e["asignados"]:
+            raise Fallo(f"guardado {lineas(self.juego.guardado())[0]!r}, en pantalla {e['asignados']!r}")
 
     def escuchar_suena_hasta_el_final(self):
         self.juego.clic("escuchar")
@@ -385,7 +407,8 @@ def main():
         try:
             for nombre in ["primer_inicio_con_instrucciones_y_esc", "soltar_con_raton_queda_guardado",
                            "soltar_con_el_dedo_queda_guardado", "recargar_restaura_sin_instrucciones",
-                           "quitar_con_doble_clic_y_si", "escuchar_suena_hasta_el_final",
+                           "quitar_con_doble_clic_y_si", "quitar_con_doble_toque_y_si",
+                           "escuchar_suena_hasta_el_final",
                            "segunda_pestana_rechazada", "enlace_en_pestana_nueva", "exportar_e_importar_los_mismos_bytes",
                            "importar_lo_que_no_es_partida_no_toca_nada", "completar_un_doblador",
                            "reiniciar_tras_dos_arrastres_no_deja_nada", "en_un_movil_cabe_y_es_nitido"]:
