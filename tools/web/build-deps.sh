@@ -18,7 +18,9 @@ emcmake_toolchain=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
 
 # Static, no threads (no host can be assumed to send COOP/COEP), Core, Gui,
 # Widgets and Test; bundled zlib, PCRE2, FreeType, HarfBuzz, libpng and
-# libjpeg; the JPEG and GIF plugins.
+# libjpeg; the JPEG and GIF plugins. The MIME database is compressed by
+# Qt's Perl script, whose gzip header carries no time stamp (CMake's archive
+# call writes the clock into it, so two builds would differ).
 qt_opciones="-DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF
  -DQT_BUILD_TESTS=OFF -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_BENCHMARKS=OFF
  -DFEATURE_thread=OFF
@@ -27,7 +29,8 @@ qt_opciones="-DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF
  -DFEATURE_vulkan=OFF -DFEATURE_zstd=OFF -DFEATURE_icu=OFF -DFEATURE_glib=OFF
  -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_freetype=OFF
  -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF
- -DFEATURE_jpeg=ON -DFEATURE_gif=ON"
+ -DFEATURE_jpeg=ON -DFEATURE_gif=ON
+ -DQT_AVOID_CMAKE_ARCHIVING_API=ON"
 
 huella=$( (printf %s "$qt_opciones prefix=/opt/mirlavoz-qt-wasm"; cat "$here"/patches/*.patch) | sha256sum | cut -c1-8)
 key=$(echo "qt-${qt_ver}_emscripten-${em_ver}_${huella}" | tr ':/~+' '____')
