@@ -358,7 +358,54 @@ class Pruebas:
             if guardado is not None and (any(set(entradas(l)) != {"000"} for l in lineas(guardado)[0:80:2])
                                          or "S" in lineas(guardado)[1:80:2]):
                 raise Fallo(f"tras reiniciar queda guardado {lineas(guardado)[:2]}")
+            jugador.p.captura(os.path.join(CAPTURAS, "reiniciada.png"))
             jugador.p.cerrar()
+        finally:
+            nav.cerrar()
+
+    def sin_webassembly_lo_dice_en_espanol(self):
+        """A browser without WebAssembly (taken away before the page's script
+        runs) gets the page's own message, and the game never starts."""
+        nav = Navegador(1000, 800)
+        try:
+            p = Juego(nav, self.url).p
+            p.orden("Page.addScriptToEvaluateOnNewDocument", {"source": "delete window.WebAssembly;"})
+            p.orden("Page.navigate", {"url": self.url})
+            esperar(lambda: p.js("window.mirlavozPagina && window.mirlavozPagina.fase") == "error", PLAZO,
+                    "el aviso de que falta WebAssembly")
+            texto = p.js("document.getElementById('texto').textContent")
+            if "le falta WebAssembly" not in texto:
+                raise Fallo(f"aviso: {texto!r}")
+            if p.js("typeof window.mirlavozModulo") != "undefined":
+                raise Fallo("el juego arrancó sin WebAssembly")
+            p.captura(os.path.join(CAPTURAS, "sin-webassembly.png"))
+            p.cerrar()
+        finally:
+            nav.cerrar()
+
+    def la_carga_muestra_los_bytes_recibidos(self):
+        """A slow line, so the download is seen under way: the text gives the
+        bytes received so far, and the bar their share."""
+        nav = Navegador(1000, 800)
+        try:
+            p = Juego(nav, self.url).p
+            p.orden("Network.enable")
+            p.orden("Network.emulateNetworkConditions", {"offline": False, "latency": 0,
+                                                         "downloadThroughput": 500_000, "uploadThroughput": -1})
+            p.orden("Page.navigate", {"url": self.url})
+            leer = ("(function(g){return g && [g.recibidos, g.total, document.getElementById('texto').textContent,"
+                    " document.getElementById('lleno').style.width]})(window.mirlavozPagina)")
+            n, total, texto, ancho = esperar(lambda: (lambda v: v and v[1] / 10 <= v[0] < v[1] and v)(p.js(leer)), PLAZO,
+                                             "la descarga en marcha")
+            cifras = re.fullmatch(r"Cargando… (\d+,\d) de (\d+,\d) MB", texto)
+            # Megabytes with one decimal, as Spanish writes them.
+            if not cifras or any(abs(float(c.replace(",", ".")) - b / 1e6) > 0.05 + 1e-9
+                                 for c, b in zip(cifras.groups(), (n, total))):
+                raise Fallo(f"recibidos {n} de {total}, el texto dice {texto!r}")
+            if ancho != f"{int(100 * n / total + 0.5)}%":
+                raise Fallo(f"recibidos {n} de {total}, la barra mide {ancho!r}")
+            p.captura(os.path.join(CAPTURAS, "cargando.png"))
+            p.cerrar()
         finally:
             nav.cerrar()
 
@@ -411,7 +458,8 @@ def main():
                            "escuchar_suena_hasta_el_final",
                            "segunda_pestana_rechazada", "enlace_en_pestana_nueva", "exportar_e_importar_los_mismos_bytes",
                            "importar_lo_que_no_es_partida_no_toca_nada", "completar_un_doblador",
-                           "reiniciar_tras_dos_arrastres_no_deja_nada", "en_un_movil_cabe_y_es_nitido"]:
+                           "reiniciar_tras_dos_arrastres_no_deja_nada", "en_un_movil_cabe_y_es_nitido",
+                           "sin_webassembly_lo_dice_en_espanol", "la_carga_muestra_los_bytes_recibidos"]:
                 try:
                     getattr(pruebas, nombre)()
                     bien += 1

@@ -37,9 +37,16 @@ class Manejador(http.server.SimpleHTTPRequestHandler):
         pass
 
 
+class Servidor(http.server.ThreadingHTTPServer):
+    def handle_error(self, request, client_address):
+        # A tab closed in the middle of the download is no fault of the server's.
+        if not isinstance(sys.exc_info()[1], ConnectionError):
+            super().handle_error(request, client_address)
+
+
 if __name__ == "__main__":
     carpeta, puerto = sys.argv[1], int(sys.argv[2])
-    servidor = http.server.ThreadingHTTPServer(("127.0.0.1", puerto),
-                                               functools.partial(Manejador, directory=carpeta))
+    servidor = Servidor(("127.0.0.1", puerto),
+                        functools.partial(Manejador, directory=carpeta))
     print(f"Mirlavoz Doblaje: http://127.0.0.1:{servidor.server_address[1]}/", flush=True)
     servidor.serve_forever()
