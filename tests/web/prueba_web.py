@@ -134,6 +134,18 @@ class Juego:
                        PLAZO, f"que {origen} llegue a {destino}")
 
 
+def aviso_sin_juego(p, fase, frase, captura):
+    """The page shows its own message instead of the game, which never starts."""
+    esperar(lambda: p.js("window.mirlavozPagina && window.mirlavozPagina.fase") == fase, PLAZO,
+            f"el aviso «{frase}»")
+    texto = p.js("document.getElementById('texto').textContent")
+    if frase not in texto:
+        raise Fallo(f"aviso: {texto!r}")
+    if p.js("typeof window.mirlavozModulo") != "undefined":
+        raise Fallo(f"el juego arrancó pese al aviso «{frase}»")
+    p.captura(os.path.join(CAPTURAS, captura))
+
+
 def entradas(linea):
     return linea.split(".")
 
@@ -236,14 +248,7 @@ class Pruebas:
         otra, ident = self.nav.nueva_pestana(self.url)
         try:
             otra.orden("Runtime.enable")
-            esperar(lambda: otra.js("window.mirlavozPagina && window.mirlavozPagina.fase") == "otra-pestana",
-                    PLAZO, "el aviso de la segunda pestaña")
-            texto = otra.js("document.getElementById('texto').textContent")
-            if "ya está abierto en otra pestaña" not in texto:
-                raise Fallo(f"aviso: {texto!r}")
-            if otra.js("typeof window.mirlavozModulo") != "undefined":
-                raise Fallo("la segunda pestaña arrancó el juego")
-            otra.captura(os.path.join(CAPTURAS, "segunda-pestana.png"))
+            aviso_sin_juego(otra, "otra-pestana", "ya está abierto en otra pestaña", "segunda-pestana.png")
         finally:
             otra.cerrar()
             self.nav.cerrar_pestana(ident)
@@ -371,14 +376,7 @@ class Pruebas:
             p = Juego(nav, self.url).p
             p.orden("Page.addScriptToEvaluateOnNewDocument", {"source": "delete window.WebAssembly;"})
             p.orden("Page.navigate", {"url": self.url})
-            esperar(lambda: p.js("window.mirlavozPagina && window.mirlavozPagina.fase") == "error", PLAZO,
-                    "el aviso de que falta WebAssembly")
-            texto = p.js("document.getElementById('texto').textContent")
-            if "le falta WebAssembly" not in texto:
-                raise Fallo(f"aviso: {texto!r}")
-            if p.js("typeof window.mirlavozModulo") != "undefined":
-                raise Fallo("el juego arrancó sin WebAssembly")
-            p.captura(os.path.join(CAPTURAS, "sin-webassembly.png"))
+            aviso_sin_juego(p, "error", "le falta WebAssembly", "sin-webassembly.png")
             p.cerrar()
         finally:
             nav.cerrar()
