@@ -32,7 +32,8 @@ qt_opciones="-DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF
  -DFEATURE_jpeg=ON -DFEATURE_gif=ON
  -DQT_AVOID_CMAKE_ARCHIVING_API=ON"
 
-huella=$( (printf %s "$qt_opciones prefix=/opt/mirlavoz-qt-wasm"; cat "$here"/patches/*.patch) | sha256sum | cut -c1-8)
+huella=$( (printf %s "$qt_opciones prefix=/opt/mirlavoz-qt-wasm rcc-date=changelog"; cat "$here"/patches/*.patch) |
+    sha256sum | cut -c1-8)
 key=$(echo "qt-${qt_ver}_emscripten-${em_ver}_${huella}" | tr ':/~+' '____')
 cache="${XDG_CACHE_HOME:-$HOME/.cache}/mirlavoz-web"
 dest="$cache/$key"
@@ -70,6 +71,11 @@ done
 for p in "$here"/patches/*.patch; do
     patch -d qtbase -p1 -s <"$p"
 done
+
+# Qt's own resources carry their files' times, which are the extraction's:
+# rcc takes the date of Debian's last changelog entry instead.
+SOURCE_DATE_EPOCH=$(LC_ALL=C date -d "$(sed -n 's/^ -- .*>  //p' qtbase/debian/changelog | head -1)" +%s)
+export SOURCE_DATE_EPOCH QT_RCC_SOURCE_DATE_OVERRIDE="$SOURCE_DATE_EPOCH"
 
 # Qt keeps its install prefix inside QtCore: a fixed one, whoever builds it
 # and wherever, installed under the cache folder (Qt's CMake files find
