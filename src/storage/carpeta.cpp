@@ -1,5 +1,7 @@
 #include "carpeta.h"
 
+#include <QFile>
+
 #include "carpeta_comun.h"
 
 namespace mirlavoz {
@@ -14,6 +16,14 @@ std::function<void(const QString&)>& Enganche() {
 void carpeta::LlamarEnganche(const QString& ruta) {
     if (Enganche())
         Enganche()(ruta);
+}
+
+CarpetaTrabajo::Lectura carpeta::LeerArchivo(const QString& ruta, qint64 maximo, QByteArray& datos) {
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly))
+        return CarpetaTrabajo::Lectura::Ilegible;
+    datos = f.read(maximo);
+    return CarpetaTrabajo::Lectura::Leida;
 }
 
 QString fstrBarra(const QString& pstrPath, bool pbolQuitarBarra) {

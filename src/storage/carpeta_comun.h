@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include "carpeta.h"
+
 namespace mirlavoz::carpeta {
 
 inline constexpr char kCarpeta[] = "Mirlavoz";
@@ -16,5 +18,9 @@ inline constexpr char kLlamada[] = ".Mirlavoz_Doblaje_1.llamada~mirlavoz";
 // Runs the tests' hook, if one is set, once a folder has been opened and
 // checked, with the folder's path.
 void LlamarEnganche(const QString& ruta);
+
+// Reads up to `maximo` bytes of the file at `ruta`, once the platform's half
+// has found it to be one of ours (the Unix half reads through descriptors).
+CarpetaTrabajo::Lectura LeerArchivo(const QString& ruta, qint64 maximo, QByteArray& datos);
 
 }  // namespace mirlavoz::carpeta

@@ -90,11 +90,7 @@ CarpetaTrabajo::Lectura CarpetaTrabajo::Leer(const QString& nombre, qint64 maxim
         Borrar(nombre);
         return Lectura::Ajena;
     }
-    QFile f(info.filePath());
-    if (!f.open(QIODevice::ReadOnly))
-        return Lectura::Ilegible;
-    datos = f.read(maximo);
-    return Lectura::Leida;
+    return carpeta::LeerArchivo(info.filePath(), maximo, datos);
 }
 
 bool CarpetaTrabajo::Escribir(const QString& nombre, const QByteArray& datos, bool duradero) {

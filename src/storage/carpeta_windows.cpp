@@ -69,11 +69,7 @@ CarpetaTrabajo::Lectura CarpetaTrabajo::Leer(const QString& nombre, qint64 maxim
         return Lectura::NoHay;
     if (!EsNuestro(info))
         return Borrar(nombre) ? Lectura::Ajena : Lectura::Ocupada;
-    QFile f(info.filePath());
-    if (!f.open(QIODevice::ReadOnly))
-        return Lectura::Ilegible;
-    datos = f.read(maximo);
-    return Lectura::Leida;
+    return carpeta::LeerArchivo(info.filePath(), maximo, datos);
 }
 
 bool CarpetaTrabajo::Escribir(const QString& nombre, const QByteArray& datos, bool duradero) {
