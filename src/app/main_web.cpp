@@ -17,7 +17,7 @@
 #include "carpeta.h"
 #include "frm_main.h"
 #include "fuentes_web.h"
-#include "inspeccion_web.h"
+#include "vista_web.h"
 #include "juego.h"
 #include "partida.h"
 #include "preguntas_ventana.h"
@@ -122,7 +122,7 @@ int main(int argc, char* argv[]) {
     mirlavoz_caja_juego(tamano.width() * std::atof(factor), tamano.height() * std::atof(factor), 1);
     QObject::connect(&ventana, &mirlavoz::frmMain::primerCuadro, &ventana,
                      [tamano] { mirlavoz_listo(tamano.width(), tamano.height()); });
-    mirlavoz::InspeccionWeb(ventana, std::atof(factor));
+    mirlavoz::PublicarVista(ventana, std::atof(factor));
     mirlavoz::Arrancar(ventana);
     return app.exec();
 }

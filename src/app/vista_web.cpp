@@ -1,4 +1,4 @@
-#include "inspeccion_web.h"
+#include "vista_web.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -131,7 +131,7 @@ std::string Vista() {
 }
 }  // namespace
 
-void InspeccionWeb(frmMain& ventana, double escala) {
+void PublicarVista(frmMain& ventana, double escala) {
     if (!mirlavoz_con_pruebas())
         return;
     gVentana = &ventana;

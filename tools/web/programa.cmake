@@ -3,7 +3,7 @@ add_library(mirlavoz_arranque STATIC
     arranque.cpp arranque.h
     fuentes.h fuentes_sustitutas.cpp
     fuentes_web.cpp fuentes_web.h
-    inspeccion_web.cpp inspeccion_web.h)
+    vista_web.cpp vista_web.h)
 target_include_directories(mirlavoz_arranque PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(mirlavoz_arranque PUBLIC mirlavoz_ui)
 find_file(MIRLAVOZ_LIBERATION LiberationSans-Regular.ttf
