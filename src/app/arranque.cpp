@@ -34,18 +34,20 @@ constexpr int kMarcoAncho = 16;
 constexpr int kMarcoAlto = 40;
 }  // namespace
 
-double EscalaQueCabe(const QSize& ventana, const QRect& zona, double global) {
-    if (ventana.isEmpty() || zona.isEmpty() || global <= 0)
+double EscalaQueCabe(const QSize& ventana, const QRect& zona, double global, double dpr) {
+    if (ventana.isEmpty() || zona.isEmpty() || global <= 0 || dpr <= 0)
         return 0;
     // In the desktop's pixels the window is ventana * factor, the area
     // zona * global, and the frame the same at any global factor.
     const double ancho = (zona.width() * global - kMarcoAncho) / ventana.width();
     const double alto = (zona.height() * global - kMarcoAlto) / ventana.height();
-    const double cabe = std::min(ancho, alto);
-    if (cabe >= global || cabe <= 0)
+    const double minima = global / dpr;
+    const double cabe = std::max(std::min(ancho, alto), minima);
+    if (cabe >= global)
         return 0;
-    // Rounded down to a step the factor's text can say exactly.
-    return std::floor(cabe * 1000) / 1000;
+    // Rounded down to a step the factor's text can say exactly, but not
+    // below the smallest Qt paints.
+    return std::max(std::floor(cabe * 1000), std::ceil(minima * 1000 - 1e-6)) / 1000;
 }
 
 double EscalaQueCabe() {
@@ -56,7 +58,7 @@ double EscalaQueCabe() {
     double global = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&numero);
     if (!numero || global <= 0)
         global = 1;
-    return EscalaQueCabe(frmMain::Tamano(), pantalla->availableGeometry(), global);
+    return EscalaQueCabe(frmMain::Tamano(), pantalla->availableGeometry(), global, pantalla->devicePixelRatio());
 }
 
 QPoint PosicionInicial(const QSize& marco, const QRect& zona) {

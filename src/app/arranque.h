@@ -25,8 +25,10 @@ void Arrancar(frmMain& ventana);
 // (frame left out) and its frame fit `zona` (a screen's available area in
 // logical pixels at global factor `global`), when that is below `global`;
 // 0 when it fits as it is. The frame is allowed for as the desktop draws it,
-// in its own pixels, which a global factor does not scale.
-double EscalaQueCabe(const QSize& ventana, const QRect& zona, double global);
+// in its own pixels, which a global factor does not scale. Never below one
+// screen pixel per logical pixel (`dpr`, the screen's pixel ratio at
+// `global`): Qt paints no smaller, and the window would come out garbled.
+double EscalaQueCabe(const QSize& ventana, const QRect& zona, double global, double dpr);
 // The global factor for this start, or 0 when the window fits the primary
 // screen at the one Qt was started with.
 double EscalaQueCabe();

@@ -83,36 +83,45 @@ void TstArranque::escalaQueCabe_data() {
     QTest::addColumn<QSize>("ventana");  // logical pixels, frame left out
     QTest::addColumn<QRect>("zona");     // available area, logical pixels
     QTest::addColumn<double>("global");  // the scale factor asked for
+    QTest::addColumn<double>("dpr");     // the screen's pixel ratio at that factor
     QTest::addColumn<double>("escala");  // the one to draw at, 0 for as asked
-    QTest::newRow("cabe") << QSize(515, 563) << QRect(0, 0, 1280, 1000) << 1.0 << 0.0;
-    QTest::newRow("justa") << QSize(515, 563) << QRect(0, 0, 531, 603) << 1.0 << 0.0;
+    QTest::newRow("cabe") << QSize(515, 563) << QRect(0, 0, 1280, 1000) << 1.0 << 1.0 << 0.0;
+    QTest::newRow("justa") << QSize(515, 563) << QRect(0, 0, 531, 603) << 1.0 << 1.0 << 0.0;
     // 1280 x 1024 at factor 2 is 640 x 512: the height decides.
-    QTest::newRow("factor 2 en 1280 x 1024") << QSize(515, 563) << QRect(0, 0, 640, 512) << 2.0 << 1.747;
-    QTest::newRow("factor 2 en 1920 x 1080 con panel") << QSize(515, 563) << QRect(0, 20, 960, 520) << 2.0 << 1.776;
+    QTest::newRow("factor 2 en 1280 x 1024") << QSize(515, 563) << QRect(0, 0, 640, 512) << 2.0 << 2.0 << 1.747;
+    QTest::newRow("factor 2 en 1920 x 1080 con panel") << QSize(515, 563) << QRect(0, 20, 960, 520) << 2.0 << 2.0
+                                                       << 1.776;
     // A 1366 x 768 screen at the system's 150 %, no factor asked for.
-    QTest::newRow("sistema al 150 % en 1366 x 768") << QSize(515, 563) << QRect(0, 0, 910, 485) << 1.0 << 0.79;
-    QTest::newRow("la anchura decide") << QSize(515, 563) << QRect(0, 0, 400, 2000) << 1.0 << 0.745;
-    QTest::newRow("sin pantalla") << QSize(515, 563) << QRect() << 2.0 << 0.0;
+    QTest::newRow("sistema al 150 % en 1366 x 768") << QSize(515, 563) << QRect(0, 0, 910, 485) << 1.0 << 1.5 << 0.79;
+    QTest::newRow("la anchura decide") << QSize(515, 563) << QRect(0, 0, 400, 2000) << 1.0 << 2.0 << 0.745;
+    // Smaller than one screen pixel each: as small as Qt paints, or as it is.
+    QTest::newRow("1024 x 600 al 100 %") << QSize(515, 563) << QRect(0, 0, 1024, 570) << 1.0 << 1.0 << 0.0;
+    QTest::newRow("1024 x 600 al 125 %") << QSize(515, 563) << QRect(0, 0, 819, 456) << 1.0 << 1.25 << 0.8;
+    QTest::newRow("factor 2 en 1024 x 600") << QSize(515, 563) << QRect(0, 0, 512, 285) << 2.0 << 2.0 << 1.0;
+    QTest::newRow("sin pantalla") << QSize(515, 563) << QRect() << 2.0 << 2.0 << 0.0;
 }
 
 // The scale at which the window and its frame fit the screen, when the one
-// asked for does not.
+// asked for does not, and never below one screen pixel per logical pixel.
 void TstArranque::escalaQueCabe() {
     QFETCH(QSize, ventana);
     QFETCH(QRect, zona);
     QFETCH(double, global);
+    QFETCH(double, dpr);
     QFETCH(double, escala);
-    const double vista = mirlavoz::EscalaQueCabe(ventana, zona, global);
+    const double vista = mirlavoz::EscalaQueCabe(ventana, zona, global, dpr);
     QVERIFY2(qAbs(vista - escala) < 1e-9, qPrintable(QString::number(vista)));
     if (escala > 0) {
-        // At that scale the window and a frame fit, in the desktop's pixels.
-        QVERIFY(ventana.height() * escala + 40 <= zona.height() * global);
-        QVERIFY(ventana.width() * escala + 16 <= zona.width() * global);
+        QVERIFY(escala * dpr / global >= 1 - 1e-9);
+        // At that scale the window and a frame fit, in the desktop's pixels,
+        // unless it is already as small as it can be drawn.
+        if (escala * dpr / global > 1 + 1e-9) {
+            QVERIFY(ventana.height() * escala + 40 <= zona.height() * global);
+            QVERIFY(ventana.width() * escala + 16 <= zona.width() * global);
+        }
     }
 }
 
-// At start the window, menu bar included, is wholly on the screen when it
-// fits, and its top-left corner is when it does not (run again at scale 2).
 void TstArranque::colocacion() {
 #if defined(Q_OS_WIN)
     // Wine reports a frame a pixel narrower than the window inside it.

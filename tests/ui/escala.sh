@@ -66,6 +66,9 @@ caso 1280x1024 2 0 0
 caso 1920x1080 2 0 0
 caso 1280x1024 1 515 560
 caso 1920x1080 1.5 773 840
+# Fitting the frame too would take less than a screen pixel per pixel of the
+# window, which Qt cannot draw: 1:1, the window itself still on the screen.
+caso 1024x580 1 515 560
 
 [ $fallos -eq 0 ] || exit 1
 echo "ok"
