@@ -13,7 +13,7 @@ ifneq ($(SOURCE_DATE_EPOCH),)
 export SOURCE_DATE_EPOCH
 endif
 
-.PHONY: all setup setup-test configure build run test test-asan fuzz install package test-package bench content windows test-windows reproducible-windows bench-windows web serve-web test-web bench-web clean
+.PHONY: all setup setup-test configure build run test test-asan fuzz install package test-package bench content windows test-windows reproducible-windows bench-windows web serve-web web-browser test-web bench-web clean
 
 all: build
 
@@ -129,14 +129,23 @@ web:
 serve-web: web
 	/usr/bin/python3 tools/web/serve.py build-web/sitio $(WEB_PORT)
 
+# The web tests' browser: MIRLAVOZ_CHROMIUM if set, or Debian's chromium
+# unpacked into build-web/chromium (installed, it would become the desktop's
+# default web browser).
+CHROMIUM_RAIZ = build-web/chromium
+web-browser:
+	@sh tools/setup-debian tools/test-web-packages
+	@[ -n "$$MIRLAVOZ_CHROMIUM" ] || sh tools/setup-debian --unpack chromium $(CHROMIUM_RAIZ) chromium-common
+chromium = MIRLAVOZ_CHROMIUM="$${MIRLAVOZ_CHROMIUM:-$(CURDIR)/$(CHROMIUM_RAIZ)/root/usr/lib/chromium/chromium}"
+
 # Not part of `make test`: headless Chromium on a private localhost server.
-test-web: web
-	/usr/bin/python3 tests/web/prueba_web.py build-web/sitio
+test-web: web web-browser
+	$(chromium) /usr/bin/python3 tests/web/prueba_web.py build-web/sitio
 
 # Time to the first frame in headless Chromium, beside a hello-world page.
-bench-web: web
+bench-web: web web-browser
 	JOBS=$(WEB_JOBS) sh bench/web/hola.sh >/dev/null
-	/usr/bin/python3 bench/web/medir.py build-web/sitio build-web/hola/sitio 10
+	$(chromium) /usr/bin/python3 bench/web/medir.py build-web/sitio build-web/hola/sitio 10
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-content $(ASAN_BUILD) $(FUZZ_BUILD) build-windows build-web

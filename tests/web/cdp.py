@@ -93,11 +93,16 @@ class Pestana:
 
 
 class Navegador:
-    """Debian's chromium, headless, in a profile of its own that goes with it."""
+    """Chromium, headless, in a profile of its own that goes with it: the one
+    MIRLAVOZ_CHROMIUM names (`make test-web` unpacks Debian's), or the
+    chromium on PATH."""
 
-    def __init__(self, ancho=1000, alto=800):
+    def __init__(self, ancho=1000, alto=800, mas=()):
+        programa = os.environ.get("MIRLAVOZ_CHROMIUM") or shutil.which("chromium")
+        if not programa or not os.access(programa, os.X_OK):
+            raise RuntimeError("No encuentro Chromium: pon su ruta en MIRLAVOZ_CHROMIUM")
         self.perfil = tempfile.mkdtemp(prefix="mirlavoz-web-perfil-")
-        args = ["/usr/bin/chromium", "--headless=new", "--disable-gpu", "--enable-unsafe-swiftshader",
+        args = [programa, *mas, "--headless=new", "--disable-gpu", "--enable-unsafe-swiftshader",
                 "--disable-quic", "--no-first-run", "--disable-background-networking",
                 "--disable-component-update", "--disable-sync", "--mute-audio",
                 "--autoplay-policy=user-gesture-required",
