@@ -1,5 +1,5 @@
 // A browser has none of the game's fonts: the look-alikes travel inside the
-// program (Qt brings DejaVu Sans; Liberation Sans comes from fonts-liberation).
+// program (Liberation Sans and DejaVu Sans, as on Debian).
 
 #include "fuentes_web.h"
 
@@ -12,7 +12,8 @@ namespace mirlavoz {
 
 void CargarFuentesWeb() {
     RegistrarFuentes();
-    for (const char* archivo : {":/fuentes/LiberationSans-Regular.ttf", ":/fuentes/LiberationSans-Bold.ttf"})
+    for (const char* archivo : {":/fuentes/LiberationSans-Regular.ttf", ":/fuentes/LiberationSans-Bold.ttf",
+                                ":/fuentes/DejaVuSans.ttf", ":/fuentes/DejaVuSans-Bold.ttf"})
         QFontDatabase::addApplicationFont(QString::fromLatin1(archivo));
 }
 

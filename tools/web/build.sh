@@ -47,6 +47,7 @@ cp assets/icon/256.png "$sitio/icono-256.png"
 cp LICENSE "$sitio/licencias/LICENSE.txt"
 cp -r "$deps"/licencias/. "$sitio/licencias/"
 cp /usr/share/doc/fonts-liberation/copyright "$sitio/licencias/fonts-liberation-copyright"
+cp /usr/share/doc/fonts-dejavu-core/copyright "$sitio/licencias/fonts-dejavu-copyright"
 # Compressed twins for servers that serve them (tools/web/serve.py does).
 for f in "$sitio/mirlavoz-doblaje.wasm" "$sitio/mirlavoz-doblaje.js"; do
     gzip -9 -n -k "$f"

@@ -5,15 +5,39 @@ add_library(mirlavoz_arranque STATIC
     fuentes_web.cpp fuentes_web.h
     vista_web.cpp vista_web.h)
 target_include_directories(mirlavoz_arranque PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(mirlavoz_arranque PUBLIC mirlavoz_ui)
+# Qt's private GUI API: the scale is changed in place when the browser
+# window is resized (main_web.cpp).
+target_link_libraries(mirlavoz_arranque PUBLIC mirlavoz_ui Qt6::GuiPrivate)
 find_file(MIRLAVOZ_LIBERATION LiberationSans-Regular.ttf
     PATHS /usr/share/fonts/truetype/liberation NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
-if(NOT MIRLAVOZ_LIBERATION)
-    message(FATAL_ERROR "Liberation Sans not found: install fonts-liberation (tools/web-packages)")
+find_file(MIRLAVOZ_DEJAVU DejaVuSans.ttf
+    PATHS /usr/share/fonts/truetype/dejavu NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+if(NOT MIRLAVOZ_LIBERATION OR NOT MIRLAVOZ_DEJAVU)
+    message(FATAL_ERROR "Liberation Sans or DejaVu Sans not found: install fonts-liberation and fonts-dejavu-core (tools/web-packages)")
 endif()
 get_filename_component(liberacion ${MIRLAVOZ_LIBERATION} DIRECTORY)
-qt_add_resources(mirlavoz_arranque mirlavoz_fuentes_web PREFIX /fuentes BASE ${liberacion}
-    FILES ${liberacion}/LiberationSans-Regular.ttf ${liberacion}/LiberationSans-Bold.ttf)
+get_filename_component(dejavu ${MIRLAVOZ_DEJAVU} DIRECTORY)
+# DejaVu Sans (for Verdana) cut down to the Latin letters and punctuation:
+# the whole face is ten times the size and all of it travels to every player.
+# Liberation's licence reserves its name for the fonts as published: whole.
+set(fuentes ${CMAKE_CURRENT_BINARY_DIR}/fuentes)
+set(latinas "U+0020-007E,U+00A0-017F,U+2010-2027,U+2030-203A,U+20AC,U+2122,U+2190-2193,U+FFFD")
+set(recortadas "")
+foreach(cara DejaVuSans DejaVuSans-Bold)
+    add_custom_command(OUTPUT ${fuentes}/${cara}.ttf
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${fuentes}
+        COMMAND /usr/bin/python3 -m fontTools.subset ${dejavu}/${cara}.ttf --unicodes=${latinas}
+                --drop-tables+=FFTM --output-file=${fuentes}/${cara}.ttf
+        DEPENDS ${dejavu}/${cara}.ttf
+        COMMENT "Cutting ${cara} down to Latin")
+    list(APPEND recortadas ${fuentes}/${cara}.ttf)
+endforeach()
+foreach(cara LiberationSans-Regular LiberationSans-Bold)
+    configure_file(${liberacion}/${cara}.ttf ${fuentes}/${cara}.ttf COPYONLY)
+endforeach()
+qt_add_resources(mirlavoz_arranque mirlavoz_fuentes_web PREFIX /fuentes BASE ${fuentes}
+    FILES ${fuentes}/LiberationSans-Regular.ttf ${fuentes}/LiberationSans-Bold.ttf ${recortadas}
+    OPTIONS --no-compress)  # the server compresses the whole program
 
 qt_add_executable(mirlavoz-doblaje main_web.cpp)
 target_link_libraries(mirlavoz-doblaje PRIVATE mirlavoz_arranque)
