@@ -6,9 +6,14 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMenuBar>
+#include <QTimer>
+#include <QWindow>
+#include <QtGui/private/qhighdpiscaling_p.h>
 
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -51,6 +56,55 @@ EM_JS(void, mirlavoz_caja_juego, (double ancho, double alto, int qtArrancado), {
 EM_JS(void, mirlavoz_listo, (int ancho, int alto), {
     if (Module.mirlavozListo) Module.mirlavozListo(ancho, alto);
 });
+
+// A browser window changes size (a phone turned, a window dragged): once it
+// has settled, the game is fitted to it again at the new scale. Qt reads
+// QT_SCALE_FACTOR at start only; its own factor is changed in place, and each
+// window is given back its size in logical pixels, which Qt then draws at
+// the new scale.
+class Reajuste : public QObject {
+public:
+    Reajuste(QSize tamano, double escala) : mTamano(tamano), mEscala(escala) {
+        mEspera.setSingleShot(true);
+        mEspera.setInterval(250);
+        connect(&mEspera, &QTimer::timeout, this, &Reajuste::Ajustar);
+        emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, false,
+                                       [](int, const EmscriptenUiEvent*, void* yo) {
+            static_cast<Reajuste*>(yo)->mEspera.start();
+            return EM_FALSE;
+        });
+    }
+
+private:
+    void Ajustar() {
+        const double escala = mirlavoz_escala_pagina(mTamano.width(), mTamano.height());
+        if (std::abs(escala / mEscala - 1) < 0.005)
+            return;
+        // Not under a finger, a drag or a question: their pixels are in flight.
+        if (QGuiApplication::mouseButtons() != Qt::NoButton || QApplication::activeModalWidget() ||
+            QApplication::activePopupWidget()) {
+            mEspera.start();
+            return;
+        }
+        QList<QPair<QWindow*, QRect>> ventanas;
+        for (QWindow* w : QGuiApplication::topLevelWindows())
+            if (w->isVisible())
+                ventanas.append({w, w->geometry()});
+        mEscala = escala;
+        QHighDpiScaling::setGlobalFactor(escala);
+        mirlavoz_caja_juego(mTamano.width() * escala, mTamano.height() * escala, 1);
+        for (const auto& [w, geometria] : ventanas) {
+            w->setGeometry(geometria);
+            // What a widget window does on a new screen: every widget hears
+            // of it, and the whole window is drawn again into a new buffer.
+            QMetaObject::invokeMethod(w, "handleScreenChange");
+        }
+    }
+
+    QTimer mEspera;
+    QSize mTamano;
+    double mEscala;
+};
 
 constexpr char kMensajeNoEsPartida[] = "El archivo elegido no es una partida guardada de Mirlavoz Doblaje.";
 
@@ -122,7 +176,8 @@ int main(int argc, char* argv[]) {
     mirlavoz_caja_juego(tamano.width() * std::atof(factor), tamano.height() * std::atof(factor), 1);
     QObject::connect(&ventana, &mirlavoz::frmMain::primerCuadro, &ventana,
                      [tamano] { mirlavoz_listo(tamano.width(), tamano.height()); });
-    mirlavoz::PublicarVista(ventana, std::atof(factor));
+    Reajuste reajuste(tamano, std::atof(factor));
+    mirlavoz::PublicarVista(ventana);
     mirlavoz::Arrancar(ventana);
     return app.exec();
 }

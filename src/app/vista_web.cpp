@@ -8,6 +8,8 @@
 #include <QPushButton>
 
 #include <QTimer>
+#include <QWindow>
+#include <QtGui/private/qhighdpiscaling_p.h>
 
 #include <emscripten.h>
 
@@ -23,17 +25,18 @@ namespace mirlavoz {
 
 namespace {
 frmMain* gVentana = nullptr;
-double gEscala = 1;
 
 std::string Caja(QWidget* w, QRect r = {}) {
     if (!w || !w->isVisible())
         return {};
     if (r.isNull())
         r = w->rect();
-    // Qt's global pixels are the page's divided by the scale.
+    // Qt's global pixels are the page's divided by the scale, which changes
+    // with the browser window's size.
     const QPoint p = w->mapToGlobal(r.topLeft());
+    const double escala = QHighDpiScaling::factor(w->window()->windowHandle());
     return QStringLiteral("%1,%2,%3,%4")
-        .arg(p.x() * gEscala).arg(p.y() * gEscala).arg(r.width() * gEscala).arg(r.height() * gEscala)
+        .arg(p.x() * escala).arg(p.y() * escala).arg(r.width() * escala).arg(r.height() * escala)
         .toStdString();
 }
 
@@ -89,13 +92,14 @@ std::string Estado() {
     }
     const int d = j.DobladorActual();
     return QStringLiteral(R"({"doblador":%1,"porcentaje":%2,"modal":"%3","sonido":"%4",)"
-                          R"("asignados":"%5","solucion":"%6","fotos":[%7],"arrastre":%8,"marcas":[%9]})")
+                          R"("asignados":"%5","solucion":"%6","fotos":[%7],"arrastre":%8,"marcas":[%9],"tamano":[%10,%11]})")
         .arg(d).arg(j.Porcentaje())
         .arg(modal.replace(QLatin1Char('"'), QLatin1Char('\'')).replace(QLatin1Char('\n'), QLatin1Char(' ')))
         .arg(gVentana->cmdSonido()->text())
         .arg(QString::fromStdString(j.Asignados(d)), QString::fromStdString(j.Solucion(d)), fotos.join(QLatin1Char(',')))
         .arg(gVentana->findChildren<QDrag*>().isEmpty() ? "false" : "true")
         .arg(marcas.join(QLatin1Char(',')))
+        .arg(gVentana->width()).arg(gVentana->height())
         .toStdString();
 }
 
@@ -131,11 +135,10 @@ std::string Vista() {
 }
 }  // namespace
 
-void PublicarVista(frmMain& ventana, double escala) {
+void PublicarVista(frmMain& ventana) {
     if (!mirlavoz_con_pruebas())
         return;
     gVentana = &ventana;
-    gEscala = escala;
     auto* reloj = new QTimer(&ventana);
     QObject::connect(reloj, &QTimer::timeout, &ventana, [] { mirlavoz_vista(Vista().c_str()); });
     reloj->start(50);

@@ -368,16 +368,64 @@ class Pruebas:
         finally:
             nav.cerrar()
 
-    def sin_webassembly_lo_dice_en_espanol(self):
-        """A browser without WebAssembly (taken away before the page's script
-        runs) gets the page's own message, and the game never starts."""
+    def sin_webassembly_o_webgl_lo_dice_en_espanol(self):
+        """A browser without WebAssembly, or without WebGL (taken away before
+        the page's script runs), gets the page's own message, and the game
+        never starts."""
+        casos = [("delete window.WebAssembly;", "le falta WebAssembly", "sin-webassembly.png"),
+                 ("HTMLCanvasElement.prototype.getContext = function() { return null; };",
+                  "le falta WebGL", "sin-webgl.png")]
         nav = Navegador(1000, 800)
         try:
-            p = Juego(nav, self.url).p
-            p.orden("Page.addScriptToEvaluateOnNewDocument", {"source": "delete window.WebAssembly;"})
-            p.orden("Page.navigate", {"url": self.url})
-            aviso_sin_juego(p, "error", "le falta WebAssembly", "sin-webassembly.png")
-            p.cerrar()
+            for quitar, frase, captura in casos:
+                p, ident = nav.nueva_pestana("about:blank")
+                p.orden("Page.enable")
+                p.orden("Page.addScriptToEvaluateOnNewDocument", {"source": quitar})
+                p.orden("Page.navigate", {"url": self.url})
+                aviso_sin_juego(p, "error", frase, captura)
+                p.cerrar()
+                nav.cerrar_pestana(ident)
+        finally:
+            nav.cerrar()
+
+    def al_cambiar_el_tamano_se_reajusta(self):
+        """The browser window is resized, smaller, larger, then smaller than
+        the window itself: each time the whole window fits again, drawn with
+        a canvas pixel for every page pixel (or for every pixel of the
+        window, the most Qt can paint), and a drag lands where the finger or
+        the mouse puts it. A player of its own, so the slots are empty."""
+        nav = Navegador(1000, 800)
+        try:
+            jugador = Juego(nav, self.url)
+            jugador.abrir()
+            jugador.modal("Instrucciones")
+            jugador.p.tecla("Escape", "Escape", 27)
+            jugador.sin_modal()
+            ancho_v, alto_v = jugador.estado()["tamano"]
+            for casilla, (ancho, alto) in enumerate([(600, 900), (1400, 1000), (400, 700)]):
+                jugador.p.orden("Emulation.setDeviceMetricsOverride",
+                                {"width": ancho, "height": alto, "deviceScaleFactor": 1, "mobile": False})
+                escala = min(ancho / ancho_v, alto / alto_v)
+
+                def ajustada():
+                    c = jugador.p.js("""(function() {
+                        var c = document.querySelector('#juego canvas'), r = c.getBoundingClientRect();
+                        return {x: r.left, y: r.top, w: r.width, h: r.height, pw: c.width}; })()""")
+                    # What Qt draws fills the canvas: its scale changed too.
+                    v = [float(n) for n in jugador.p.js("window.mirlavozVista.cajas.ventana").split(",")]
+                    return (abs(c["w"] - ancho_v * escala) <= 1.5 and abs(v[2] - c["w"]) <= 1.5
+                            and abs(c["pw"] - max(c["w"], ancho_v)) <= 1.5 and c)
+                c = esperar(ajustada, PLAZO, f"la ventana ajustada a {ancho}x{alto}")
+                if c["x"] < -0.5 or c["y"] < -0.5 or c["x"] + c["w"] > ancho + 0.5 or c["y"] + c["h"] > alto + 0.5:
+                    raise Fallo(f"a {ancho}x{alto} la ventana no cabe: {c}")
+                foto = jugador.estado()["fotos"][casilla]
+                e = jugador.arrastrar(f"foto:{casilla}", f"casilla:{casilla}", tacto=casilla == 0)
+                if int(entradas(e["asignados"])[casilla]) != foto:
+                    raise Fallo(f"a {ancho}x{alto}: casillas {e['asignados']}, no {foto} en {casilla + 1}")
+                if lineas(jugador.guardado())[0] != e["asignados"]:
+                    raise Fallo("el guardado no es lo que se ve")
+                jugador.p.captura(os.path.join(CAPTURAS, f"reajustada-{ancho}x{alto}.png"))
+            jugador.p.cerrar()
         finally:
             nav.cerrar()
 
@@ -456,8 +504,9 @@ def main():
                            "escuchar_suena_hasta_el_final",
                            "segunda_pestana_rechazada", "enlace_en_pestana_nueva", "exportar_e_importar_los_mismos_bytes",
                            "importar_lo_que_no_es_partida_no_toca_nada", "completar_un_doblador",
-                           "reiniciar_tras_dos_arrastres_no_deja_nada", "en_un_movil_cabe_y_es_nitido",
-                           "sin_webassembly_lo_dice_en_espanol", "la_carga_muestra_los_bytes_recibidos"]:
+                           "reiniciar_tras_dos_arrastres_no_deja_nada", "al_cambiar_el_tamano_se_reajusta",
+                           "en_un_movil_cabe_y_es_nitido", "sin_webassembly_o_webgl_lo_dice_en_espanol",
+                           "la_carga_muestra_los_bytes_recibidos"]:
                 try:
                     getattr(pruebas, nombre)()
                     bien += 1
