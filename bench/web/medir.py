@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Time from navigation to the first frame, in headless Chromium on localhost:
 the game of build-web/sitio/ beside a hello-world Widgets page built the same
-way (build-web/hola/), each loaded N times in a fresh profile, alternating.
-Prints the median and the spread. usage: medir.py SITIO HOLA [N]"""
+way (build-web/hola/), each loaded once to warm up, then N times in a fresh
+profile, alternating. Prints the median and the spread, and the target. usage: medir.py SITIO HOLA [N]"""
 import os
 import re
 import statistics
@@ -39,6 +39,9 @@ def main():
     n = int(sys.argv[3]) if len(sys.argv) > 3 else 10
     servidores = [servir(sitio), servir(hola)]
     try:
+        # A warm-up of each, unmeasured: the files in the system's cache.
+        primer_cuadro(servidores[0][1])
+        primer_cuadro(servidores[1][1])
         tiempos = {"juego": [], "hola": []}
         for _ in range(n):
             tiempos["juego"].append(primer_cuadro(servidores[0][1]))
@@ -46,6 +49,8 @@ def main():
         for nombre, t in tiempos.items():
             print(f"{nombre:6s} first frame: median {statistics.median(t):7.0f} ms, "
                   f"min {min(t):7.0f}, max {max(t):7.0f} (n={n})")
+        print(f"game / hello: {statistics.median(tiempos['juego']) / statistics.median(tiempos['hola']):.2f} "
+              f"(target: the game's first frame within 1.4 s, the trial build's)")
     finally:
         for s, _ in servidores:
             s.terminate()

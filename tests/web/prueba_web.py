@@ -55,6 +55,13 @@ class Juego:
         self.p.orden("Page.navigate", {"url": self.url})
         self.esperar_juego()
 
+    def empezar(self):
+        """A first start: the instructions come up, and Esc closes them."""
+        self.abrir()
+        self.modal("Instrucciones")
+        self.p.tecla("Escape", "Escape", 27)
+        self.sin_modal()
+
     def recargar(self):
         self.p.orden("Page.reload", {"ignoreCache": True})
         self.esperar_juego()
@@ -341,10 +348,7 @@ class Pruebas:
         nav = Navegador(1000, 800)
         try:
             jugador = Juego(nav, self.url)
-            jugador.abrir()
-            jugador.modal("Instrucciones")
-            jugador.p.tecla("Escape", "Escape", 27)
-            jugador.sin_modal()
+            jugador.empezar()
             jugador.arrastrar("foto:0", "casilla:0")
             e = jugador.arrastrar("foto:1", "casilla:1")
             if lineas(jugador.guardado())[0] != e["asignados"]:
@@ -397,10 +401,7 @@ class Pruebas:
         nav = Navegador(1000, 800)
         try:
             jugador = Juego(nav, self.url)
-            jugador.abrir()
-            jugador.modal("Instrucciones")
-            jugador.p.tecla("Escape", "Escape", 27)
-            jugador.sin_modal()
+            jugador.empezar()
             ancho_v, alto_v = jugador.estado()["tamano"]
             for casilla, (ancho, alto) in enumerate([(600, 900), (1400, 1000), (400, 700)]):
                 jugador.p.orden("Emulation.setDeviceMetricsOverride",
