@@ -22,9 +22,11 @@ import sys
 NO_COMPILADOS = {
     "VulkanMemoryAllocator", "android-native-style", "android-gradle-wrapper", "forkfd",
     "libpsl", "psl", "pixman", "vera_font", "dejayvu", "xcb-xinput", "qeventdispatcher_cf",
-    "libdbus-1-headers", "opengl-headers", "opengl-es2-headers", "vulkan-xml-spec",
+    "libdbus-1-headers", "opengl-headers", "opengl-es2-headers",
     "cocoa-platform-plugin", "valgrind", "cycle", "linuxperf",
 }
+# Folders of qtbase whose attributed code is all left out: Vulkan's registry.
+CARPETAS_NO_COMPILADAS = {os.path.join("src", "gui", "vulkan")}
 # libjpeg's attribution names no file: these hold its copyright lines, the
 # IJG's terms with their credit sentence, and libjpeg-turbo's BSD and zlib terms.
 LICENCIA_SIN_ARCHIVO = {"libjpeg": ["COPYRIGHT.txt", "LICENSE", "ijg-license.txt", "zlib-license.txt"]}
@@ -86,7 +88,8 @@ def main():
     qt_fuente = leer(os.path.join(f, "qt.version")).strip()
     sdl_fuente = leer(os.path.join(f, "sdl2.version")).strip()
 
-    terceros = [(r, e) for r, e in atribuciones(qtbase) if e["Id"] not in NO_COMPILADOS]
+    terceros = [(r, e) for r, e in atribuciones(qtbase)
+                if e["Id"] not in NO_COMPILADOS and os.path.relpath(r, qtbase) not in CARPETAS_NO_COMPILADAS]
     # The credits FreeType's and the IJG's licences ask of a program's documentation.
     freetype = next(e for _r, e in terceros if e["Id"] == "freetype")
     ano_freetype = max(int(a) for a in re.findall(r"\b(?:19|20)\d\d\b", freetype["Copyright"]))
