@@ -153,6 +153,7 @@ int main(int argc, char* argv[]) {
     char factor[32];
     std::snprintf(factor, sizeof factor, "%.6f", escala);
     setenv("QT_SCALE_FACTOR", factor, 1);
+    const double escalaQt = std::atof(factor);  // as Qt reads it
     mirlavoz_caja_juego(kAnchoVentana * escala, kAltoVentana * escala, 0);
 
     QApplication app(argc, argv);
@@ -171,12 +172,11 @@ int main(int argc, char* argv[]) {
     QObject::connect(importar, &QAction::triggered, &ventana, [&ventana] { Importar(ventana); });
     // Qt shows a frameless window over the whole box: the box takes the
     // window's real size (the menu bar's height is the font's).
-    const QSize tamano = ventana.centralWidget()->sizeHint().expandedTo(ventana.centralWidget()->minimumSize()) +
-                         QSize(0, ventana.menuBar()->sizeHint().height());
-    mirlavoz_caja_juego(tamano.width() * std::atof(factor), tamano.height() * std::atof(factor), 1);
+    const QSize tamano = mirlavoz::frmMain::Tamano();
+    mirlavoz_caja_juego(tamano.width() * escalaQt, tamano.height() * escalaQt, 1);
     QObject::connect(&ventana, &mirlavoz::frmMain::primerCuadro, &ventana,
                      [tamano] { mirlavoz_listo(tamano.width(), tamano.height()); });
-    Reajuste reajuste(tamano, std::atof(factor));
+    Reajuste reajuste(tamano, escalaQt);
     mirlavoz::PublicarVista(ventana);
     mirlavoz::Arrancar(ventana);
     return app.exec();
