@@ -118,6 +118,7 @@ struct Guardia::Privado {
     int escucha = -1;      // the listening socket
     ino_t nodo = 0;        // the socket's file, to tell our own from a new one
     std::unique_ptr<QSocketNotifier> llegadas;
+    QObject llamantes;  // parent of the callers being answered, to count them
     int vigia = -1;  // inotify: the folder or the socket removed
     int vigiaCarpeta = -1;
     int vigiaBase = -1;  // the folder above: an rm -rf, whose removal the held descriptors hide
@@ -261,11 +262,11 @@ void Guardia::Privado::Atender() {
             ucred quien {};
             socklen_t largo = sizeof quien;
             if (::getsockopt(c, SOL_SOCKET, SO_PEERCRED, &quien, &largo) != 0 || quien.uid != ::geteuid() ||
-                q.findChildren<Conexion*>(Qt::FindDirectChildrenOnly).size() >= kMaxConexiones) {
+                llamantes.children().size() >= kMaxConexiones) {
                 ::close(c);
                 continue;
             }
-            new Conexion(c, &q, [this] { emit q.llamada(); });
+            new Conexion(c, &llamantes, [this] { emit q.llamada(); });
         }
     });
 }
