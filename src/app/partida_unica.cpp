@@ -9,13 +9,38 @@ namespace mirlavoz {
 
 PartidaUnica::PartidaUnica(Preguntas& preguntas, QObject* padre) : QObject(padre), mPreguntas(preguntas) {
     connect(&mGuardia, &Guardia::llamada, this, &PartidaUnica::alFrente);
-    connect(&mGuardia, &Guardia::sinLlamada, this, [this](const QString& ruta) {
-        mPreguntas.advertir(QString::fromUtf8(kMensajeSinLlamada).arg(ruta).toStdString());
+    connect(&mGuardia, &Guardia::sinLlamada, this, [this](Guardia::Estorbo motivo, const QString& ruta, bool alcanzable) {
+        const QString carpeta = ruta.left(ruta.lastIndexOf('/'));
+        const char* texto = nullptr;
+        switch (motivo) {
+        // The saves cannot be made either: said whether or not later starts
+        // reach the game.
+        case Guardia::Estorbo::SoloLectura:
+            texto = kMensajeSoloLectura;
+            break;
+        case Guardia::Estorbo::Llena:
+            texto = kMensajeDiscoLleno;
+            break;
+        // Only a problem when later starts cannot reach the game another way.
+        case Guardia::Estorbo::Ocupada:
+            texto = alcanzable ? nullptr : kMensajeSinLlamada;
+            break;
+        case Guardia::Estorbo::Larga:
+            texto = alcanzable ? nullptr : kMensajeRutaLarga;
+            break;
+        case Guardia::Estorbo::Otro:
+            texto = alcanzable ? nullptr : kMensajeLlamadaFallida;
+            break;
+        }
+        if (texto)
+            mPreguntas.advertir(QString::fromUtf8(texto).arg(motivo == Guardia::Estorbo::Ocupada ? ruta : carpeta).toStdString());
     });
 }
 
 bool PartidaUnica::Empezar() {
     if (mGuardia.Tomar()) {
+        if (!mGuardia.Ajeno().isEmpty())
+            mPreguntas.advertir(QString::fromUtf8(kMensajeCerrojoAjeno).arg(mGuardia.Ajeno()).toStdString());
         mGuardia.Escuchar();
         return true;
     }

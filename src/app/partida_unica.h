@@ -20,6 +20,24 @@ inline constexpr char kMensajeSinRespuesta[] =
 inline constexpr char kMensajeSinLlamada[] =
     "Si vuelves a abrir el juego mientras está abierto, no podrá traer esta ventana al frente: en «%1» hay "
     "algo que no es del juego y que el juego no puede quitar.";
+// The call point cannot be made for another reason; %1 is the data folder.
+inline constexpr char kMensajeSoloLectura[] =
+    "La carpeta de la partida («%1») está en un disco de solo lectura: puedes jugar, pero la partida no se "
+    "podrá guardar.";
+inline constexpr char kMensajeDiscoLleno[] =
+    "El disco de la carpeta de la partida («%1») está lleno: puedes jugar, pero puede que la partida no se "
+    "guarde hasta que hagas sitio.";
+inline constexpr char kMensajeRutaLarga[] =
+    "Si vuelves a abrir el juego mientras está abierto, no podrá traer esta ventana al frente: la ruta de "
+    "la carpeta de la partida («%1») es demasiado larga.";
+inline constexpr char kMensajeLlamadaFallida[] =
+    "Si vuelves a abrir el juego mientras está abierto, no podrá traer esta ventana al frente: no se ha "
+    "podido preparar la conexión en la carpeta de la partida («%1»).";
+// The folder's lock is held by a program of another user, %1.
+inline constexpr char kMensajeCerrojoAjeno[] =
+    "Un programa de otro usuario de este equipo, «%1», tiene cogida la carpeta de tu partida. Puedes jugar, "
+    "pero ni se abrirá tu partida ni se guardará esta. Para recuperarla, pide a «%1» que cierre sus "
+    "programas, o reinicia el equipo, y vuelve a abrir el juego.";
 
 class PartidaUnica : public QObject {
     Q_OBJECT

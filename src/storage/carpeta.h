@@ -80,15 +80,30 @@ public:
     void BorrarRestos();
     // One game per folder: opens the folder if need be, and true while this
     // process holds its lock; true too when there is no folder. On Unix the
-    // lock is taken before anything in the folder is touched, and from then
+    // lock is a file of its own in the folder, which no other user can open;
+    // it is taken before anything in the folder is touched but its mode (a
+    // folder of ours open to others is closed first), and from then
     // on every CarpetaTrabajo of the process that opens the data folder
     // again (someone removed it) locks the new one first, or does not open
-    // it: another game has it. A game that ends, crashed or not, releases it.
+    // it: another game has it; a folder made anew gets at once the saved
+    // game this process last read or wrote. A game that ends, crashed or
+    // not, releases it.
     // When it is another game's, the folder stays open for RutaInterna()
     // alone, through which a later start calls that game: it writes nothing.
     bool TomarCerrojo();
     // Unix: the process no longer guards the data folder.
     static void SoltarCerrojo();
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+    // After TomarCerrojo() found the lock taken: the name of the other user
+    // whose program holds it; empty when it is this user's (another game)
+    // or nobody can tell.
+    static QString CerrojoAjeno();
+    // The guarded folder's lock file gone (a clean-up removed it): made
+    // again and locked, unless a later start got there first.
+    static void RenovarCerrojo();
+    // The folder's descriptor, for the calls that take one; -1 when not open.
+    int Descriptor() const;
+#endif
 
     // Tests only: runs once the folder has been opened and checked, before
     // its first use, with the folder's path.

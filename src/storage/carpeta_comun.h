@@ -12,6 +12,8 @@ namespace mirlavoz::carpeta {
 inline constexpr char kCarpeta[] = "Mirlavoz";
 // The earlier releases' lock file; the folder itself is locked now (Unix).
 inline constexpr char kCerrojo[] = "Mirlavoz_Doblaje_1.lock";
+// Unix: the one-game lock, a file of its own inside the folder.
+inline constexpr char kCerrojoPropio[] = ".Mirlavoz_Doblaje_1.cerrojo~mirlavoz";
 // Where a later start calls the running game (Unix: its socket).
 inline constexpr char kLlamada[] = ".Mirlavoz_Doblaje_1.llamada~mirlavoz";
 

@@ -7,6 +7,8 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <map>
 #include <mutex>
 
 #include <dirent.h>
@@ -14,6 +16,7 @@
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include "carpeta_comun.h"
@@ -23,6 +26,7 @@ namespace mirlavoz {
 using carpeta::kCarpeta;
 using carpeta::kCerrojo;
 using carpeta::kLlamada;
+constexpr const char* kArchivoCerrojo = carpeta::kCerrojoPropio;
 
 namespace {
 // Temporary files are ".<name>.<6 random>~mirlavoz": no person names a file
@@ -204,21 +208,57 @@ bool MismoSitio(int a, int b) {
     return ::fstat(a, &sa) == 0 && ::fstat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-// One game per data folder: an flock on the folder itself, which nobody can
-// delete or replace under the game (a lock file can be deleted, and the next
-// start locks a new one). The process holds it on a descriptor of its own,
-// so that every CarpetaTrabajo of the data folder shares it. Once the
-// process guards the folder, a folder made anew at its place (the old one
-// was removed) is locked before it is used, or not used at all.
+// A new file at nombre with these bytes, on the disk; never over anything
+// that stands there already.
+bool EscribirSinPisar(int carpeta, const QByteArray& nombre, const QByteArray& datos) {
+    const QByteArray temporal = NombreTemporal(nombre);
+    const int fd = CrearTemporal(carpeta, temporal);
+    if (fd < 0)
+        return false;
+    bool ok = Volcar(fd, datos, true);
+    if (ok && ::renameat2(carpeta, temporal.constData(), carpeta, nombre.constData(), RENAME_NOREPLACE) != 0)
+        ok = (errno == EINVAL || errno == ENOSYS) && ::linkat(carpeta, temporal.constData(), carpeta, nombre.constData(), 0) == 0;
+    ::unlinkat(carpeta, temporal.constData(), 0);
+    return ok && ::fsync(carpeta) == 0;
+}
+
+// One game per data folder: an flock on a file of its own inside the folder,
+// made 0600 in a folder already 0700, so that no other user can ever open it
+// (anyone who opened the folder while it was open to them could take the
+// folder's own flock). The process holds it on a descriptor of its own, so
+// that every CarpetaTrabajo of the data folder shares it. Once the process
+// guards the folder, a folder made anew at its place (the old one was
+// removed) is locked before it is used, or not used at all, and gets the
+// saved game back at once.
 struct Guarda {
     std::mutex mutex;
     bool activa = false;
-    int fd = -1;  // the folder locked; its descriptor also keeps its inode number from reuse
+    int carpeta = -1;  // the folder locked; its descriptor also keeps its inode number from reuse
+    int cerrojo = -1;  // its lock file, locked
+    uid_t ajeno = 0;   // the other user who holds the lock, when a start found one
+    bool hayAjeno = false;
+    // The game plays without the folder: the lock was another user's when
+    // it started, so its state is not the saved game, and never goes over it.
+    bool vetada = false;
+    // The last bytes this process read or wrote whole at each name of the
+    // data folder, for a folder made anew.
+    std::map<QByteArray, QByteArray> recuerdo;
 };
 
 Guarda& LaGuarda() {
     static Guarda guarda;
     return guarda;
+}
+
+void Recordar(Lugar lugar, const QByteArray& nombre, const QByteArray* datos) {
+    if (lugar != Lugar::Datos)
+        return;
+    Guarda& g = LaGuarda();
+    std::lock_guard l(g.mutex);
+    if (datos)
+        g.recuerdo[nombre] = *datos;
+    else
+        g.recuerdo.erase(nombre);
 }
 
 enum class Cierre { Nuestro, DeOtra, SinCierre };
@@ -231,28 +271,97 @@ bool SigueCubierta(Lugar lugar, int fd) {
         return true;
     Guarda& g = LaGuarda();
     std::lock_guard l(g.mutex);
-    return !g.activa || g.fd < 0 || MismoSitio(g.fd, fd);
+    return !g.activa || g.carpeta < 0 || MismoSitio(g.carpeta, fd);
+}
+
+// The lock file of the folder, open; -1 when there can be none. One that
+// others may have opened (another mode, another name for it) is replaced.
+int AbrirCerrojo(int carpeta) {
+    for (int intento = 0; intento < 3; ++intento) {
+        int fd = ::openat(carpeta, kArchivoCerrojo, O_RDWR | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC,
+                          0600);
+        if (fd < 0 && errno == EROFS)  // one made before still locks
+            fd = ::openat(carpeta, kArchivoCerrojo, O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        struct stat st {};
+        if (fd >= 0 && ::fstat(fd, &st) == 0 && SoloNuestro(st) && (st.st_mode & 077) == 0)
+            return fd;
+        if (fd >= 0)
+            ::close(fd);
+        else if (errno != ELOOP && errno != EISDIR && errno != ENXIO)
+            return -1;
+        if (!QuitarNombre(carpeta, kArchivoCerrojo))
+            return -1;
+    }
+    return -1;
+}
+
+// The user of the process that holds the lock on fd, from the kernel's list
+// of locks; false when it cannot be found.
+bool QuienCierra(int fd, uid_t& quien) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return false;
+    std::FILE* locks = std::fopen("/proc/locks", "re");
+    if (!locks)
+        return false;
+    bool hallado = false;
+    char linea[256];
+    while (!hallado && std::fgets(linea, sizeof linea, locks)) {
+        char tipo[16] = {};
+        int pid = 0;
+        unsigned mayor = 0, menor = 0;
+        unsigned long nodo = 0;
+        // "1: FLOCK  ADVISORY  WRITE 1234 08:02:131073 0 EOF"; a waiter's line reads "1: -> FLOCK ..."
+        if (std::sscanf(linea, "%*d: %15s %*s %*s %d %x:%x:%lu", tipo, &pid, &mayor, &menor, &nodo) != 5 ||
+            std::strcmp(tipo, "FLOCK") != 0 || pid <= 0 || mayor != major(st.st_dev) || menor != minor(st.st_dev) ||
+            nodo != st.st_ino)
+            continue;
+        struct stat proceso {};
+        const QByteArray ruta = "/proc/" + QByteArray::number(pid);
+        if (::stat(ruta.constData(), &proceso) == 0) {
+            quien = proceso.st_uid;
+            hallado = true;
+        }
+    }
+    std::fclose(locks);
+    return hallado;
 }
 
 // With the guard's mutex held: locks the folder fd when it is not the one
 // locked already.
 Cierre Cubrir(Guarda& g, int fd) {
-    if (g.fd >= 0 && MismoSitio(g.fd, fd))
+    if (g.carpeta >= 0 && MismoSitio(g.carpeta, fd))
         return Cierre::Nuestro;
-    // A duplicate shares the lock with fd, and keeps it after fd is closed.
-    const int nuevo = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    if (nuevo < 0)
+    const int cerrojo = AbrirCerrojo(fd);
+    if (cerrojo < 0)
         return Cierre::SinCierre;
     // The kernel drops a flock with its last descriptor: a crashed game
     // never leaves it behind.
-    if (::flock(nuevo, LOCK_EX | LOCK_NB) != 0) {
+    if (::flock(cerrojo, LOCK_EX | LOCK_NB) != 0) {
         const bool otra = errno == EWOULDBLOCK;
-        ::close(nuevo);
+        uid_t quien = 0;
+        g.hayAjeno = otra && QuienCierra(cerrojo, quien) && quien != ::geteuid();
+        g.ajeno = quien;
+        ::close(cerrojo);
         return otra ? Cierre::DeOtra : Cierre::SinCierre;
     }
-    if (g.fd >= 0)
-        ::close(g.fd);
-    g.fd = nuevo;
+    const int carpeta = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (carpeta < 0) {
+        ::close(cerrojo);
+        return Cierre::SinCierre;
+    }
+    const bool rehecha = g.carpeta >= 0;
+    for (int* viejo : {&g.carpeta, &g.cerrojo})
+        if (*viejo >= 0)
+            ::close(*viejo);
+    g.carpeta = carpeta;
+    g.cerrojo = cerrojo;
+    g.hayAjeno = false;
+    // Made anew under a game that runs: what it saved is not lost with the
+    // old one. A newer save that got there first stays.
+    if (rehecha)
+        for (const auto& [nombre, datos] : g.recuerdo)
+            EscribirSinPisar(fd, nombre, datos);
     return Cierre::Nuestro;
 }
 }  // namespace
@@ -300,13 +409,25 @@ bool CarpetaTrabajo::Abrir() {
         struct stat sp {};
         d->porProc = ::stat(proc.constData(), &sp) == 0 && sp.st_dev == st.st_dev && sp.st_ino == st.st_ino;
     };
-    // The lock first: a start that cannot have it changes nothing in the
-    // folder, and a guarded game never writes in a folder another one holds.
+    // Closed to others before the lock is looked at: the lock file is made
+    // in a folder nobody else can open any more.
+    if ((st.st_mode & 07777) != 0700 && ::fchmod(fd, 0700) != 0) {
+        ::close(fd);
+        return false;
+    }
+    // The lock next: a start that cannot have it changes nothing else in
+    // the folder, and a guarded game never writes in a folder another one
+    // holds.
     if (d->lugar == Lugar::Datos) {
         Guarda& g = LaGuarda();
         std::lock_guard l(g.mutex);
+        if (g.vetada) {
+            ::close(fd);
+            return false;
+        }
         if ((d->cerrar || g.activa) && Cubrir(g, fd) == Cierre::DeOtra) {
             d->deOtra = true;
+            g.vetada = d->cerrar && g.hayAjeno;
             if (!d->cerrar) {
                 ::close(fd);
                 return false;
@@ -314,10 +435,6 @@ bool CarpetaTrabajo::Abrir() {
             quedarse();  // for RutaInterna() alone: the call to the game that holds it
             return false;
         }
-    }
-    if ((st.st_mode & 07777) != 0700 && ::fchmod(fd, 0700) != 0) {
-        ::close(fd);
-        return false;
     }
     if (st.st_mode & 077)
         BorrarAjenos(fd);
@@ -372,6 +489,8 @@ CarpetaTrabajo::Lectura CarpetaTrabajo::Leer(const QString& nombre, qint64 maxim
     }
     ::close(fd);
     datos.resize(leido);
+    if (ok && leido < maximo)
+        Recordar(d->lugar, n, &datos);
     return ok ? Lectura::Leida : Lectura::Ilegible;
 }
 
@@ -408,8 +527,10 @@ bool CarpetaTrabajo::Escribir(const QString& nombre, const QByteArray& datos, bo
     // alone; anything else at the name is replaced by the rename below.
     struct stat st {};
     if (ok && temporal == repuesto && ::fstatat(d->fd, n.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-        SoloNuestro(st) && ::renameat2(d->fd, temporal.constData(), d->fd, n.constData(), RENAME_EXCHANGE) == 0)
+        SoloNuestro(st) && ::renameat2(d->fd, temporal.constData(), d->fd, n.constData(), RENAME_EXCHANGE) == 0) {
+        Recordar(d->lugar, n, &datos);
         return d->repuestoListo = ::fsync(d->fd) == 0;
+    }
     // The rename replaces whatever stands at the name (a link itself, never
     // its target); only a folder is in the way, and only an empty one goes.
     if (ok && ::renameat(d->fd, temporal.constData(), d->fd, n.constData()) != 0)
@@ -420,6 +541,8 @@ bool CarpetaTrabajo::Escribir(const QString& nombre, const QByteArray& datos, bo
         ::unlinkat(d->fd, temporal.constData(), 0);
         return false;
     }
+    if (duradero)
+        Recordar(d->lugar, n, &datos);
     return !duradero || (d->repuestoListo = ::fsync(d->fd) == 0);
 }
 
@@ -427,11 +550,14 @@ bool CarpetaTrabajo::Borrar(const QString& nombre) {
     if (d->fd < 0)
         return false;
     const QByteArray n = Nativo(nombre);
+    Recordar(d->lugar, n, nullptr);
     QuitarNombre(d->fd, NombreRepuesto(n));  // the older bytes go with it
     return QuitarNombre(d->fd, n);
 }
 
 bool CarpetaTrabajo::Renombrar(const QString& de, const QString& a) {
+    Recordar(d->lugar, Nativo(de), nullptr);
+    Recordar(d->lugar, Nativo(a), nullptr);
     return d->fd >= 0 && ::renameat(d->fd, Nativo(de).constData(), d->fd, Nativo(a).constData()) == 0 &&
            ::fsync(d->fd) == 0;
 }
@@ -440,6 +566,7 @@ bool CarpetaTrabajo::RenombrarSinPisar(const QString& de, const QString& a) {
     if (d->fd < 0)
         return false;
     const QByteArray n = Nativo(de), m = Nativo(a);
+    Recordar(d->lugar, n, nullptr);
     bool ok = ::renameat2(d->fd, n.constData(), d->fd, m.constData(), RENAME_NOREPLACE) == 0;
     // A file system without the flag: a second name, then the first goes.
     if (!ok && (errno == EINVAL || errno == ENOSYS))
@@ -463,17 +590,10 @@ bool CarpetaTrabajo::Traer(CarpetaTrabajo& otra, const QString& nombre) {
     QByteArray datos;
     if (otra.Leer(nombre, 64 << 20, datos) != Lectura::Leida)
         return false;
-    const QByteArray temporal = NombreTemporal(n);
-    const int fd = CrearTemporal(d->fd, temporal);
-    if (fd < 0)
-        return false;
-    bool ok = Volcar(fd, datos, true);
     // Never over a saved game that appeared in between.
-    if (ok && ::renameat2(d->fd, temporal.constData(), d->fd, n.constData(), RENAME_NOREPLACE) != 0)
-        ok = (errno == EINVAL || errno == ENOSYS) && ::linkat(d->fd, temporal.constData(), d->fd, n.constData(), 0) == 0;
-    ::unlinkat(d->fd, temporal.constData(), 0);
-    if (!ok || ::fsync(d->fd) != 0)
+    if (!EscribirSinPisar(d->fd, n, datos))
         return false;
+    Recordar(d->lugar, n, &datos);
     otra.Borrar(nombre);
     return true;
 }
@@ -494,10 +614,12 @@ bool CarpetaTrabajo::TomarCerrojo() {
         return !d->deOtra;  // no folder, nothing to share
     Guarda& g = LaGuarda();
     std::lock_guard l(g.mutex);
-    if (Cubrir(g, d->fd) == Cierre::DeOtra)
+    if (Cubrir(g, d->fd) == Cierre::DeOtra) {
+        g.vetada = g.hayAjeno;
         return false;
+    }
     g.activa = true;  // a file system without locks does not keep the game out
-    // The earlier releases locked a file; the folder itself is locked now.
+    // The earlier releases locked a file of this name.
     QuitarNombre(d->fd, kCerrojo);
     return true;
 }
@@ -505,10 +627,43 @@ bool CarpetaTrabajo::TomarCerrojo() {
 void CarpetaTrabajo::SoltarCerrojo() {
     Guarda& g = LaGuarda();
     std::lock_guard l(g.mutex);
-    if (g.fd >= 0)
-        ::close(g.fd);
-    g.fd = -1;
-    g.activa = false;
+    for (int* fd : {&g.carpeta, &g.cerrojo})
+        if (*fd >= 0)
+            ::close(*fd);
+    g.carpeta = g.cerrojo = -1;
+    g.activa = g.vetada = false;
+    g.recuerdo.clear();
 }
+
+void CarpetaTrabajo::RenovarCerrojo() {
+    Guarda& g = LaGuarda();
+    std::lock_guard l(g.mutex);
+    struct stat alli {}, aqui {};
+    if (!g.activa || g.carpeta < 0 || g.cerrojo < 0 ||
+        (::fstatat(g.carpeta, kArchivoCerrojo, &alli, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(g.cerrojo, &aqui) == 0 &&
+         alli.st_dev == aqui.st_dev && alli.st_ino == aqui.st_ino))
+        return;
+    const int fd = AbrirCerrojo(g.carpeta);
+    // A start that took the new one first finds this game all the same.
+    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        ::close(fd);
+    else if (fd >= 0)
+        ::close(std::exchange(g.cerrojo, fd));
+}
+
+QString CarpetaTrabajo::CerrojoAjeno() {
+    Guarda& g = LaGuarda();
+    uid_t quien = 0;
+    {
+        std::lock_guard l(g.mutex);
+        if (!g.hayAjeno)
+            return {};
+        quien = g.ajeno;
+    }
+    const passwd* pw = ::getpwuid(quien);
+    return pw && pw->pw_name && *pw->pw_name ? QFile::decodeName(pw->pw_name) : QString::number(quien);
+}
+
+int CarpetaTrabajo::Descriptor() const { return d->fd; }
 
 }  // namespace mirlavoz

@@ -62,6 +62,7 @@ QByteArray Leer(const QString& ruta) {
 
 constexpr char kRepuesto[] = ".Mirlavoz_Doblaje_1.ini.anterior~mirlavoz";
 constexpr char kLlamada[] = ".Mirlavoz_Doblaje_1.llamada~mirlavoz";  // where a later start calls the game
+constexpr char kCerrojo[] = ".Mirlavoz_Doblaje_1.cerrojo~mirlavoz";  // the one-game lock
 
 // The files in a folder besides the saved game and the spare copy of the
 // save before it.
@@ -802,7 +803,7 @@ void TstPartida::carpetaHostil() {
         // locked (a swapped folder is refused outright).
         guardia = std::make_unique<Guardia>();
         QVERIFY(guardia->Tomar());
-        const int fd = ::open(QFile::encodeName(real).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int fd = ::open(QFile::encodeName(real + kCerrojo).constData(), O_RDONLY | O_CLOEXEC);
         QVERIFY(fd >= 0);
         QCOMPARE(::flock(fd, LOCK_EX | LOCK_NB), -1);
         QCOMPARE(errno, EWOULDBLOCK);
@@ -825,6 +826,7 @@ void TstPartida::carpetaHostil() {
         QStringList hay = QDir(real).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         hay.removeAll(archivo);
         hay.removeAll(kRepuesto);
+        hay.removeAll(kCerrojo);
         QCOMPARE(hay, QStringList{"nota.txt"});
     }
     if (forma == "cambiada")
@@ -1098,10 +1100,12 @@ void TstPartida::ajenoQueNoSeQuita() {
         QVERIFY(guardia.Tomar());
         guardia.Escuchar();
         QCOMPARE(sinLlamada.size(), nombre == "llamada" ? 1 : 0);
-        if (nombre == "llamada")
-            QCOMPARE(sinLlamada[0][0].toString(), ruta);
-        // The lock is on the folder: nothing at a name can take it off.
-        const int fd = ::open(QFile::encodeName(carpetaEsperada()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (nombre == "llamada") {
+            QCOMPARE(sinLlamada[0][0].value<Guardia::Estorbo>(), Guardia::Estorbo::Ocupada);
+            QCOMPARE(sinLlamada[0][1].toString(), ruta);
+        }
+        // Nothing at another name takes the lock off.
+        const int fd = ::open(QFile::encodeName(carpetaEsperada() + kCerrojo).constData(), O_RDONLY | O_CLOEXEC);
         QVERIFY(fd >= 0);
         QCOMPARE(::flock(fd, LOCK_EX | LOCK_NB), -1);
         ::close(fd);
