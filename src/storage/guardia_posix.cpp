@@ -144,7 +144,8 @@ int AbrirLlamada(CarpetaTrabajo& c, Nodo& nodo, Guardia::Estorbo& motivo) {
         return -1;
     }
     if (!c.Borrar(Llamada())) {
-        motivo = EnLaLlamada(c).hay ? Guardia::Estorbo::Ocupada : Motivo(errno);
+        const int error = errno;
+        motivo = EnLaLlamada(c).hay && error != EROFS ? Guardia::Estorbo::Ocupada : Motivo(error);
         return -1;
     }
     const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
@@ -153,7 +154,8 @@ int AbrirLlamada(CarpetaTrabajo& c, Nodo& nodo, Guardia::Estorbo& motivo) {
         return -1;
     }
     if (::bind(s, reinterpret_cast<const sockaddr*>(&dir), sizeof dir) != 0 || ::listen(s, int(kMaxLlamantes)) != 0) {
-        motivo = errno == EADDRINUSE && EnLaLlamada(c).hay ? Guardia::Estorbo::Ocupada : Motivo(errno);
+        const int error = errno;
+        motivo = error == EADDRINUSE && EnLaLlamada(c).hay ? Guardia::Estorbo::Ocupada : Motivo(error);
         ::close(s);
         return -1;
     }

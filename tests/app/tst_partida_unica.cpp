@@ -4,10 +4,20 @@
 // message. The lock and the call themselves are tested in tests/storage.
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+#include <cstring>
 #include <csignal>
+#include <thread>
+
+#include <pwd.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include "partida_unica.h"
 #include "procesos.h"
@@ -16,6 +26,41 @@ using namespace mirlavoz;
 
 using mirlavoz::test::Hijo;
 using mirlavoz::test::Huella;
+
+namespace {
+constexpr char kLlamada[] = ".Mirlavoz_Doblaje_1.llamada~mirlavoz";
+constexpr char kCerrojo[] = ".Mirlavoz_Doblaje_1.cerrojo~mirlavoz";
+
+bool EsSocket(const QString& ruta) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(ruta).constData(), &st) == 0 && S_ISSOCK(st.st_mode);
+}
+
+// A connection to the socket at ruta, or -1.
+int Conectar(const QString& ruta) {
+    sockaddr_un dir {};
+    dir.sun_family = AF_UNIX;
+    const QByteArray r = QFile::encodeName(ruta);
+    if (size_t(r.size()) >= sizeof dir.sun_path)
+        return -1;
+    std::memcpy(dir.sun_path, r.constData(), size_t(r.size()));
+    const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const timeval plazo{1, 0};  // a queue kept full does not hold the test for ever
+    if (s >= 0)
+        ::setsockopt(s, SOL_SOCKET, SO_SNDTIMEO, &plazo, sizeof plazo);
+    if (s >= 0 && ::connect(s, reinterpret_cast<const sockaddr*>(&dir), sizeof dir) != 0) {
+        ::close(s);
+        return -1;
+    }
+    return s;
+}
+
+QByteArray Aviso(const char* texto, const QString& ruta = {}) {
+    return "aviso " + (ruta.isNull() ? QString::fromUtf8(texto) : QString::fromUtf8(texto).arg(ruta)).toUtf8();
+}
+
+int Contar(const QList<QByteArray>& lineas, const QByteArray& linea) { return int(lineas.count(linea)); }
+}  // namespace
 
 class TstPartidaUnica : public QObject {
     Q_OBJECT
@@ -26,6 +71,8 @@ private slots:
     void segundaPartidaTraeLaPrimera();
     void primeraQueNoContesta_data();
     void primeraQueNoContesta();
+    void ataque_data();
+    void ataque();
 
 private:
     std::unique_ptr<QTemporaryDir> mDir;
@@ -82,9 +129,6 @@ void TstPartidaUnica::primeraQueNoContesta_data() {
     QTest::addColumn<QString>("como");
     QTest::newRow("cerrojo sin nadie que escuche") << "colgada";
     QTest::newRow("partida detenida") << "detenida";
-    // A folder of the player's own at the call point: the running game says
-    // so, with its path, and keeps the lock.
-    QTest::newRow("carpeta del jugador donde se llama") << "ocupada";
 }
 
 // A running game that does not answer (it holds the lock but listens to no
@@ -93,14 +137,8 @@ void TstPartidaUnica::primeraQueNoContesta_data() {
 void TstPartidaUnica::primeraQueNoContesta() {
     QFETCH(QString, como);
     const bool detenida = como == "detenida";
-    const QString llamada = carpeta() + "/.Mirlavoz_Doblaje_1.llamada~mirlavoz";
-    if (como == "ocupada")
-        QVERIFY(QDir().mkpath(llamada + "/dentro"));
     Hijo colgada(PARTIDA_UNICA_PRUEBA, como == "colgada" ? QStringList{"--solo-cerrojo"} : QStringList(), mEnv);
     QVERIFY(colgada.Esperar(como == "colgada" ? "cerrojo" : "primera"));
-    if (como == "ocupada")
-        QCOMPARE(colgada.Lineas().first(),
-                 "aviso " + QString::fromUtf8(kMensajeSinLlamada).arg(llamada).toUtf8());
     if (detenida)
         QCOMPARE(::kill(pid_t(colgada.proceso().processId()), SIGSTOP), 0);
     const auto seguir = qScopeGuard([&] { ::kill(pid_t(colgada.proceso().processId()), SIGCONT); });
@@ -111,6 +149,228 @@ void TstPartidaUnica::primeraQueNoContesta() {
     QCOMPARE(otra.Lineas(), (QList<QByteArray>{
         "aviso El juego ya está abierto, pero no se ha podido traer su ventana al frente.", "otra 1"}));
     QCOMPARE(Huella(carpeta()), antes);
+}
+
+void TstPartidaUnica::ataque_data() {
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<bool>("root");  // another user, or a mount: as root only
+    // Another user opened the folder while it was open to all, and holds its
+    // flock; or holds the lock file itself.
+    QTest::newRow("otro usuario con la carpeta cogida") << "carpeta ajena" << true;
+    QTest::newRow("otro usuario con el cerrojo") << "cerrojo ajeno" << true;
+    // The folder goes with the window open: the saved game is back in the
+    // new one at once, before the window closes.
+    QTest::newRow("carpeta borrada con rm -rf") << "rm" << false;
+    QTest::newRow("carpeta apartada") << "movida" << false;
+    QTest::newRow("estorbo en la llamada, quitado luego") << "estorbo" << false;
+    QTest::newRow("llamantes que no dicen nada") << "mudos" << false;
+    QTest::newRow("riada de conexiones") << "riada" << false;
+    QTest::newRow("partida detenida y carpeta borrada") << "detenida" << false;
+    QTest::newRow("llamada abandonada con la partida detenida") << "abandonada" << false;
+    QTest::newRow("SIGTERM") << "SIGTERM" << false;
+    QTest::newRow("SIGHUP") << "SIGHUP" << false;
+    QTest::newRow("SIGINT") << "SIGINT" << false;
+    QTest::newRow("disco de solo lectura") << "solo lectura" << true;
+    QTest::newRow("ruta larga sin /proc") << "sin proc" << true;
+}
+
+// What red team scripts do to the one-game guard, as the player and as
+// another user: the player always gets one game, with every move kept, and
+// only true messages.
+void TstPartidaUnica::ataque() {
+    QFETCH(QString, caso);
+    QFETCH(bool, root);
+    if (root && ::geteuid() != 0)
+        QSKIP("hace falta ser root para actuar como otro usuario o montar un disco");
+    QProcessEnvironment env = mEnv;
+    QString aqui = carpeta();
+    if (caso == "sin proc") {
+        // Without /proc the socket's address is the folder's path: too long.
+        const QString larga = mDir->path() + "/" + QString(120, 'x');
+        QVERIFY(QDir().mkpath(larga));
+        env.insert("XDG_DATA_HOME", larga);
+        aqui = larga + "/Mirlavoz";
+    }
+    const QString llamada = aqui + "/" + kLlamada;
+    const auto otra = [&](int salida) {
+        Hijo h(PARTIDA_UNICA_PRUEBA, {}, env);
+        if (!h.Terminar())
+            return false;
+        const bool ok = h.proceso().exitStatus() == QProcess::NormalExit && h.proceso().exitCode() == salida;
+        if (!ok)
+            qWarning() << h.Lineas();
+        return ok;
+    };
+    const auto guardado = [&] {
+        QFile f(aqui + "/" + kArchivoPartida);
+        Juego juego;
+        return f.open(QIODevice::ReadOnly) && LeerPartida(f.readAll(), juego) ? test::Estado(juego) : QString("nada");
+    };
+    const auto sinAvisos = [](Hijo& h) {
+        for (const QByteArray& l : h.Lineas())
+            if (l.startsWith("aviso"))
+                return false;
+        return true;
+    };
+    const QStringList comoNadie{"--reuid=65534", "--regid=65534", "--clear-groups"};
+    const auto nadie = [] {
+        const passwd* pw = ::getpwuid(65534);
+        return pw ? QString::fromLocal8Bit(pw->pw_name) : QString("65534");
+    };
+    std::unique_ptr<Hijo> ajeno;
+    if (caso == "carpeta ajena") {
+        QVERIFY(QDir().mkpath(aqui));
+        for (const QString& r : {mDir->path(), mDir->path() + "/datos", aqui})
+            QCOMPARE(::chmod(QFile::encodeName(r).constData(), 0755), 0);
+        ajeno = std::make_unique<Hijo>("setpriv", comoNadie + QStringList{"flock", "-n", aqui, "sh", "-c", "echo cogido; exec cat"}, env);
+        QVERIFY(ajeno->Esperar("cogido"));
+    } else if (caso == "cerrojo ajeno" || caso == "solo lectura") {
+        Hijo antes(PARTIDA_UNICA_PRUEBA, {}, env);
+        QVERIFY(antes.Esperar("primera"));
+        antes.Decir("jugar 2=057.000.000");
+        QVERIFY(antes.Esperar("guardado 1"));
+        antes.Decir("fin");
+        QVERIFY(antes.Terminar());
+        if (caso == "cerrojo ajeno") {
+            // Taken as root, held on as another user: as a program that
+            // opened it while it was open to others would.
+            ajeno = std::make_unique<Hijo>(
+                "flock", QStringList{"-F", aqui + "/" + kCerrojo, "setpriv"} + comoNadie + QStringList{"sh", "-c", "echo cogido; exec cat"}, env);
+            QVERIFY(ajeno->Esperar("cogido"));
+        }
+    } else if (caso == "estorbo") {
+        QVERIFY(QDir().mkpath(llamada + "/dentro"));
+    }
+    const QStringList huella = Huella(aqui);
+
+    QString programa = PARTIDA_UNICA_PRUEBA;
+    QStringList argumentos;
+    if (caso == "solo lectura") {
+        programa = "unshare";
+        argumentos = QStringList{"-m", "sh", "-c", R"(mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" "$1" && exec "$2")",
+                                 "sh", aqui, PARTIDA_UNICA_PRUEBA};
+    } else if (caso == "sin proc") {
+        programa = "unshare";
+        argumentos = QStringList{"-m", "sh", "-c", R"(mount -t tmpfs none /proc && exec "$1")", "sh", PARTIDA_UNICA_PRUEBA};
+    }
+    Hijo primera(programa, argumentos, env);
+    QVERIFY(primera.Esperar("primera"));
+    const pid_t pid = pid_t(primera.proceso().processId());
+    const auto seguir = qScopeGuard([&] { ::kill(pid, SIGCONT); });
+
+    if (caso == "carpeta ajena") {
+        QVERIFY(sinAvisos(primera));
+        QCOMPARE(QFileInfo(aqui).permissions() & (QFile::ReadOther | QFile::ExeOther), QFile::Permissions());
+        QVERIFY(otra(0));
+        QVERIFY(primera.Esperar("al frente"));
+    } else if (caso == "cerrojo ajeno") {
+        // Told plainly, playing without the folder; never "already open".
+        QCOMPARE(Contar(primera.Lineas(), Aviso(kMensajeCerrojoAjeno, nadie())), 1);
+        primera.Decir("jugar 3=000.000.000.058");
+        QVERIFY(primera.Esperar("guardado 0"));
+        QCOMPARE(Huella(aqui), huella);
+        QVERIFY(otra(0));  // the game this user has open comes forward
+        QVERIFY(primera.Esperar("al frente"));
+        return;
+    } else if (caso == "rm" || caso == "movida") {
+        primera.Decir("jugar 2=057.000.000");
+        QVERIFY(primera.Esperar("guardado 1"));
+        if (caso == "rm")
+            QProcess::execute("rm", {"-rf", aqui});
+        else
+            QVERIFY(QDir().rename(aqui, aqui + ".copia"));
+        QTRY_VERIFY_WITH_TIMEOUT(EsSocket(llamada), 30000);
+        QCOMPARE(guardado(), QString("2=057.000.000"));
+        primera.Decir("fin");
+        QVERIFY(primera.Terminar());
+        QCOMPARE(guardado(), QString("2=057.000.000"));
+        QVERIFY(sinAvisos(primera));
+        return;
+    } else if (caso == "estorbo") {
+        // Later starts reach the game another way: nothing to tell.
+        QVERIFY(sinAvisos(primera));
+        QVERIFY(otra(0));
+        QVERIFY(primera.Esperar("al frente"));
+        QCOMPARE(QProcess::execute("rm", {"-rf", llamada}), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(EsSocket(llamada), 10000);
+        QVERIFY(otra(0));
+        QVERIFY(primera.Esperar("al frente"));
+    } else if (caso == "mudos") {
+        std::vector<int> mudos;
+        const auto cerrar = qScopeGuard([&] {
+            for (const int fd : mudos)
+                ::close(fd);
+        });
+        for (int i = 0; i < 200; ++i) {
+            mudos.push_back(Conectar(llamada));
+            QVERIFY(mudos.back() >= 0);
+        }
+        QVERIFY(otra(0));
+        QVERIFY(primera.Esperar("al frente"));
+    } else if (caso == "riada") {
+        std::atomic<bool> parar = false;
+        std::thread riada([&] {
+            while (!parar)
+                if (const int fd = Conectar(llamada); fd >= 0)
+                    ::close(fd);
+        });
+        const auto fin = qScopeGuard([&] {
+            parar = true;
+            riada.join();
+        });
+        QVERIFY(otra(0));
+        QVERIFY(primera.Esperar("al frente"));
+        primera.Decir("jugar 2=057.000.000");
+        QVERIFY(primera.Esperar("guardado 1"));
+    } else if (caso == "detenida") {
+        primera.Decir("jugar 2=057.000.000");
+        QVERIFY(primera.Esperar("guardado 1"));
+        QCOMPARE(::kill(pid, SIGSTOP), 0);
+        QCOMPARE(QProcess::execute("rm", {"-rf", aqui}), 0);
+        // Not a second window on the same saved game.
+        Hijo segunda(PARTIDA_UNICA_PRUEBA, {}, env);
+        QVERIFY(segunda.Terminar());
+        QCOMPARE(segunda.Lineas(), (QList<QByteArray>{Aviso(kMensajeSinRespuesta), "otra 1"}));
+        QCOMPARE(::kill(pid, SIGCONT), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(EsSocket(llamada), 30000);
+        QCOMPARE(guardado(), QString("2=057.000.000"));
+    } else if (caso == "abandonada") {
+        QCOMPARE(::kill(pid, SIGSTOP), 0);
+        QVERIFY(otra(1));
+        QCOMPARE(::kill(pid, SIGCONT), 0);
+        // Calls are taken in order: the abandoned one comes first.
+        QVERIFY(otra(0));
+        QVERIFY(primera.Esperar("al frente"));
+        primera.Decir("jugar 2=057.000.000");
+        QVERIFY(primera.Esperar("guardado 1"));
+        QCOMPARE(Contar(primera.Lineas(), "al frente"), 1);
+    } else if (caso.startsWith("SIG")) {
+        QVERIFY(EsSocket(llamada));
+        const int senal = caso == "SIGTERM" ? SIGTERM : caso == "SIGHUP" ? SIGHUP : SIGINT;
+        QCOMPARE(::kill(pid, senal), 0);
+        QVERIFY(primera.Terminar());
+        QVERIFY(!QFileInfo::exists(llamada) && !QFileInfo(llamada).isSymLink());
+        return;
+    } else if (caso == "solo lectura") {
+        QCOMPARE(Contar(primera.Lineas(), Aviso(kMensajeSoloLectura, aqui)), 1);
+        QVERIFY(!primera.Lineas().join('\n').contains(QString::fromUtf8(kMensajeSinLlamada).section(':', 0, 0).toUtf8()));
+        primera.Decir("jugar 3=000.000.000.058");
+        QVERIFY(primera.Esperar("guardado 0"));
+        QCOMPARE(Contar(primera.Lineas(), Aviso(kMensajeSoloLectura, aqui)), 1);
+        QVERIFY(otra(0));
+        QVERIFY(primera.Esperar("al frente"));
+        QCOMPARE(guardado(), QString("2=057.000.000"));
+        return;
+    } else if (caso == "sin proc") {
+        QVERIFY(sinAvisos(primera));
+        QVERIFY(otra(0));
+        QVERIFY(primera.Esperar("al frente"));
+    }
+    if (!primera.Lineas().contains("guardado 1")) {
+        primera.Decir("jugar 2=057.000.000");
+        QVERIFY(primera.Esperar("guardado 1"));
+    }
+    QCOMPARE(test::JugarYTerminar(primera, aqui), QString("2=057.000.000 3=000.000.000.058"));
 }
 
 QTEST_GUILESS_MAIN(TstPartidaUnica)
