@@ -52,6 +52,7 @@ struct Vuelta {
     double parada = 0;     // ms, the longest gap between two 1 ms ticks, less the tick
     double llamada = -1;   // ms a real later start waited for its answer; -1: not answered
     long conexiones = 0;   // made by the flood
+    long intentos = 0;     // tried by it, a full queue turning the rest away
 };
 
 // One round: ticks every 1 ms on this thread, the flood on another, and a
@@ -59,11 +60,12 @@ struct Vuelta {
 Vuelta Medir(const QByteArray& socket, Riada riada, int segundos, const QString& yo) {
     Vuelta v;
     std::atomic<bool> parar = false;
-    std::atomic<long> hechas = 0;
+    std::atomic<long> hechas = 0, probadas = 0;
     std::thread hilo([&] {
         std::vector<int> mudos;
         while (!parar) {
             const int fd = Conectar(socket);
+            ++probadas;
             if (fd < 0)
                 continue;
             ++hechas;
@@ -117,6 +119,7 @@ Vuelta Medir(const QByteArray& socket, Riada riada, int segundos, const QString&
     if (hilo.joinable())
         hilo.join();
     v.conexiones = hechas;
+    v.intentos = probadas;
     return v;
 }
 
@@ -153,7 +156,7 @@ int main(int argc, char** argv) {
 
     Medir(socket, Riada::Colgar, 1, yo);  // warm-up
     std::vector<double> parada[3], llamada[3];
-    long conexiones[3] = {};
+    long conexiones[3] = {}, intentos[3] = {};
     int sinRespuesta[3] = {};
     for (int i = 0; i < vueltas; ++i)
         for (const Riada r : {Riada::Ninguna, Riada::Colgar, Riada::Callar}) {
@@ -165,6 +168,7 @@ int main(int argc, char** argv) {
             else
                 ++sinRespuesta[k];
             conexiones[k] += v.conexiones;
+            intentos[k] += v.intentos;
         }
 
     std::printf("the window's thread, ticking every 1 ms, %d rounds of %d s (target: longest stall <= %.0f ms under "
@@ -174,7 +178,8 @@ int main(int argc, char** argv) {
     char objetivo[64];
     std::snprintf(objetivo, sizeof objetivo, "target <= %.0f ms", kObjetivo);
     for (int k = 0; k < 3; ++k) {
-        std::printf("%s (%.0f connections a second)\n", nombres[k], double(conexiones[k]) / (vueltas * segundos));
+        std::printf("%s (%.0f connections a second, of %.0f tried)\n", nombres[k],
+                    double(conexiones[k]) / (vueltas * segundos), double(intentos[k]) / (vueltas * segundos));
         Linea("longest stall", parada[k], k == 0 ? "baseline" : objetivo);
         if (!llamada[k].empty())
             Linea("a later start's wait for its answer", llamada[k], "target < 5000 ms");
