@@ -39,8 +39,10 @@ PartidaUnica::PartidaUnica(Preguntas& preguntas, QObject* padre) : QObject(padre
 
 bool PartidaUnica::Empezar() {
     if (mGuardia.Tomar()) {
-        if (!mGuardia.Ajeno().isEmpty())
+        if (mGuardia.SinCarpeta() && !mGuardia.Ajeno().isEmpty())
             mPreguntas.advertir(QString::fromUtf8(kMensajeCerrojoAjeno).arg(mGuardia.Ajeno()).toStdString());
+        else if (mGuardia.SinCarpeta())
+            mPreguntas.advertir(kMensajeCerrojoDesconocido);
         mGuardia.Escuchar();
         return true;
     }

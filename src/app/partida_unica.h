@@ -38,6 +38,11 @@ inline constexpr char kMensajeCerrojoAjeno[] =
     "Un programa de otro usuario de este equipo, «%1», tiene cogida la carpeta de tu partida. Puedes jugar, "
     "pero ni se abrirá tu partida ni se guardará esta. Para recuperarla, pide a «%1» que cierre sus "
     "programas, o reinicia el equipo, y vuelve a abrir el juego.";
+// The same, when nobody can tell whose program it is.
+inline constexpr char kMensajeCerrojoDesconocido[] =
+    "Otro programa, que no es este juego, tiene cogida la carpeta de tu partida. Puedes jugar, pero ni se "
+    "abrirá tu partida ni se guardará esta. Para recuperarla, cierra ese programa, o reinicia el equipo, y "
+    "vuelve a abrir el juego.";
 
 class PartidaUnica : public QObject {
     Q_OBJECT

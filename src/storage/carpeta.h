@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace mirlavoz {
 
@@ -95,9 +96,10 @@ public:
     static void SoltarCerrojo();
 #if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
     // After TomarCerrojo() found the lock taken: the name of the other user
-    // whose program holds it; empty when it is this user's (another game)
-    // or nobody can tell.
-    static QString CerrojoAjeno();
+    // whose program holds it; empty when nobody can tell whose it is; none
+    // when it is this user's (another game). Unless it is this user's, the
+    // process then never opens the data folder.
+    static std::optional<QString> CerrojoAjeno();
     // The guarded folder's lock file gone (a clean-up removed it): made
     // again and locked, unless a later start got there first.
     static void RenovarCerrojo();

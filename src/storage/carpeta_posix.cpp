@@ -237,6 +237,7 @@ struct Guarda {
     int cerrojo = -1;  // its lock file, locked
     uid_t ajeno = 0;   // the other user who holds the lock, when a start found one
     bool hayAjeno = false;
+    bool desconocido = false;  // nobody can tell whose it is (no /proc, another pid namespace)
     // The game plays without the folder: the lock was another user's when
     // it started, so its state is not the saved game, and never goes over it.
     bool vetada = false;
@@ -340,7 +341,9 @@ Cierre Cubrir(Guarda& g, int fd) {
     if (::flock(cerrojo, LOCK_EX | LOCK_NB) != 0) {
         const bool otra = errno == EWOULDBLOCK;
         uid_t quien = 0;
-        g.hayAjeno = otra && QuienCierra(cerrojo, quien) && quien != ::geteuid();
+        const bool sabido = otra && QuienCierra(cerrojo, quien);
+        g.hayAjeno = sabido && quien != ::geteuid();
+        g.desconocido = otra && !sabido;
         g.ajeno = quien;
         ::close(cerrojo);
         return otra ? Cierre::DeOtra : Cierre::SinCierre;
@@ -356,7 +359,7 @@ Cierre Cubrir(Guarda& g, int fd) {
             ::close(*viejo);
     g.carpeta = carpeta;
     g.cerrojo = cerrojo;
-    g.hayAjeno = false;
+    g.hayAjeno = g.desconocido = false;
     // Made anew under a game that runs: what it saved is not lost with the
     // old one. A newer save that got there first stays.
     if (rehecha)
@@ -427,7 +430,7 @@ bool CarpetaTrabajo::Abrir() {
         }
         if ((d->cerrar || g.activa) && Cubrir(g, fd) == Cierre::DeOtra) {
             d->deOtra = true;
-            g.vetada = d->cerrar && g.hayAjeno;
+            g.vetada = d->cerrar && (g.hayAjeno || g.desconocido);
             if (!d->cerrar) {
                 ::close(fd);
                 return false;
@@ -615,7 +618,7 @@ bool CarpetaTrabajo::TomarCerrojo() {
     Guarda& g = LaGuarda();
     std::lock_guard l(g.mutex);
     if (Cubrir(g, d->fd) == Cierre::DeOtra) {
-        g.vetada = g.hayAjeno;
+        g.vetada = g.hayAjeno || g.desconocido;
         return false;
     }
     g.activa = true;  // a file system without locks does not keep the game out
@@ -651,13 +654,15 @@ void CarpetaTrabajo::RenovarCerrojo() {
         ::close(std::exchange(g.cerrojo, fd));
 }
 
-QString CarpetaTrabajo::CerrojoAjeno() {
+std::optional<QString> CarpetaTrabajo::CerrojoAjeno() {
     Guarda& g = LaGuarda();
     uid_t quien = 0;
     {
         std::lock_guard l(g.mutex);
+        if (g.desconocido)
+            return QString();
         if (!g.hayAjeno)
-            return {};
+            return std::nullopt;
         quien = g.ajeno;
     }
     const passwd* pw = ::getpwuid(quien);

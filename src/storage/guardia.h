@@ -31,7 +31,7 @@ public:
     // object goes (a game that ends, crashed or not, releases it). True too
     // without a safe folder: there is no saved game to share; and when the
     // lock is held by another user's program (Ajeno()): the game plays, but
-    // nothing of the folder is read or written. A start that finds the lock
+    // nothing of the folder is read or written (SinCarpeta()). A start that finds the lock
     // taken, or another live game of this user over the same saved game
     // even with its folder gone, has written nothing but perhaps the folder.
     bool Tomar();
@@ -41,7 +41,9 @@ public:
     // After Tomar() failed: calls the running game. True when it answered;
     // false when it did not in time (hung, stopped) or could not be called.
     bool Llamar();
-    // After Tomar(): the other user whose program holds the lock, if one does.
+    // After Tomar(): true when another user's program holds the lock, named
+    // by Ajeno() (empty when nobody can tell whose it is).
+    bool SinCarpeta() const { return mSinCarpeta; }
     const QString& Ajeno() const { return mAjeno; }
 
 signals:
@@ -54,6 +56,7 @@ signals:
 private:
     struct Privado;
     std::unique_ptr<Privado> d;
+    bool mSinCarpeta = false;
     QString mAjeno;
 };
 

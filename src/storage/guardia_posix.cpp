@@ -308,7 +308,7 @@ Guardia::~Guardia() {
             d->carpeta->Borrar(Llamada());
         gFinal.carpeta = -1;
     }
-    if (d->cerrojo || !mAjeno.isEmpty())
+    if (d->cerrojo || mSinCarpeta)
         CarpetaTrabajo::SoltarCerrojo();
 }
 
@@ -335,10 +335,16 @@ bool Guardia::Tomar() {
         return false;
     }
     if (!nuestro) {
-        mAjeno = CarpetaTrabajo::CerrojoAjeno();
-        if (mAjeno.isEmpty())
-            Cerrar(d->abstracta.fd);  // the game that holds the lock is called instead
-        return !mAjeno.isEmpty();
+        const std::optional<QString> ajeno = CarpetaTrabajo::CerrojoAjeno();
+        // Not a game of this user's over this folder, or it would hold the
+        // abstract socket: the lock is not shared with it, whoever it is.
+        if (ajeno && (!ajeno->isEmpty() || d->abstracta.fd >= 0)) {
+            mSinCarpeta = true;
+            mAjeno = *ajeno;
+            return true;
+        }
+        Cerrar(d->abstracta.fd);  // the game that holds the lock is called instead
+        return false;
     }
     d->cerrojo = true;
     // Listening from now: a caller that comes before Escuchar() waits in the

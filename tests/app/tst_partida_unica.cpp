@@ -158,6 +158,9 @@ void TstPartidaUnica::ataque_data() {
     // flock; or holds the lock file itself.
     QTest::newRow("otro usuario con la carpeta cogida") << "carpeta ajena" << true;
     QTest::newRow("otro usuario con el cerrojo") << "cerrojo ajeno" << true;
+    // Held by a program the game cannot see (another pid namespace): not
+    // taken for a game of the player's.
+    QTest::newRow("cerrojo de un programa que no se ve") << "cerrojo oculto" << true;
     // The folder goes with the window open: the saved game is back in the
     // new one at once, before the window closes.
     QTest::newRow("carpeta borrada con rm -rf") << "rm" << false;
@@ -224,14 +227,17 @@ void TstPartidaUnica::ataque() {
             QCOMPARE(::chmod(QFile::encodeName(r).constData(), 0755), 0);
         ajeno = std::make_unique<Hijo>("setpriv", comoNadie + QStringList{"flock", "-n", aqui, "sh", "-c", "echo cogido; exec cat"}, env);
         QVERIFY(ajeno->Esperar("cogido"));
-    } else if (caso == "cerrojo ajeno" || caso == "solo lectura") {
+    } else if (caso == "cerrojo ajeno" || caso == "cerrojo oculto" || caso == "solo lectura") {
         Hijo antes(PARTIDA_UNICA_PRUEBA, {}, env);
         QVERIFY(antes.Esperar("primera"));
         antes.Decir("jugar 2=057.000.000");
         QVERIFY(antes.Esperar("guardado 1"));
         antes.Decir("fin");
         QVERIFY(antes.Terminar());
-        if (caso == "cerrojo ajeno") {
+        if (caso == "cerrojo oculto") {
+            ajeno = std::make_unique<Hijo>("flock", QStringList{aqui + "/" + kCerrojo, "sh", "-c", "echo cogido; exec cat"}, env);
+            QVERIFY(ajeno->Esperar("cogido"));
+        } else if (caso == "cerrojo ajeno") {
             // Taken as root, held on as another user: as a program that
             // opened it while it was open to others would.
             ajeno = std::make_unique<Hijo>(
@@ -249,6 +255,9 @@ void TstPartidaUnica::ataque() {
         programa = "unshare";
         argumentos = QStringList{"-m", "sh", "-c", R"(mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" "$1" && exec "$2")",
                                  "sh", aqui, PARTIDA_UNICA_PRUEBA};
+    } else if (caso == "cerrojo oculto") {
+        programa = "unshare";
+        argumentos = QStringList{"-p", "-f", "--mount-proc", PARTIDA_UNICA_PRUEBA};
     } else if (caso == "sin proc") {
         programa = "unshare";
         argumentos = QStringList{"-m", "sh", "-c", R"(mount -t tmpfs none /proc && exec "$1")", "sh", PARTIDA_UNICA_PRUEBA};
@@ -263,9 +272,10 @@ void TstPartidaUnica::ataque() {
         QCOMPARE(QFileInfo(aqui).permissions() & (QFile::ReadOther | QFile::ExeOther), QFile::Permissions());
         QVERIFY(otra(0));
         QVERIFY(primera.Esperar("al frente"));
-    } else if (caso == "cerrojo ajeno") {
+    } else if (caso == "cerrojo ajeno" || caso == "cerrojo oculto") {
         // Told plainly, playing without the folder; never "already open".
-        QCOMPARE(Contar(primera.Lineas(), Aviso(kMensajeCerrojoAjeno, nadie())), 1);
+        QCOMPARE(Contar(primera.Lineas(), caso == "cerrojo ajeno" ? Aviso(kMensajeCerrojoAjeno, nadie())
+                                                                   : Aviso(kMensajeCerrojoDesconocido)), 1);
         primera.Decir("jugar 3=000.000.000.058");
         QVERIFY(primera.Esperar("guardado 0"));
         QCOMPARE(Huella(aqui), huella);
