@@ -20,6 +20,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <csignal>
@@ -285,6 +286,7 @@ struct Guardia::Privado {
     int vigiaCerrojo = -1;
     std::unique_ptr<QSocketNotifier> cambios;
     std::unique_ptr<QSocketNotifier> senales;
+    QList<int> senalesPropias;  // the signals whose handler is ours
 
     ~Privado() {
         while (!llamantes.empty())
@@ -310,6 +312,12 @@ Guardia::~Guardia() {
     }
     if (d->cerrojo || mSinCarpeta)
         CarpetaTrabajo::SoltarCerrojo();
+    // Nobody left to end the game for a signal: it ends the usual way.
+    for (const int senal : d->senalesPropias) {
+        struct sigaction sa {};
+        sa.sa_handler = SIG_DFL;
+        ::sigaction(senal, &sa, nullptr);
+    }
 }
 
 void Guardia::Privado::Registrar() {
@@ -377,7 +385,7 @@ void Guardia::Escuchar() {
     connect(&d->revisar, &QTimer::timeout, this, [this] { d->Revisar(); });
     d->Escuchar(d->abstracta);
 
-    if (::pipe2(gFinal.tuberia, O_CLOEXEC | O_NONBLOCK) == 0) {
+    if (gFinal.tuberia[0] >= 0 || ::pipe2(gFinal.tuberia, O_CLOEXEC | O_NONBLOCK) == 0) {
         d->senales = std::make_unique<QSocketNotifier>(gFinal.tuberia[0], QSocketNotifier::Read);
         connect(d->senales.get(), &QSocketNotifier::activated, this, [] {
             char b[16];
@@ -394,6 +402,7 @@ void Guardia::Escuchar() {
             sa.sa_handler = AlFinal;
             sigemptyset(&sa.sa_mask);
             ::sigaction(senal, &sa, nullptr);
+            d->senalesPropias << senal;
         }
     }
     // exit() (Qt's own, when the X server goes) runs no destructors.
@@ -608,19 +617,28 @@ bool Guardia::Llamar() {
     // folder may be gone, or its socket kept from it: the abstract one too.
     bool vanos[2] = {!hayArchivo, !hayAbstracta};
     while (s < 0) {
+        bool lleno = false;
         for (int i = 0; i < 2 && s < 0; ++i) {
             if (vanos[i])
                 continue;
-            s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+            s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
             if (s < 0)
                 return false;
+            // A full queue (a flood) is waited on in the kernel, which lets
+            // this caller in as soon as there is room, a moment at a time so
+            // that the other address is tried too.
+            const qint64 ms = std::clamp<qint64>(plazo.remainingTime(), 1, 100);
+            const timeval rato{0, suseconds_t(ms * 1000)};
+            ::setsockopt(s, SOL_SOCKET, SO_SNDTIMEO, &rato, sizeof rato);
             const auto* dir = reinterpret_cast<const sockaddr*>(i == 0 ? &archivo : &abstracta);
             if (::connect(s, dir, i == 0 ? socklen_t(sizeof archivo) : largoAbstracta) == 0) {
                 // Someone else's program at the abstract name answers nothing of ours.
                 if (DelUsuario(s))
                     break;
                 vanos[i] = true;
-            } else if (errno != ENOENT && errno != ECONNREFUSED && errno != EAGAIN) {
+            } else if (errno == EAGAIN || errno == EINTR) {
+                lleno = true;
+            } else if (errno != ENOENT && errno != ECONNREFUSED) {
                 vanos[i] = true;
             }
             Cerrar(s);
@@ -629,7 +647,8 @@ bool Guardia::Llamar() {
             break;
         if ((vanos[0] && vanos[1]) || plazo.hasExpired())
             return false;
-        QThread::msleep(2);  // another process, not an event of ours: nothing to wait on
+        if (!lleno)
+            QThread::msleep(2);  // nobody listens yet: another process, nothing to wait on
     }
     QByteArray contestado;
     bool ok = ::send(s, kPregunta, kLargoPregunta, MSG_NOSIGNAL) == ssize_t(kLargoPregunta);
