@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -153,28 +154,28 @@ void TstPartidaUnica::primeraQueNoContesta() {
 
 void TstPartidaUnica::ataque_data() {
     QTest::addColumn<QString>("caso");
-    QTest::addColumn<bool>("root");  // another user, or a mount: as root only
+    QTest::addColumn<QString>("hace");  // what the attack needs of this machine
     // Another user opened the folder while it was open to all, and holds its
     // flock; or holds the lock file itself.
-    QTest::newRow("otro usuario con la carpeta cogida") << "carpeta ajena" << true;
-    QTest::newRow("otro usuario con el cerrojo") << "cerrojo ajeno" << true;
+    QTest::newRow("otro usuario con la carpeta cogida") << "carpeta ajena" << "otro usuario";
+    QTest::newRow("otro usuario con el cerrojo") << "cerrojo ajeno" << "otro usuario";
     // Held by a program the game cannot see (another pid namespace): not
     // taken for a game of the player's.
-    QTest::newRow("cerrojo de un programa que no se ve") << "cerrojo oculto" << true;
+    QTest::newRow("cerrojo de un programa que no se ve") << "cerrojo oculto" << "otro espacio de procesos";
     // The folder goes with the window open: the saved game is back in the
     // new one at once, before the window closes.
-    QTest::newRow("carpeta borrada con rm -rf") << "rm" << false;
-    QTest::newRow("carpeta apartada") << "movida" << false;
-    QTest::newRow("estorbo en la llamada, quitado luego") << "estorbo" << false;
-    QTest::newRow("llamantes que no dicen nada") << "mudos" << false;
-    QTest::newRow("riada de conexiones") << "riada" << false;
-    QTest::newRow("partida detenida y carpeta borrada") << "detenida" << false;
-    QTest::newRow("llamada abandonada con la partida detenida") << "abandonada" << false;
-    QTest::newRow("SIGTERM") << "SIGTERM" << false;
-    QTest::newRow("SIGHUP") << "SIGHUP" << false;
-    QTest::newRow("SIGINT") << "SIGINT" << false;
-    QTest::newRow("disco de solo lectura") << "solo lectura" << true;
-    QTest::newRow("ruta larga sin /proc") << "sin proc" << true;
+    QTest::newRow("carpeta borrada con rm -rf") << "rm" << "";
+    QTest::newRow("carpeta apartada") << "movida" << "";
+    QTest::newRow("estorbo en la llamada, quitado luego") << "estorbo" << "";
+    QTest::newRow("llamantes que no dicen nada") << "mudos" << "";
+    QTest::newRow("riada de conexiones") << "riada" << "";
+    QTest::newRow("partida detenida y carpeta borrada") << "detenida" << "";
+    QTest::newRow("llamada abandonada con la partida detenida") << "abandonada" << "";
+    QTest::newRow("SIGTERM") << "SIGTERM" << "";
+    QTest::newRow("SIGHUP") << "SIGHUP" << "";
+    QTest::newRow("SIGINT") << "SIGINT" << "";
+    QTest::newRow("disco de solo lectura") << "solo lectura" << "montar";
+    QTest::newRow("ruta larga sin /proc") << "sin proc" << "montar";
 }
 
 // What red team scripts do to the one-game guard, as the player and as
@@ -182,9 +183,16 @@ void TstPartidaUnica::ataque_data() {
 // only true messages.
 void TstPartidaUnica::ataque() {
     QFETCH(QString, caso);
-    QFETCH(bool, root);
-    if (root && ::geteuid() != 0)
-        QSKIP("hace falta ser root para actuar como otro usuario o montar un disco");
+    QFETCH(QString, hace);
+    if (!hace.isEmpty() && ::geteuid() != 0)
+        QSKIP(qPrintable("hace falta ser root para " + hace));
+    if (hace == "otro usuario" &&
+        (QStandardPaths::findExecutable("setpriv").isEmpty() || QStandardPaths::findExecutable("flock").isEmpty()))
+        QSKIP("hacen falta setpriv y flock para actuar como otro usuario");
+    if (hace == "montar" && QProcess::execute("unshare", {"-m", "true"}) != 0)
+        QSKIP("aquí no se puede montar un sistema de archivos (hace falta CAP_SYS_ADMIN)");
+    if (hace == "otro espacio de procesos" && QProcess::execute("unshare", {"-p", "-f", "--mount-proc", "true"}) != 0)
+        QSKIP("aquí no se puede abrir otro espacio de procesos (hace falta CAP_SYS_ADMIN)");
     QProcessEnvironment env = mEnv;
     QString aqui = carpeta();
     if (caso == "sin proc") {
