@@ -39,11 +39,12 @@ PartidaUnica::PartidaUnica(Preguntas& preguntas, QObject* padre) : QObject(padre
 
 bool PartidaUnica::Empezar() {
     if (mGuardia.Tomar()) {
+        // Listening first: later starts are answered while the player reads.
+        mGuardia.Escuchar();
         if (mGuardia.SinCarpeta() && !mGuardia.Ajeno().isEmpty())
             mPreguntas.advertir(QString::fromUtf8(kMensajeCerrojoAjeno).arg(mGuardia.Ajeno()).toStdString());
         else if (mGuardia.SinCarpeta())
             mPreguntas.advertir(kMensajeCerrojoDesconocido);
-        mGuardia.Escuchar();
         return true;
     }
     if (mGuardia.Llamar()) {
