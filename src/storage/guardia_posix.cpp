@@ -139,10 +139,19 @@ Guardia::Estorbo Motivo(int error) {
 // hold the lock. -1 and why, when it cannot be made.
 int AbrirLlamada(CarpetaTrabajo& c, Nodo& nodo, Guardia::Estorbo& motivo) {
     nodo = {};
+    // Through /proc, the folder's own descriptor; without it, the name alone
+    // from within the folder: its path might be swapped for a link between
+    // a check and the bind, or be too long for an address.
     sockaddr_un dir;
-    if (!Direccion(c, dir)) {
+    const bool porProc = c.RutaInterna(QString()).startsWith(QLatin1String("/proc/"));
+    if (porProc && !Direccion(c, dir)) {
         motivo = Guardia::Estorbo::Larga;
         return -1;
+    }
+    if (!porProc) {
+        dir = {};
+        dir.sun_family = AF_UNIX;
+        std::memcpy(dir.sun_path, carpeta::kLlamada, sizeof carpeta::kLlamada);
     }
     if (!c.Borrar(Llamada())) {
         const int error = errno;
@@ -154,15 +163,21 @@ int AbrirLlamada(CarpetaTrabajo& c, Nodo& nodo, Guardia::Estorbo& motivo) {
         motivo = Guardia::Estorbo::Otro;
         return -1;
     }
-    if (::bind(s, reinterpret_cast<const sockaddr*>(&dir), sizeof dir) != 0 || ::listen(s, int(kMaxLlamantes)) != 0) {
-        const int error = errno;
+    int error = 0;
+    const int antes = porProc ? -1 : ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (!porProc && (antes < 0 || ::fchdir(c.Descriptor()) != 0))
+        error = EBADF;
+    else if (::bind(s, reinterpret_cast<const sockaddr*>(&dir), sizeof dir) != 0 || ::listen(s, int(kMaxLlamantes)) != 0)
+        error = errno;
+    if (antes >= 0) {
+        [[maybe_unused]] const int vuelta = ::fchdir(antes);
+        ::close(antes);
+    }
+    if (error != 0) {
         motivo = error == EADDRINUSE && EnLaLlamada(c).hay ? Guardia::Estorbo::Ocupada : Motivo(error);
         ::close(s);
         return -1;
     }
-    // Without /proc the address is the folder's path: the socket must have
-    // landed in the folder the lock is on, not through a link put in its
-    // way.
     nodo = EnLaLlamada(c);
     if (!nodo.socket) {
         motivo = Guardia::Estorbo::Otro;

@@ -381,6 +381,7 @@ void TstPartidaUnica::ataque() {
         return;
     } else if (caso == "sin proc") {
         QVERIFY(sinAvisos(primera));
+        QVERIFY(EsSocket(llamada));  // made from within the folder, by its name alone
         QVERIFY(otra(0));
         QVERIFY(primera.Esperar("al frente"));
     }
