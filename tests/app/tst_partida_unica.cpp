@@ -170,6 +170,7 @@ void TstPartidaUnica::ataque_data() {
     QTest::newRow("llamantes que no dicen nada") << "mudos" << "";
     QTest::newRow("riada de conexiones") << "riada" << "";
     QTest::newRow("partida detenida y carpeta borrada") << "detenida" << "";
+    QTest::newRow("partida sin inotify y carpeta borrada") << "sin inotify" << "";
     QTest::newRow("llamada abandonada con la partida detenida") << "abandonada" << "";
     QTest::newRow("SIGTERM") << "SIGTERM" << "";
     QTest::newRow("SIGHUP") << "SIGHUP" << "";
@@ -266,11 +267,16 @@ void TstPartidaUnica::ataque() {
     } else if (caso == "cerrojo oculto") {
         programa = "unshare";
         argumentos = QStringList{"-p", "-f", "--mount-proc", PARTIDA_UNICA_PRUEBA};
+    } else if (caso == "sin inotify") {
+        QProcessEnvironment sin = env;
+        sin.insert("LD_PRELOAD", SIN_INOTIFY);
+        env = sin;
     } else if (caso == "sin proc") {
         programa = "unshare";
         argumentos = QStringList{"-m", "sh", "-c", R"(mount -t tmpfs none /proc && exec "$1")", "sh", PARTIDA_UNICA_PRUEBA};
     }
     Hijo primera(programa, argumentos, env);
+    env.remove("LD_PRELOAD");
     QVERIFY(primera.Esperar("primera"));
     const pid_t pid = pid_t(primera.proceso().processId());
     const auto seguir = qScopeGuard([&] { ::kill(pid, SIGCONT); });
@@ -350,6 +356,16 @@ void TstPartidaUnica::ataque() {
         QVERIFY(segunda.Terminar());
         QCOMPARE(segunda.Lineas(), (QList<QByteArray>{Aviso(kMensajeSinRespuesta), "otra 1"}));
         QCOMPARE(::kill(pid, SIGCONT), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(EsSocket(llamada), 30000);
+        QCOMPARE(guardado(), QString("2=057.000.000"));
+    } else if (caso == "sin inotify") {
+        primera.Decir("jugar 2=057.000.000");
+        QVERIFY(primera.Esperar("guardado 1"));
+        QCOMPARE(QProcess::execute("rm", {"-rf", aqui}), 0);
+        // The game that cannot see its folder go is found all the same, and
+        // makes it again with the saved game.
+        QVERIFY(otra(0));
+        QVERIFY(primera.Esperar("al frente"));
         QTRY_VERIFY_WITH_TIMEOUT(EsSocket(llamada), 30000);
         QCOMPARE(guardado(), QString("2=057.000.000"));
     } else if (caso == "abandonada") {

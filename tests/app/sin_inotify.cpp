@@ -1,0 +1,16 @@
+// Preloaded into a game under test: inotify cannot be had, as when the
+// user's programs have used up their allowance of it.
+
+#include <cerrno>
+
+#include <sys/inotify.h>
+
+extern "C" int inotify_init1(int) {
+    errno = EMFILE;
+    return -1;
+}
+
+extern "C" int inotify_init() {
+    errno = EMFILE;
+    return -1;
+}
