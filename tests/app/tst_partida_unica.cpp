@@ -176,6 +176,7 @@ void TstPartidaUnica::ataque_data() {
     QTest::newRow("SIGHUP") << "SIGHUP" << "";
     QTest::newRow("SIGINT") << "SIGINT" << "";
     QTest::newRow("disco de solo lectura") << "solo lectura" << "montar";
+    QTest::newRow("disco sin inodos libres") << "sin inodos" << "montar";
     QTest::newRow("ruta larga sin /proc") << "sin proc" << "montar";
 }
 
@@ -271,6 +272,12 @@ void TstPartidaUnica::ataque() {
         QProcessEnvironment sin = env;
         sin.insert("LD_PRELOAD", SIN_INOTIFY);
         env = sin;
+    } else if (caso == "sin inodos") {
+        // Room for the folder and its lock, not for the socket.
+        QVERIFY(QDir().mkpath(mDir->path() + "/datos"));
+        programa = "unshare";
+        argumentos = QStringList{"-m", "sh", "-c", R"(mount -t tmpfs -o nr_inodes=3 none "$1" && exec "$2")", "sh",
+                                 mDir->path() + "/datos", PARTIDA_UNICA_PRUEBA};
     } else if (caso == "sin proc") {
         programa = "unshare";
         argumentos = QStringList{"-m", "sh", "-c", R"(mount -t tmpfs none /proc && exec "$1")", "sh", PARTIDA_UNICA_PRUEBA};
@@ -394,6 +401,12 @@ void TstPartidaUnica::ataque() {
         QVERIFY(otra(0));
         QVERIFY(primera.Esperar("al frente"));
         QCOMPARE(guardado(), QString("2=057.000.000"));
+        return;
+    } else if (caso == "sin inodos") {
+        QCOMPARE(Contar(primera.Lineas(), Aviso(kMensajeDiscoLleno, aqui)), 1);
+        QVERIFY(!primera.Lineas().join('\n').contains(QString::fromUtf8(kMensajeSinLlamada).section(':', 0, 0).toUtf8()));
+        primera.Decir("fin");
+        QVERIFY(primera.Terminar());
         return;
     } else if (caso == "sin proc") {
         QVERIFY(sinAvisos(primera));
