@@ -180,7 +180,7 @@ void TstPartidaUnica::ataque_data() {
     QTest::newRow("ruta larga sin /proc") << "sin proc" << "montar";
 }
 
-// What red team scripts do to the one-game guard, as the player and as
+// What an attacker does to the one-game guard, as the player and as
 // another user: the player always gets one game, with every move kept, and
 // only true messages.
 void TstPartidaUnica::ataque() {
