@@ -159,6 +159,9 @@ void TstPartidaUnica::ataque_data() {
     // flock; or holds the lock file itself.
     QTest::newRow("otro usuario con la carpeta cogida") << "carpeta ajena" << "otro usuario";
     QTest::newRow("otro usuario con el cerrojo") << "cerrojo ajeno" << "otro usuario";
+    // A backup put back with everything readable: another user locked the
+    // lock file itself before the game started.
+    QTest::newRow("otro usuario con el cerrojo de una copia") << "cerrojo suelto" << "otro usuario";
     // Held by a program the game cannot see (another pid namespace): not
     // taken for a game of the player's.
     QTest::newRow("cerrojo de un programa que no se ve") << "cerrojo oculto" << "otro espacio de procesos";
@@ -237,14 +240,21 @@ void TstPartidaUnica::ataque() {
             QCOMPARE(::chmod(QFile::encodeName(r).constData(), 0755), 0);
         ajeno = std::make_unique<Hijo>("setpriv", comoNadie + QStringList{"flock", "-n", aqui, "sh", "-c", "echo cogido; exec cat"}, env);
         QVERIFY(ajeno->Esperar("cogido"));
-    } else if (caso == "cerrojo ajeno" || caso == "cerrojo oculto" || caso == "solo lectura") {
+    } else if (caso == "cerrojo ajeno" || caso == "cerrojo oculto" || caso == "cerrojo suelto" || caso == "solo lectura") {
         Hijo antes(PARTIDA_UNICA_PRUEBA, {}, env);
         QVERIFY(antes.Esperar("primera"));
         antes.Decir("jugar 2=057.000.000");
         QVERIFY(antes.Esperar("guardado 1"));
         antes.Decir("fin");
         QVERIFY(antes.Terminar());
-        if (caso == "cerrojo oculto") {
+        if (caso == "cerrojo suelto") {
+            for (const QString& r : {mDir->path(), mDir->path() + "/datos", aqui})
+                QCOMPARE(::chmod(QFile::encodeName(r).constData(), 0755), 0);
+            QCOMPARE(::chmod(QFile::encodeName(aqui + "/" + kCerrojo).constData(), 0644), 0);
+            ajeno = std::make_unique<Hijo>(
+                "setpriv", comoNadie + QStringList{"flock", "-n", aqui + "/" + kCerrojo, "sh", "-c", "echo cogido; exec cat"}, env);
+            QVERIFY(ajeno->Esperar("cogido"));
+        } else if (caso == "cerrojo oculto") {
             ajeno = std::make_unique<Hijo>("flock", QStringList{aqui + "/" + kCerrojo, "sh", "-c", "echo cogido; exec cat"}, env);
             QVERIFY(ajeno->Esperar("cogido"));
         } else if (caso == "cerrojo ajeno") {
@@ -288,7 +298,7 @@ void TstPartidaUnica::ataque() {
     const pid_t pid = pid_t(primera.proceso().processId());
     const auto seguir = qScopeGuard([&] { ::kill(pid, SIGCONT); });
 
-    if (caso == "carpeta ajena") {
+    if (caso == "carpeta ajena" || caso == "cerrojo suelto") {
         QVERIFY(sinAvisos(primera));
         QCOMPARE(QFileInfo(aqui).permissions() & (QFile::ReadOther | QFile::ExeOther), QFile::Permissions());
         QVERIFY(otra(0));
