@@ -21,6 +21,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstddef>
 #include <csignal>
@@ -337,8 +338,11 @@ Guardia::~Guardia() {
 
 void Guardia::Privado::Registrar() {
     gFinal.carpeta = -1;
+    // The handler sees the socket's identity whole before the folder.
+    std::atomic_signal_fence(std::memory_order_seq_cst);
     gFinal.dispositivo = nodo.dispositivo;
     gFinal.inodo = nodo.inodo;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
     if (archivo.fd >= 0)
         gFinal.carpeta = carpeta->Descriptor();
 }
