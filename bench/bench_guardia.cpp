@@ -7,6 +7,7 @@
 //   build/bench/bench_guardia [seconds per round, default 5] [rounds, default 3]
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <thread>
@@ -34,19 +36,22 @@ namespace {
 constexpr double kObjetivo = 20.0;  // ms: the window's longest stall, as for the sound
 constexpr char kLlamada[] = "/Mirlavoz/.Mirlavoz_Doblaje_1.llamada~mirlavoz";
 
+// A path, or an abstract name (starting with a NUL byte).
 int Conectar(const QByteArray& ruta) {
     sockaddr_un dir {};
     dir.sun_family = AF_UNIX;
-    std::memcpy(dir.sun_path, ruta.constData(), size_t(qMin<qsizetype>(ruta.size(), sizeof dir.sun_path - 1)));
+    const size_t n = size_t(qMin<qsizetype>(ruta.size(), sizeof dir.sun_path - 1));
+    std::memcpy(dir.sun_path, ruta.constData(), n);
+    const socklen_t largo = ruta.startsWith('\0') ? socklen_t(offsetof(sockaddr_un, sun_path) + n) : socklen_t(sizeof dir);
     const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (s >= 0 && ::connect(s, reinterpret_cast<const sockaddr*>(&dir), sizeof dir) != 0) {
+    if (s >= 0 && ::connect(s, reinterpret_cast<const sockaddr*>(&dir), largo) != 0) {
         ::close(s);
         return -1;
     }
     return s;
 }
 
-enum class Riada { Ninguna, Colgar, Callar };
+enum class Riada { Ninguna, Colgar, Callar, Ambos };
 
 struct Vuelta {
     double parada = 0;     // ms, the longest gap between two 1 ms ticks, less the tick
@@ -57,14 +62,14 @@ struct Vuelta {
 
 // One round: ticks every 1 ms on this thread, the flood on another, and a
 // real later start half-way through.
-Vuelta Medir(const QByteArray& socket, Riada riada, int segundos, const QString& yo) {
+Vuelta Medir(const QByteArray& socket, const QByteArray& abstracto, Riada riada, int segundos, const QString& yo) {
     Vuelta v;
     std::atomic<bool> parar = false;
     std::atomic<long> hechas = 0, probadas = 0;
     std::thread hilo([&] {
         std::vector<int> mudos;
-        while (!parar) {
-            const int fd = Conectar(socket);
+        for (bool otro = false; !parar; otro = !otro) {
+            const int fd = Conectar(riada == Riada::Ambos && otro ? abstracto : socket);
             ++probadas;
             if (fd < 0)
                 continue;
@@ -154,13 +159,18 @@ int main(int argc, char** argv) {
     const QByteArray socket = QFile::encodeName(dir.path()) + kLlamada;
     const QString yo = QCoreApplication::applicationFilePath();
 
-    Medir(socket, Riada::Colgar, 1, yo);  // warm-up
-    std::vector<double> parada[3], llamada[3];
-    long conexiones[3] = {}, intentos[3] = {};
-    int sinRespuesta[3] = {};
+    // The game's other way in: its user's abstract socket, named after the folder.
+    const QByteArray abstracto =
+        QByteArray(1, '\0') + "Mirlavoz_Doblaje_1.llamada/" + QByteArray::number(::geteuid()) + '/' +
+        QCryptographicHash::hash(QFile::encodeName(dir.path()) + "/Mirlavoz/", QCryptographicHash::Sha256).toHex().left(40);
+    Medir(socket, abstracto, Riada::Colgar, 1, yo);  // warm-up
+    constexpr int kRiadas = 4;
+    std::vector<double> parada[kRiadas], llamada[kRiadas];
+    long conexiones[kRiadas] = {}, intentos[kRiadas] = {};
+    int sinRespuesta[kRiadas] = {};
     for (int i = 0; i < vueltas; ++i)
-        for (const Riada r : {Riada::Ninguna, Riada::Colgar, Riada::Callar}) {
-            const Vuelta v = Medir(socket, r, segundos, yo);
+        for (const Riada r : {Riada::Ninguna, Riada::Colgar, Riada::Callar, Riada::Ambos}) {
+            const Vuelta v = Medir(socket, abstracto, r, segundos, yo);
             const int k = int(r);
             parada[k].push_back(v.parada);
             if (v.llamada >= 0)
@@ -174,10 +184,11 @@ int main(int argc, char** argv) {
     std::printf("the window's thread, ticking every 1 ms, %d rounds of %d s (target: longest stall <= %.0f ms under "
                 "a flood; every later start answered)\n",
                 vueltas, segundos, kObjetivo);
-    const char* nombres[3] = {"no flood (baseline)", "flood: connect and hang up", "flood: connect and say nothing"};
+    const char* nombres[kRiadas] = {"no flood (baseline)", "flood: connect and hang up", "flood: connect and say nothing",
+                                    "flood: both sockets, connect and hang up"};
     char objetivo[64];
     std::snprintf(objetivo, sizeof objetivo, "target <= %.0f ms", kObjetivo);
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < kRiadas; ++k) {
         std::printf("%s (%.0f connections a second, of %.0f tried)\n", nombres[k],
                     double(conexiones[k]) / (vueltas * segundos), double(intentos[k]) / (vueltas * segundos));
         Linea("longest stall", parada[k], k == 0 ? "baseline" : objetivo);
