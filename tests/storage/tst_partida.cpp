@@ -100,6 +100,8 @@ private slots:
     void banderaGuardadaNoCuenta();
     void falloAlGuardarSeAvisaUnaVez();
     void carpetaBorradaEnPartida();
+    void carpetaRehecha_data();
+    void carpetaRehecha();
     void reiniciar_data();
     void reiniciar();
     void guardarSinEsperar_data();
@@ -439,6 +441,54 @@ void TstPartida::carpetaBorradaEnPartida() {
     QCOMPARE(Leer(RutaPartida()), BytesPartida(juego));
     QCOMPARE(Lstat(carpetaEsperada()).st_mode & 07777, mode_t(0700));
     QVERIFY(preguntas.mensajes.empty());
+}
+
+// The folder goes while a guarded game runs (a clean-up, a backup moving it
+// away): the folder the game makes or finds at its place gets at once the
+// saved game it last read or wrote, never over one already there, and not
+// the one a restart threw away.
+void TstPartida::carpetaRehecha_data() {
+    QTest::addColumn<QString>("antes");    // what the game did before the folder went
+    QTest::addColumn<QString>("despues");  // the saved game in the new folder; "-" none
+    QTest::newRow("guardada") << "guardar" << "2=057.000.000";
+    QTest::newRow("cargada, sin jugar") << "cargar" << "2=057.000.000";
+    QTest::newRow("reiniciada") << "reiniciar" << "-";
+    QTest::newRow("la nueva ya tiene otra") << "otra" << "3=000.000.000.058";
+}
+
+void TstPartida::carpetaRehecha() {
+    QFETCH(QString, antes);
+    QFETCH(QString, despues);
+    Guardia guardia;
+    QVERIFY(guardia.Tomar());
+    PreguntasGuion preguntas({true});
+    Juego juego;
+    mirlavoz::test::PonerEstado(juego, "2=057.000.000");
+    if (antes == "cargar")
+        Escribir(carpetaEsperada() + kArchivoPartida, BytesPartida(juego));
+    {
+        PartidaGuardada partida(preguntas);
+        if (antes == "cargar") {
+            QVERIFY(partida.fbolNuevaPartida(juego));
+        } else {
+            QVERIFY(partida.GuardarPartida(juego));
+            if (antes == "reiniciar")
+                QVERIFY(partida.Reiniciar(juego));
+        }
+    }
+    QVERIFY(QDir().rename(fstrBarra(carpetaEsperada(), true), datos() + "/apartada"));
+    if (antes == "otra") {
+        Juego otra;
+        mirlavoz::test::PonerEstado(otra, "3=000.000.000.058");
+        QVERIFY(QDir().mkpath(carpetaEsperada()));
+        Escribir(carpetaEsperada() + kArchivoPartida, BytesPartida(otra));
+    }
+    CarpetaTrabajo nueva(Lugar::Datos);  // as the guard does when it sees the folder go
+    QVERIFY(nueva.Abrir());
+    Juego leido;
+    const QString ruta = carpetaEsperada() + kArchivoPartida;
+    QCOMPARE(QFileInfo::exists(ruta) ? (LeerPartida(Leer(ruta), leido) ? mirlavoz::test::Estado(leido) : "dañada") : "-",
+             despues);
 }
 
 void TstPartida::reiniciar_data() {
