@@ -25,6 +25,12 @@ void PonerSombrero(QPainter& p, const Rasgos& r);
 // The space helmet's glass, over everything else.
 void Visor(QPainter& p, const Rasgos& r);
 
+// tocados.cpp: the families of hats PonerSombrero hands on to.
+void Cascos(QPainter& p, const Rasgos& r);
+void DeOficio(QPainter& p, const Rasgos& r);
+void Disfraces(QPainter& p, const Rasgos& r);
+void Telas(QPainter& p, const Rasgos& r);
+
 // accesorios.cpp
 void Alas(QPainter& p, const Rasgos& r);
 void AdornosDelCuello(QPainter& p, const Rasgos& r);
