@@ -7,8 +7,8 @@ announcements of a keyboard drop, a removal and a completion. Prints what a
 screen reader is told.
 
 Run inside a session bus with an X display: accesibilidad.sh does both.
-Usage: accesibilidad.py GAME CATALOGUE (src/game/catalogo.cpp, for the
-display order)
+Usage: accesibilidad.py GAME CATALOGUE (src/game/catalogo.txt, for the
+slot counts and the display order)
 """
 import os
 import re
@@ -23,9 +23,9 @@ gi.require_version("Atspi", "2.0")
 import pyatspi  # noqa: E402
 from gi.repository import GLib  # noqa: E402
 
-# Slots per dubber, for a saved game of the right shape.
-CUENTAS = [4, 3, 4, 2, 5, 3, 2, 2, 2, 2, 3, 2, 2, 3, 4, 3, 3, 2, 3, 3,
-           2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 2, 2, 3, 3, 3]
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir, "tools"))
+import catalogo  # noqa: E402
+
 PLAZO = 60  # seconds: generous, for a loaded machine
 
 fallos = []
@@ -49,17 +49,11 @@ def esperar(condicion, que):
     return True
 
 
-def soluciones(catalogo):
+def soluciones(c):
     """Displayed numbers of each dubber's characters: the catalogue numbers
     them dubber by dubber, and the display order shuffles them."""
-    texto = open(catalogo, encoding="utf-8").read()
-    orden = "".join(re.findall(r'"([0-9.]+)"', texto.split("kOrden =", 1)[1].split(";", 1)[0])).split(".")
-    lugar = {int(foto): k for k, foto in enumerate(orden, 1)}
-    resultado, foto = [], 1
-    for n in CUENTAS:
-        resultado.append([lugar[f] for f in range(foto, foto + n)])
-        foto += n
-    return resultado
+    lugar = c.lugares()
+    return [[lugar[f] for f in fotos] for fotos in c.soluciones()]
 
 
 def descendientes(obj):
@@ -73,7 +67,9 @@ def descendientes(obj):
 
 def main():
     juego = sys.argv[1]
-    sol = soluciones(sys.argv[2])
+    # The saved game's shape, slots per dubber, comes from the catalogue too.
+    cat = catalogo.leer(sys.argv[2])
+    sol = soluciones(cat)
     tmp = tempfile.mkdtemp(prefix="mirlavoz-accesibilidad.")
     # Dubber 1 with character 5 in its second slot: a restored game, so the
     # instructions do not open, and one filled slot beside empty ones.
@@ -83,7 +79,7 @@ def main():
     if 5 in sol[1]:
         falla("el personaje 5 es del doblador 2: la partida de prueba no vale")
     lineas = []
-    for d, n in enumerate(CUENTAS, 1):
+    for d, n in enumerate(cat.huecos(), 1):
         lista = ["000"] * n
         if d == 1:
             lista[1] = "005"
