@@ -848,7 +848,7 @@ void TstVentana::enlaceFallido_data() {
 // A link nobody can open shows its address, wherever the failure comes from;
 // the click never waits for xdg-open.
 void TstVentana::enlaceFallido() {
-#if !defined(Q_OS_UNIX) || defined(Q_OS_MACOS)
+#ifndef Q_OS_UNIX
     QSKIP("links go through the system's own opener here, not xdg-open");
 #endif
     QFETCH(QString, xdgOpen);
