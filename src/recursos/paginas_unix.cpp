@@ -16,7 +16,7 @@
 
 namespace mirlavoz::recursos {
 
-void SoltarPaginas(const uchar* datos, qsizetype bytes, const uchar* inicio, const uchar* fin) {
+void DevolverPaginas(const uchar* datos, qsizetype bytes, const uchar* inicio, const uchar* fin) {
     static const uintptr_t pagina = uintptr_t(sysconf(_SC_PAGESIZE));
     const uintptr_t abajo = uintptr_t(datos) & ~(pagina - 1);
     const uintptr_t arriba = (uintptr_t(datos) + uintptr_t(bytes) + pagina - 1) & ~(pagina - 1);
@@ -93,7 +93,7 @@ bool LeerDelPrograma(const uchar*, qsizetype, uchar*) { return false; }
 
 }  // namespace
 
-void SoltarAlrededor(const uchar* desde, const uchar* hasta) {
+void DevolverAlrededor(const uchar* desde, const uchar* hasta) {
 #if defined(__linux__)
     // The largest run the system maps for one touch.
     constexpr uintptr_t kTramo = uintptr_t(2) << 20;
@@ -112,14 +112,14 @@ void SoltarAlrededor(const uchar* desde, const uchar* hasta) {
         return;
     }
 #endif
-    SoltarPaginas(desde, hasta - desde, desde, hasta);
+    DevolverPaginas(desde, hasta - desde, desde, hasta);
 }
 
 void CopiarDeRecurso(const uchar* datos, qsizetype bytes, uchar* destino, const uchar* inicio, const uchar* fin) {
     if (LeerDelPrograma(datos, bytes, destino))
         return;
     std::memcpy(destino, datos, size_t(bytes));
-    SoltarPaginas(inicio, fin - inicio, inicio, fin);
+    DevolverPaginas(inicio, fin - inicio, inicio, fin);
 }
 
 }  // namespace mirlavoz::recursos
