@@ -196,6 +196,9 @@ void frmMain::CrearMenu() {
     connect(mHelp, &QAction::triggered, this, &frmMain::AbrirAyuda);
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
     connect(f10, &QShortcut::activated, this, &frmMain::AbrirMenu);
+    // Where the player stands, at any moment; no screen reader takes F2.
+    auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
+    connect(f2, &QShortcut::activated, this, &frmMain::AnunciarEstado);
 }
 
 void frmMain::AbrirMenu() {
@@ -228,6 +231,7 @@ void frmMain::CrearPanel(QWidget* fondo) {
     });
     connect(mPanel, &PanelDoblador::mover, this, &frmMain::Mover);
     connect(mPanel->fila(), &FilaCasillas::cancelado, this, &frmMain::Cancelar);
+    connect(mPanel->fila(), &FilaCasillas::avisar, this, [this](const QString& texto) { Anunciar(mAviso, texto); });
     mPanel->fila()->installEventFilter(this);
 }
 
@@ -253,8 +257,11 @@ void frmMain::CrearRejilla(QWidget* fondo) {
         if (const int k = mPanel->fila()->Llevado()) {
             mPanel->fila()->Dejar();
             Cancelar(k);
+        } else {
+            Anunciar(mAviso, QStringLiteral("No llevas ningún personaje"));
         }
     });
+    connect(mRejilla, &RejillaPersonajes::avisar, this, [this](const QString& texto) { Anunciar(mAviso, texto); });
 }
 
 void frmMain::CrearCreditos(QWidget* fondo) {
@@ -339,21 +346,32 @@ void frmMain::PintarDoblador(int d) {
 }
 
 void frmMain::SoltarEn(int i, int k) {
-    // A drop, by the mouse or the keys, ends whatever the keys carried.
-    mPanel->fila()->Dejar();
+    FilaCasillas* fila = mPanel->fila();
+    // A drop of another character ends whatever the keys carried; a refused
+    // drop of the carried one keeps it.
+    const bool llevado = fila->Llevado() == k;
+    if (!llevado)
+        fila->Dejar();
     const int antes = mJuego.Porcentaje();
-    if (!Soltar(mJuego, i, k, mPreguntas))
+    if (!Soltar(mJuego, i, k, mPreguntas)) {
+        if (llevado)
+            Anunciar(mAviso, QStringLiteral("Sigues llevando a %1: elige una casilla")
+                                 .arg(QString::fromStdString(mJuego.Personaje(k))));
         return;
+    }
+    fila->Dejar();
     const int d = mJuego.DobladorActual();
     const Sintonia sintonia = mirlavoz::MostrarDoblador(mJuego, d, true);
     // The disk is the slowest part of a move: it starts before the redraw.
     mPartida->GuardarSinEsperar(mJuego);
     PintarDoblador(d);
     RefrescarFotos();
-    AnunciarPorcentaje(mJuego.DobladorCompleto(d)
-                           ? QString::fromStdString(mJuego.Doblador(d)) + QStringLiteral(": Completado correctamente!")
-                           : QStringLiteral("%1 en la casilla %2").arg(QString::fromStdString(mJuego.Personaje(k))).arg(i + 1),
-                       antes);
+    QString texto = mJuego.DobladorCompleto(d)
+                        ? QString::fromStdString(mJuego.Doblador(d)) + QStringLiteral(": Completado correctamente!")
+                        : QStringLiteral("%1 en la casilla %2").arg(QString::fromStdString(mJuego.Personaje(k))).arg(i + 1);
+    if (sintonia == Sintonia::Juego)
+        texto += QStringLiteral(" Has completado los %1 dobladores.").arg(kNumDobladores);
+    AnunciarPorcentaje(texto, antes);
     // The jingle after the save: the move is on disk whatever the sound does.
     if (sintonia != Sintonia::Ninguna) {
         mPartida->EsperarGuardado();
@@ -381,7 +399,7 @@ void frmMain::AnunciarPorcentaje(QString texto, int antes) {
 
 void frmMain::Coger(int k, const QPixmap& foto) {
     FilaCasillas* fila = mPanel->fila();
-    fila->Llevar(k, foto);
+    fila->Llevar(k, foto, QString::fromStdString(mJuego.Personaje(k)));
     // To the first empty slot, where a new character most likely goes.
     for (int i = 0; i < fila->Visibles(); ++i)
         if (!mJuego.Ocupante(mJuego.DobladorActual(), i)) {
@@ -401,7 +419,34 @@ void frmMain::Cancelar(int k) {
 void frmMain::Mover(int direccion) {
     mSonido.PararSonido();
     MostrarDoblador(Vecino(mJuego.DobladorActual(), direccion), false);
+    // The focus stays on the button: a screen reader hears the change here.
+    Anunciar(mAviso, TextoDoblador(false));
 }
+
+QString frmMain::TextoDoblador(bool todo) const {
+    const int d = mJuego.DobladorActual();
+    const int n = mJuego.NumeroCasillas(d);
+    int llenas = 0;
+    for (int i = 0; i < n; ++i)
+        llenas += mJuego.Ocupante(d, i) > 0;
+    const bool completo = mJuego.DobladorCompleto(d);
+    QString texto = QStringLiteral("%1 de %2: %3, %4 casillas, %5 %6")
+                        .arg(d)
+                        .arg(kNumDobladores)
+                        .arg(QString::fromStdString(mJuego.Doblador(d)))
+                        .arg(n)
+                        .arg(llenas)
+                        .arg(llenas == 1 ? QStringLiteral("llena") : QStringLiteral("llenas"));
+    if (todo)
+        texto = QStringLiteral("Doblador ") + texto +
+                (completo ? QStringLiteral(", completado. ") : QStringLiteral(", incompleto. ")) + mPorcentaje->text();
+    else if (completo)
+        texto += QStringLiteral(", completado");
+    const QString llevado = mPanel->fila()->TextoLlevado();
+    return llevado.isEmpty() ? texto : texto + QStringLiteral(". ") + llevado;
+}
+
+void frmMain::AnunciarEstado() { Anunciar(mAviso, TextoDoblador(true)); }
 
 void frmMain::Reiniciar() {
     if (!mPartida->Reiniciar(mJuego))
@@ -409,6 +454,7 @@ void frmMain::Reiniciar() {
     mPanel->fila()->Dejar();
     ConfigurarScroll();
     MostrarDoblador(1, false);
+    Anunciar(mAviso, QStringLiteral("Partida nueva. ") + mPorcentaje->text());
 }
 
 void frmMain::AbrirAyuda() {

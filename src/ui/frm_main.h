@@ -110,6 +110,10 @@ private:
     void AbrirMenu();
     // After a move: its result, and the percentage when it changed.
     void AnunciarPorcentaje(QString texto, int antes);
+    // The dubber on show: "2 de 40: name, 3 casillas, 1 llena", and what the
+    // keys carry. With `todo`, also whether it is complete and the percentage.
+    QString TextoDoblador(bool todo) const;
+    void AnunciarEstado();
     void Reiniciar();
     void AbrirEnlace(const QString& direccion);
     void NoSeAbrio(const QUrl& url);

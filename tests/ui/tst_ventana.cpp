@@ -627,7 +627,11 @@ void TstVentana::instrucciones() {
     }
     QVERIFY(modal);
     QVERIFY(!QApplication::activeModalWidget());
-    QCOMPARE(texto, QString(TextoAyuda()).replace("\r\n", "\n"));
+    // The rules word for word, then the keys.
+    QCOMPARE(texto, QString(TextoAyuda() + "\r\n" + TextoTeclado()).replace("\r\n", "\n"));
+    QVERIFY(TextoTeclado().startsWith("Sin ratón\r\n\r\n- Tab y Mayús+Tab"));
+    for (const char* tecla : {"Esc", "F1", "F2", "F10", "Ctrl+N", "Supr", "1 a 5", "Re Pág"})
+        QVERIFY2(TextoTeclado().contains(QString::fromUtf8(tecla)), tecla);
     const QString ayuda = TextoAyuda();
     QVERIFY(ayuda.startsWith("\r\n- El objetivo del juego es enlazar"));
     QVERIFY(ayuda.endsWith("desde el menú.\r\n"));
@@ -903,9 +907,9 @@ void TstVentana::accesibilidad() {
             SoltarEn(1, k);
         for (int i = 0; i < 4; ++i) {
             CasillaRespuesta* c = v.imgRespuesta(i);
-            QCOMPARE(rol(c), QAccessible::Graphic);
-            QCOMPARE(nombre(c), lleno && i == 1 ? "Casilla 2: " + QString::fromStdString(j.Personaje(k))
-                                                : QString("Casilla %1 vacía").arg(i + 1));
+            QCOMPARE(rol(c), QAccessible::ListItem);
+            QCOMPARE(nombre(c), lleno && i == 1 ? "Casilla 2 de 4: " + QString::fromStdString(j.Personaje(k))
+                                                : QString("Casilla %1 de 4, vacía").arg(i + 1));
         }
     }
     // The slot row is a list of the dubber's slots.
@@ -931,7 +935,7 @@ void TstVentana::accesibilidad() {
             QCOMPARE(lista->indexOfChild(e), n - 1);
             QCOMPARE(e->text(QAccessible::Name), QString::number(n) + ": " + QString::fromStdString(j.Personaje(n)));
             const QString estado = n == k ? "asignado" : "libre";
-            QCOMPARE(e->text(QAccessible::Description), QString("%1 de 102, %2").arg(n).arg(estado));
+            QCOMPARE(e->text(QAccessible::Description), estado);
             QCOMPARE(e->state().offscreen, n > RejillaPersonajes::kCajas);
             if (n <= RejillaPersonajes::kCajas)
                 QCOMPARE(lista->childAt(e->rect().center().x(), e->rect().center().y()), e);
@@ -943,7 +947,7 @@ void TstVentana::accesibilidad() {
     SoltarEn(3, Entrada(j.Solucion(1), 3));
     QVERIFY(j.DobladorCompleto(1));
     for (int i = 0; i < 4; ++i)
-        QVERIFY(lista->child(Entrada(j.Solucion(1), i) - 1)->text(QAccessible::Description).endsWith(", completado"));
+        QCOMPARE(lista->child(Entrada(j.Solucion(1), i) - 1)->text(QAccessible::Description), QString("completado"));
     QCOMPARE(rol(v.shpDoblador()), QAccessible::Grouping);
 
     // The focused button's name changes with the dubber, which a screen
