@@ -158,6 +158,9 @@ public:
     CasillaRespuesta* Casilla() const { return static_cast<CasillaRespuesta*>(widget()); }
     FilaCasillas* Fila() const { return qobject_cast<FilaCasillas*>(widget()->parentWidget()); }
     QString text(QAccessible::Text t) const override {
+        // The name has the tooltip already: Qt would describe it with it again.
+        if (t == QAccessible::Description)
+            return widget()->accessibleDescription();
         QString texto = QAccessibleWidget::text(t);
         if (t == QAccessible::Name)
             texto += Llevado(Fila());

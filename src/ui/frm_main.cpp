@@ -388,7 +388,7 @@ void frmMain::QuitarEn(int i) {
     mPartida->GuardarSinEsperar(mJuego);
     PintarDoblador(d);
     RefrescarFotos();
-    AnunciarPorcentaje(QStringLiteral("Casilla %1 vacía").arg(i + 1), antes);
+    AnunciarPorcentaje(QStringLiteral("Casilla %1 de %2, vacía").arg(i + 1).arg(mJuego.NumeroCasillas(d)), antes);
 }
 
 void frmMain::AnunciarPorcentaje(QString texto, int antes) {

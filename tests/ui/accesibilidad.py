@@ -250,7 +250,7 @@ def jugar_con_teclas(cajas, sol2, eventos):
         tecla("Return")
     if esperar(lambda: len(anuncios(eventos)) > antes, "el anuncio de quitar"):
         print(f"Al quitar con Supr (y Sí con Intro): '{anuncios(eventos)[antes]}'")
-        if anuncios(eventos)[antes] != "Casilla 2 vacía":
+        if anuncios(eventos)[antes] != "Casilla 2 de 3, vacía":
             falla(f"anuncio al quitar: '{anuncios(eventos)[antes]}'")
 
     soltar(sol2[1], 2)
