@@ -218,7 +218,7 @@ def main():
             if anuncios(eventos)[0] != f"2 de 40: {segundo}, 3 casillas, 1 llena":
                 falla(f"anuncio del cambio de doblador: '{anuncios(eventos)[0]}'")
         if lista is not None and len(cajas) == 102:
-            jugar_con_teclas(cajas, sol[1], eventos)
+            jugar_con_teclas(cajas, sol[1], eventos, boton)
     finally:
         proceso.terminate()
         proceso.wait(PLAZO)
@@ -237,7 +237,7 @@ def tecla(*teclas):
     subprocess.run(["xdotool", "key", "--delay", "50", *teclas], check=True, timeout=PLAZO)
 
 
-def jugar_con_teclas(cajas, sol2, eventos):
+def jugar_con_teclas(cajas, sol2, eventos, boton):
     """Dubber 2 is on show with its first character in place: its second is
     dropped by the keyboard on slot 2, taken out with Delete (the question
     answered with Return), dropped again, and the third completes it. Each
@@ -325,6 +325,25 @@ def jugar_con_teclas(cajas, sol2, eventos):
         print(f"Al reiniciar: '{anuncios(eventos)[antes]}'")
         if anuncios(eventos)[antes] != "Partida nueva. Completado: 0%":
             falla(f"anuncio al reiniciar: '{anuncios(eventos)[antes]}'")
+
+    # Through dubbers 2, 3 and 4 (3, 4 and 2 slots) to 5 (5): what is on show
+    # in the slot row, as a screen reader's review reads it, is dubber 5's.
+    accion = boton.queryAction()
+    for d in (2, 3, 4, 5):
+        antes = len(anuncios(eventos))
+        accion.doAction(0)
+        esperar(lambda: len(anuncios(eventos)) > antes and anuncios(eventos)[antes].startswith(f"{d} de 40: "),
+                f"el anuncio del doblador {d}")
+    fila = pyatspi.findDescendant(boton.parent, lambda o: o is not None and o.name == "Casillas")
+    vistas = []
+    for i in range(fila.childCount if fila else 0):
+        o = fila.getChildAtIndex(i)
+        estado = o.getState()
+        if estado.contains(pyatspi.STATE_SHOWING) and estado.contains(pyatspi.STATE_VISIBLE):
+            vistas.append(o.name)
+    print("Casillas a la vista en el doblador 5:", "; ".join(vistas))
+    if vistas != [f"Casilla {i} de 5, vacía" for i in range(1, 6)]:
+        falla(f"casillas a la vista en el doblador 5: {vistas}")
 
 
 def ventanas(nombre, salida):
