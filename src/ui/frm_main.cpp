@@ -393,7 +393,9 @@ void frmMain::QuitarEn(int i) {
 
 void frmMain::AnunciarPorcentaje(QString texto, int antes) {
     if (mJuego.Porcentaje() != antes)
-        texto += (texto.endsWith(QLatin1Char('!')) ? QStringLiteral(" ") : QStringLiteral(". ")) + mPorcentaje->text();
+        texto += (texto.endsWith(QLatin1Char('!')) || texto.endsWith(QLatin1Char('.')) ? QStringLiteral(" ")
+                                                                                        : QStringLiteral(". ")) +
+                 mPorcentaje->text();
     Anunciar(mAviso, texto);
 }
 

@@ -286,16 +286,23 @@ def jugar_con_teclas(cajas, sol2, eventos, boton):
     if soltado != f"{nombre(sol2[1])} en la casilla 2":
         falla(f"anuncio al soltar: '{soltado}'")
 
-    antes = len(anuncios(eventos))
-    tecla("Delete")
+    def preguntado(pulsar, contestar, que):
+        """The announcement after a key whose question is answered by another."""
+        antes = len(anuncios(eventos))
+        tecla(pulsar)
+        pregunta = []
+        if esperar(lambda: bool(ventanas("^Mirlavoz$", pregunta)), "la pregunta de " + que):
+            tecla(contestar)
+        if esperar(lambda: len(anuncios(eventos)) > antes, "el anuncio de " + que):
+            return anuncios(eventos)[antes]
+        return None
+
     # The question opens over the game; Return answers its default, Yes.
-    pregunta = []
-    if esperar(lambda: bool(ventanas("^Mirlavoz$", pregunta)), "la pregunta de quitar"):
-        tecla("Return")
-    if esperar(lambda: len(anuncios(eventos)) > antes, "el anuncio de quitar"):
-        print(f"Al quitar con Supr (y Sí con Intro): '{anuncios(eventos)[antes]}'")
-        if anuncios(eventos)[antes] != "Casilla 2 de 3, vacía":
-            falla(f"anuncio al quitar: '{anuncios(eventos)[antes]}'")
+    quitado = preguntado("Delete", "Return", "quitar")
+    if quitado is not None:
+        print(f"Al quitar con Supr (y Sí con Intro): '{quitado}'")
+        if quitado != "Casilla 2 de 3, vacía":
+            falla(f"anuncio al quitar: '{quitado}'")
         # The slot says its place and the count.
         foco = [n for t, n, r, d in eventos if t.startswith("object:state-changed:focused") and d == 1
                 and r == "list item"]
@@ -316,15 +323,11 @@ def jugar_con_teclas(cajas, sol2, eventos, boton):
         falla(f"anuncio de F2: '{estado}'")
 
     # A restart, answered Yes (the question's default is No).
-    antes = len(anuncios(eventos))
-    tecla("ctrl+n")
-    pregunta = []
-    if esperar(lambda: bool(ventanas("^Mirlavoz$", pregunta)), "la pregunta de reiniciar"):
-        tecla("alt+s")
-    if esperar(lambda: len(anuncios(eventos)) > antes, "el anuncio de reiniciar"):
-        print(f"Al reiniciar: '{anuncios(eventos)[antes]}'")
-        if anuncios(eventos)[antes] != "Partida nueva. Completado: 0%":
-            falla(f"anuncio al reiniciar: '{anuncios(eventos)[antes]}'")
+    reiniciada = preguntado("ctrl+n", "alt+s", "reiniciar")
+    if reiniciada is not None:
+        print(f"Al reiniciar: '{reiniciada}'")
+        if reiniciada != "Partida nueva. Completado: 0%":
+            falla(f"anuncio al reiniciar: '{reiniciada}'")
 
     # Through dubbers 2, 3 and 4 (3, 4 and 2 slots) to 5 (5): what is on show
     # in the slot row, as a screen reader's review reads it, is dubber 5's.

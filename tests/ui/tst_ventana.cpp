@@ -597,6 +597,10 @@ void TstVentana::sintoniasAlCompletar() {
     SoltarEn(0, Primero(v.juego(), 2));
     QCOMPARE(mReproductor->registro.last(), QString("play Mirlavoz_Doblaje_1_42.wav"));
     QCOMPARE(v.lblPorcentaje()->text(), QString("Completado: 100%"));
+    // The whole game is said complete, not only the dubber.
+    QCOMPARE(v.aviso()->accessibleName(), QString::fromStdString(v.juego().Doblador(2)) +
+                                              ": Completado correctamente! Has completado los 40 dobladores. "
+                                              "Completado: 100%");
     // Showing a complete dubber by navigation plays nothing.
     const int llamadas = mReproductor->registro.size();
     v.cmdMover(0)->click();
