@@ -15,6 +15,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <utility>
 
 #include "accesibilidad.h"
 #include "ajustes.h"
@@ -156,6 +157,9 @@ frmMain::frmMain(Sonido& sonido, QWidget* padre)
     mRecoger.setSingleShot(true);
     mRecoger.setInterval(250);
     connect(&mRecoger, &QTimer::timeout, this, [] { DevolverMemoriaLibre(); });
+    mPendienteReloj.setSingleShot(true);
+    mPendienteReloj.setInterval(500);
+    connect(&mPendienteReloj, &QTimer::timeout, this, &frmMain::DecirPendiente);
     // The icon is set after the first frame: nothing in that frame shows it.
 
     CrearMenu();
@@ -231,7 +235,7 @@ void frmMain::CrearPanel(QWidget* fondo) {
     });
     connect(mPanel, &PanelDoblador::mover, this, &frmMain::Mover);
     connect(mPanel->fila(), &FilaCasillas::cancelado, this, &frmMain::Cancelar);
-    connect(mPanel->fila(), &FilaCasillas::avisar, this, [this](const QString& texto) { Anunciar(mAviso, texto); });
+    connect(mPanel->fila(), &FilaCasillas::avisar, this, [this](const QString& texto) { Decir(texto); });
     mPanel->fila()->installEventFilter(this);
 }
 
@@ -250,7 +254,7 @@ void frmMain::CrearRejilla(QWidget* fondo) {
     connect(mRejilla, &RejillaPersonajes::refrescada, this, &frmMain::Recoger);
     connect(mRejilla, &RejillaPersonajes::cogido, this, &frmMain::Coger);
     connect(mRejilla, &RejillaPersonajes::rechazado, this, [this](int k) {
-        Anunciar(mAviso, QStringLiteral("%1 no se puede mover: su doblador está completo")
+        Decir(QStringLiteral("%1 no se puede mover: su doblador está completo")
                              .arg(QString::fromStdString(mJuego.Personaje(k))));
     });
     connect(mRejilla, &RejillaPersonajes::cancelar, this, [this] {
@@ -258,10 +262,10 @@ void frmMain::CrearRejilla(QWidget* fondo) {
             mPanel->fila()->Dejar();
             Cancelar(k);
         } else {
-            Anunciar(mAviso, QStringLiteral("No llevas ningún personaje"));
+            Decir(QStringLiteral("No llevas ningún personaje"));
         }
     });
-    connect(mRejilla, &RejillaPersonajes::avisar, this, [this](const QString& texto) { Anunciar(mAviso, texto); });
+    connect(mRejilla, &RejillaPersonajes::avisar, this, [this](const QString& texto) { Decir(texto); });
 }
 
 void frmMain::CrearCreditos(QWidget* fondo) {
@@ -355,7 +359,7 @@ void frmMain::SoltarEn(int i, int k) {
     const int antes = mJuego.Porcentaje();
     if (!Soltar(mJuego, i, k, mPreguntas)) {
         if (llevado)
-            Anunciar(mAviso, QStringLiteral("Sigues llevando a %1: elige una casilla")
+            Decir(QStringLiteral("Sigues llevando a %1: elige una casilla")
                                  .arg(QString::fromStdString(mJuego.Personaje(k))));
         return;
     }
@@ -396,7 +400,27 @@ void frmMain::AnunciarPorcentaje(QString texto, int antes) {
         texto += (texto.endsWith(QLatin1Char('!')) || texto.endsWith(QLatin1Char('.')) ? QStringLiteral(" ")
                                                                                         : QStringLiteral(". ")) +
                  mPorcentaje->text();
-    Anunciar(mAviso, texto);
+    Decir(texto);
+}
+
+void frmMain::Decir(const QString& texto) {
+    // After a question the window gets the keyboard back a moment later, and a
+    // screen reader then speaks the focus over anything said before it.
+    if (isActiveWindow()) {
+        mPendiente.clear();
+        mPendienteReloj.stop();
+        Anunciar(mAviso, texto);
+    } else {
+        // Said anyway if the window stays inactive (the player went elsewhere).
+        mPendiente = texto;
+        mPendienteReloj.start();
+    }
+}
+
+void frmMain::DecirPendiente() {
+    mPendienteReloj.stop();
+    if (!mPendiente.isEmpty())
+        Anunciar(mAviso, std::exchange(mPendiente, QString()));
 }
 
 void frmMain::Coger(int k, const QPixmap& foto) {
@@ -409,20 +433,20 @@ void frmMain::Coger(int k, const QPixmap& foto) {
             break;
         }
     fila->setFocus(Qt::OtherFocusReason);
-    Anunciar(mAviso, QStringLiteral("Llevas a %1: elige una casilla").arg(QString::fromStdString(mJuego.Personaje(k))));
+    Decir(QStringLiteral("Llevas a %1: elige una casilla").arg(QString::fromStdString(mJuego.Personaje(k))));
 }
 
 void frmMain::Cancelar(int k) {
     mRejilla->Enfocar(k);
     rejilla()->setFocus(Qt::OtherFocusReason);
-    Anunciar(mAviso, QStringLiteral("Has dejado a %1").arg(QString::fromStdString(mJuego.Personaje(k))));
+    Decir(QStringLiteral("Has dejado a %1").arg(QString::fromStdString(mJuego.Personaje(k))));
 }
 
 void frmMain::Mover(int direccion) {
     mSonido.PararSonido();
     MostrarDoblador(Vecino(mJuego.DobladorActual(), direccion), false);
     // The focus stays on the button: a screen reader hears the change here.
-    Anunciar(mAviso, TextoDoblador(false));
+    Decir(TextoDoblador(false));
 }
 
 QString frmMain::TextoDoblador(bool todo) const {
@@ -448,7 +472,7 @@ QString frmMain::TextoDoblador(bool todo) const {
     return llevado.isEmpty() ? texto : texto + QStringLiteral(". ") + llevado;
 }
 
-void frmMain::AnunciarEstado() { Anunciar(mAviso, TextoDoblador(true)); }
+void frmMain::AnunciarEstado() { Decir(TextoDoblador(true)); }
 
 void frmMain::Reiniciar() {
     if (!mPartida->Reiniciar(mJuego))
@@ -456,7 +480,7 @@ void frmMain::Reiniciar() {
     mPanel->fila()->Dejar();
     ConfigurarScroll();
     MostrarDoblador(1, false);
-    Anunciar(mAviso, QStringLiteral("Partida nueva. ") + mPorcentaje->text());
+    Decir(QStringLiteral("Partida nueva. ") + mPorcentaje->text());
 }
 
 void frmMain::AbrirAyuda() {
@@ -535,6 +559,10 @@ bool frmMain::eventFilter(QObject* objeto, QEvent* e) {
             mAltSolo = false;
             AbrirMenu();
         }
+    }
+    if (objeto == this && e->type() == QEvent::WindowActivate && !mPendiente.isEmpty()) {
+        // Once the focus it brings has been told.
+        QMetaObject::invokeMethod(this, &frmMain::DecirPendiente, Qt::QueuedConnection);
     }
     if (e->type() == QEvent::MouseButtonPress || (objeto == this && e->type() == QEvent::WindowDeactivate))
         mAltSolo = false;  // Alt+Tab to another window is no lone Alt

@@ -114,6 +114,9 @@ private:
     // keys carry. With `todo`, also whether it is complete and the percentage.
     QString TextoDoblador(bool todo) const;
     void AnunciarEstado();
+    // One announcement, held while a box over the window has the keyboard.
+    void Decir(const QString& texto);
+    void DecirPendiente();
     void Reiniciar();
     void AbrirEnlace(const QString& direccion);
     void NoSeAbrio(const QUrl& url);
@@ -139,6 +142,8 @@ private:
     QAction* mHelp = nullptr;
     AbridorEnlaces* mAbridor = nullptr;
     QWidget* mAviso = nullptr;
+    QString mPendiente;  // said once the window is active again
+    QTimer mPendienteReloj;
     bool mPrimerCuadro = false;
     bool mAltSolo = false;
     QTimer mRecoger;

@@ -598,7 +598,7 @@ void TstVentana::sintoniasAlCompletar() {
     QCOMPARE(mReproductor->registro.last(), QString("play Mirlavoz_Doblaje_1_42.wav"));
     QCOMPARE(v.lblPorcentaje()->text(), QString("Completado: 100%"));
     // The whole game is said complete, not only the dubber.
-    QCOMPARE(v.aviso()->accessibleName(), QString::fromStdString(v.juego().Doblador(2)) +
+    QTRY_COMPARE(v.aviso()->accessibleName(), QString::fromStdString(v.juego().Doblador(2)) +
                                               ": Completado correctamente! Has completado los 40 dobladores. "
                                               "Completado: 100%");
     // Showing a complete dubber by navigation plays nothing.
@@ -1213,7 +1213,7 @@ void TstVentana::anunciosDeLasJugadas() {
     Contestador si({QMessageBox::Yes});
     Pulsar(Qt::Key_Delete);
     QTRY_VERIFY(si.Terminado());
-    QCOMPARE(oido(), QString("Casilla 2 de 4, vacía"));
+    QTRY_COMPARE(oido(), QString("Casilla 2 de 4, vacía"));
     // By the mouse too; the completion says the percentage.
     for (int i = 0; i < 4; ++i)
         SoltarEn(i, Entrada(j.Solucion(1), i));
@@ -1221,7 +1221,7 @@ void TstVentana::anunciosDeLasJugadas() {
     si.Preparar({QMessageBox::Yes});
     QTest::mouseDClick(v.imgRespuesta(3), Qt::LeftButton);
     QTRY_VERIFY(si.Terminado());
-    QCOMPARE(oido(), QString("Casilla 4 de 4, vacía. Completado: 0%"));
+    QTRY_COMPARE(oido(), QString("Casilla 4 de 4, vacía. Completado: 0%"));
     // A green character is not picked up, and says why.
     SoltarEn(3, Entrada(j.Solucion(1), 3));
     IrA(v, s0);
@@ -1293,7 +1293,9 @@ void TstVentana::teclasQueNoHacenNada() {
         Pulsar(Qt::Key(tecla));
     QTRY_VERIFY(contestador.Terminado());
     QCOMPARE(contestador.inesperadas, 0);
-    QCOMPARE(v.aviso()->accessibleName(), oido.contains("%1") ? oido.arg(QString::fromStdString(j.Personaje(k))) : oido);
+    // After a question, said once the window has the keyboard back.
+    QTRY_COMPARE(v.aviso()->accessibleName(),
+                 oido.contains("%1") ? oido.arg(QString::fromStdString(j.Personaje(k))) : oido);
     QCOMPARE(Fila(v)->Llevado(), sigue ? k : 0);
     // The slots and the grid say what is carried, wherever the focus goes.
     auto nombre = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); };
@@ -1384,7 +1386,7 @@ void TstVentana::anunciosDelDoblador() {
     Contestador si({QMessageBox::Yes});
     v.mnuReiniciar()->trigger();
     QTRY_VERIFY(si.Terminado());
-    QCOMPARE(oido(), QString("Partida nueva. Completado: 0%"));
+    QTRY_COMPARE(oido(), QString("Partida nueva. Completado: 0%"));
     QCOMPARE(Fila(v)->Llevado(), 0);
 }
 
