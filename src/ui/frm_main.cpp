@@ -404,21 +404,28 @@ void frmMain::AnunciarPorcentaje(QString texto, int antes) {
 }
 
 void frmMain::Decir(const QString& texto) {
-    // After a question the window gets the keyboard back a moment later, and a
-    // screen reader then speaks the focus over anything said before it.
-    if (isActiveWindow()) {
-        mPendiente.clear();
-        mPendienteReloj.stop();
-        Anunciar(mAviso, texto);
-    } else {
-        // Said anyway if the window stays inactive (the player went elsewhere).
-        mPendiente = texto;
-        mPendienteReloj.start();
-    }
+    // After a question the window gets the keyboard back, and a screen reader
+    // speaks the window and the focused slot over anything said before them.
+    mPendiente = texto;
+    if (!isActiveWindow())
+        mPendienteReloj.start();  // said anyway if the player went elsewhere
+    else if (mTrasCaja)
+        DecirTrasFoco();
+    else
+        DecirPendiente();
+}
+
+void frmMain::DecirTrasFoco() {
+    // The focused slot or grid item is told a turn of the event loop after
+    // the focus itself.
+    QMetaObject::invokeMethod(
+        this, [this] { QMetaObject::invokeMethod(this, &frmMain::DecirPendiente, Qt::QueuedConnection); },
+        Qt::QueuedConnection);
 }
 
 void frmMain::DecirPendiente() {
     mPendienteReloj.stop();
+    mTrasCaja = false;
     if (!mPendiente.isEmpty())
         Anunciar(mAviso, std::exchange(mPendiente, QString()));
 }
@@ -560,9 +567,11 @@ bool frmMain::eventFilter(QObject* objeto, QEvent* e) {
             AbrirMenu();
         }
     }
+    if (objeto == this && e->type() == QEvent::WindowUnblocked)
+        mTrasCaja = true;  // a box over the window has just closed
     if (objeto == this && e->type() == QEvent::WindowActivate && !mPendiente.isEmpty()) {
-        // Once the focus it brings has been told.
-        QMetaObject::invokeMethod(this, &frmMain::DecirPendiente, Qt::QueuedConnection);
+        mPendienteReloj.stop();
+        DecirTrasFoco();
     }
     if (e->type() == QEvent::MouseButtonPress || (objeto == this && e->type() == QEvent::WindowDeactivate))
         mAltSolo = false;  // Alt+Tab to another window is no lone Alt

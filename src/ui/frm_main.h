@@ -114,8 +114,10 @@ private:
     // keys carry. With `todo`, also whether it is complete and the percentage.
     QString TextoDoblador(bool todo) const;
     void AnunciarEstado();
-    // One announcement, held while a box over the window has the keyboard.
+    // One announcement; after a box over the window, once the window and its
+    // focus have been told again.
     void Decir(const QString& texto);
+    void DecirTrasFoco();
     void DecirPendiente();
     void Reiniciar();
     void AbrirEnlace(const QString& direccion);
@@ -144,6 +146,7 @@ private:
     QWidget* mAviso = nullptr;
     QString mPendiente;  // said once the window is active again
     QTimer mPendienteReloj;
+    bool mTrasCaja = false;
     bool mPrimerCuadro = false;
     bool mAltSolo = false;
     QTimer mRecoger;
