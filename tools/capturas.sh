@@ -33,7 +33,9 @@ kill $pid
 mkdir -p "$tmp/cache/Mirlavoz" && chmod 700 "$tmp/cache/Mirlavoz"
 python3 - "$tmp/cache/Mirlavoz/Mirlavoz_Doblaje_1.ini" <<'PY'
 import sys
-cuentas = [4,3,4,2,5,3,2,2,2,2,3,2,2,3,4,3,3,2,3,3,2,2,2,2,2,2,2,2,2,2,2,2,2,3,3,2,2,3,3,3]
+sys.path.insert(0, "tools")
+import catalogo
+cuentas = catalogo.leer().huecos()
 listas = {1: "065.022.079.023", 2: "001.000.000", 5: "000.016.000.000.000", 21: "000.008",
           22: "010.003", 36: "004.000"}
 completos = {1, 22}

@@ -29,7 +29,7 @@ destino="$(ruta_windows LOCALAPPDATA)/Programs/Mirlavoz Doblaje"
 # %TEMP%\Mirlavoz, from where the game moves it to %LOCALAPPDATA%\Mirlavoz.
 partida="$(ruta_windows TEMP)/Mirlavoz/Mirlavoz_Doblaje_1.ini"
 mkdir -p "$(dirname "$partida")"
-python3 tests/windows/partida_esperada.py src/game/catalogo.cpp 1 0 1 >"$partida"
+python3 tests/windows/partida_esperada.py src/game/catalogo.txt 1 0 1 >"$partida"
 
 arrancar() {
     t0=$(ahora_ms)

@@ -9,11 +9,11 @@
 namespace mirlavoz::recursos {
 // Hands back every page that holds part of [datos, datos + bytes) and lies
 // wholly inside the read-only resource [inicio, fin).
-void SoltarPaginas(const uchar* datos, qsizetype bytes, const uchar* inicio, const uchar* fin);
+void DevolverPaginas(const uchar* datos, qsizetype bytes, const uchar* inicio, const uchar* fin);
 // After a lookup that read through the mapping: hands back every page of the
 // program's read-only data near [desde, hasta), not only the resource's own,
 // since one touch can bring in a run of the file around it.
-void SoltarAlrededor(const uchar* desde, const uchar* hasta);
+void DevolverAlrededor(const uchar* desde, const uchar* hasta);
 // Copies [datos, datos + bytes) of the resource [inicio, fin) to destino.
 // Where it can, it reads them from the program file, so that no page of the
 // mapping comes in (the system maps a large run of the file at once, for

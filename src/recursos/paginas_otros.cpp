@@ -5,8 +5,8 @@
 namespace mirlavoz::recursos {
 
 // The system pages resources in and out by itself.
-void SoltarPaginas(const uchar*, qsizetype, const uchar*, const uchar*) {}
-void SoltarAlrededor(const uchar*, const uchar*) {}
+void DevolverPaginas(const uchar*, qsizetype, const uchar*, const uchar*) {}
+void DevolverAlrededor(const uchar*, const uchar*) {}
 
 void CopiarDeRecurso(const uchar* datos, qsizetype bytes, uchar* destino, const uchar*, const uchar*) {
     std::memcpy(destino, datos, size_t(bytes));

@@ -67,7 +67,7 @@ public:
         // there, and the pages handed back.
         uchar cabecera[kCabecera];
         std::memcpy(cabecera, r.data(), kCabecera);
-        SoltarAlrededor(r.data(), r.data() + r.size());
+        DevolverAlrededor(r.data(), r.data() + r.size());
         if (std::memcmp(cabecera, "MVZF", 4) != 0) return;
         quint32 v[5];
         for (int i = 0; i < 5; ++i) v[i] = qFromLittleEndian<quint32>(cabecera + 4 + 4 * i);
@@ -152,7 +152,7 @@ const Clips& LosClips() {
             if (!c.inicio || r.data() < c.inicio) c.inicio = r.data();
             if (!c.fin || r.data() + r.size() > c.fin) c.fin = r.data() + r.size();
         }
-        if (c.inicio) SoltarAlrededor(c.inicio, c.fin);
+        if (c.inicio) DevolverAlrededor(c.inicio, c.fin);
         return c;
     }();
     return clips;

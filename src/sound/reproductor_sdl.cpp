@@ -417,7 +417,7 @@ private:
         void Reposar(std::unique_lock<std::mutex>& lk) {
             lk.unlock();
             Cerrar(false);
-            Soltar();
+            Descargar();
             lk.lock();
         }
 
@@ -520,7 +520,7 @@ private:
         // ("press after 5 s of quiet").
         // Linux only: under Windows, Wine's WASAPI loses the start of the
         // first clip after a fresh start of SDL's audio.
-        void Soltar() {
+        void Descargar() {
 #if defined(Q_OS_LINUX)
             if (!mSdl)
                 return;

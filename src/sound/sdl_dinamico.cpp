@@ -18,8 +18,8 @@ bool Resolver(QLibrary& biblioteca, F& funcion, const char* nombre, QString* err
 
 struct Estado {
     std::mutex m;
-    // The file name comes from the build: libSDL2-2.0.so.0, SDL2.dll beside
-    // the program, libSDL2-2.0.0.dylib.
+    // The file name comes from the build: libSDL2-2.0.so.0, or SDL2.dll
+    // beside the program.
     QLibrary biblioteca{QStringLiteral(MIRLAVOZ_SDL2_BIBLIOTECA)};
     FuncionesSdl funciones{};
     bool cargada = false;

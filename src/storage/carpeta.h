@@ -2,9 +2,11 @@
 
 // The work folders: the player's data folder, which holds the saved game, and
 // the cache folder, which holds the extracted clips. Every file operation
-// goes through a CarpetaTrabajo, which opens its folder once, checks it on
-// the open descriptor and then works relative to it: nobody can redirect a
-// read or a write through a link, nor swap the folder between check and use.
+// goes through a CarpetaTrabajo, which opens its folder once and checks it.
+// The POSIX half checks the open descriptor and then works relative to it:
+// nobody can redirect a read or a write through a link, nor swap the folder
+// between check and use. The Windows half works by path inside the user's
+// own profile; the browser's inside the page's own storage.
 
 #include <QByteArray>
 #include <QString>

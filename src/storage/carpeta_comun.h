@@ -1,7 +1,7 @@
 #pragma once
 
-// What carpeta.cpp shares with the platform's half, carpeta_posix.cpp or
-// carpeta_windows.cpp. Not for use outside storage.
+// What carpeta.cpp shares with the platform's half, carpeta_posix.cpp,
+// carpeta_windows.cpp or carpeta_web.cpp. Not for use outside storage.
 
 #include <QString>
 

@@ -1,4 +1,5 @@
-// The work folder on Linux.
+// The work folder on POSIX systems; in practice Linux, whose renameat2 and
+// /proc/self/fd it uses.
 
 #include "carpeta.h"
 

@@ -17,9 +17,9 @@ namespace mirlavoz {
 namespace {
 // A later start leaves a call in the folder under a name of its own, and the
 // running game answers each call beside it under the same token: several
-// starts at once each get their own answer, in any order. Files through the
-// folder's own descriptor, watched with QtCore, so no network library is
-// loaded at every start for this.
+// starts at once each get their own answer, in any order. Files by path in
+// the data folder, watched with QtCore, so no network library is loaded at
+// every start for this.
 constexpr char kAviso[] = "Mirlavoz_Doblaje_1.aviso.";
 constexpr char kRespuesta[] = "Mirlavoz_Doblaje_1.respuesta.";
 constexpr int kEspera = 5000;  // ms for a busy running game to answer

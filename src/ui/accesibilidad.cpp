@@ -15,6 +15,13 @@ namespace mirlavoz {
 
 namespace {
 
+// ". Llevas a ..." while the keys carry a character, said by every slot and
+// every grid item, so that a Tab away and back does not forget it.
+QString Llevado(const QWidget* w) {
+    const auto* fila = w ? w->window()->findChild<FilaCasillas*>() : nullptr;
+    return fila && fila->Llevado() ? QStringLiteral(". ") + fila->TextoLlevado() : QString();
+}
+
 // One character of the grid, whether or not its row is on show: the grid
 // draws only 24 boxes, but a screen reader walks all 102 in display order.
 class ElementoRejilla : public QAccessibleInterface, public QAccessibleActionInterface {
@@ -35,7 +42,7 @@ public:
         if (t == QAccessible::Name)
             return Personajes()->Nombre(mK);
         if (t == QAccessible::Description)
-            return Personajes()->Descripcion(mK);
+            return Personajes()->Descripcion(mK) + Llevado(mRejilla);
         return {};
     }
     void setText(QAccessible::Text, const QString&) override {}
@@ -147,14 +154,25 @@ public:
 
 class AccesibleCasilla : public QAccessibleWidget {
 public:
-    explicit AccesibleCasilla(CasillaRespuesta* w) : QAccessibleWidget(w, QAccessible::Graphic) {}
+    explicit AccesibleCasilla(CasillaRespuesta* w) : QAccessibleWidget(w, QAccessible::ListItem) {}
     CasillaRespuesta* Casilla() const { return static_cast<CasillaRespuesta*>(widget()); }
     FilaCasillas* Fila() const { return qobject_cast<FilaCasillas*>(widget()->parentWidget()); }
+    QString text(QAccessible::Text t) const override {
+        // The name has the tooltip already: Qt would describe it with it again.
+        if (t == QAccessible::Description)
+            return widget()->accessibleDescription();
+        QString texto = QAccessibleWidget::text(t);
+        if (t == QAccessible::Name)
+            texto += Llevado(Fila());
+        return texto;
+    }
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
         if (FilaCasillas* fila = Fila()) {
             s.focusable = true;
+            s.selectable = true;
             s.focused = fila->hasFocus() && fila->Actual() == Casilla()->Indice();
+            s.selected = fila->Actual() == Casilla()->Indice();
         }
         return s;
     }
@@ -187,6 +205,33 @@ public:
     }
 };
 
+// A widget whose children lie on top of one another, told topmost first: a
+// hit test (a screen reader's mouse review) finds a slot, a photo or a
+// button before the shape painted behind them all.
+class AccesibleCapas : public QAccessibleWidget {
+public:
+    AccesibleCapas(QWidget* w, QAccessible::Role rol) : QAccessibleWidget(w, rol) {}
+    QAccessibleInterface* child(int i) const override {
+        return QAccessibleWidget::child(QAccessibleWidget::childCount() - 1 - i);
+    }
+    int indexOfChild(const QAccessibleInterface* hijo) const override {
+        const int i = QAccessibleWidget::indexOfChild(hijo);
+        return i < 0 ? i : QAccessibleWidget::childCount() - 1 - i;
+    }
+};
+
+// The announcements' source is never on show: its name, the last
+// announcement, would stay as a line of a screen reader's review.
+class AccesibleAviso : public QAccessibleWidget {
+public:
+    explicit AccesibleAviso(QWidget* w) : QAccessibleWidget(w, QAccessible::Notification) {}
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.offscreen = true;
+        return s;
+    }
+};
+
 QAccessibleInterface* Accesible(const QString& clase, QObject* objeto) {
     auto* w = qobject_cast<QWidget*>(objeto);
     if (!w)
@@ -199,8 +244,10 @@ QAccessibleInterface* Accesible(const QString& clase, QObject* objeto) {
         return new ListaRejilla(static_cast<Rejilla*>(w));
     if (clase == QLatin1String("mirlavoz::Rectangulo"))
         return new QAccessibleWidget(w, QAccessible::Grouping);
+    if (clase == QLatin1String("mirlavoz::PanelDoblador") || clase == QLatin1String("mirlavoz::RejillaPersonajes"))
+        return new AccesibleCapas(w, QAccessible::Client);
     if (clase == QLatin1String("mirlavoz::Aviso"))
-        return new QAccessibleWidget(w, QAccessible::Notification);
+        return new AccesibleAviso(w);
     return nullptr;
 }
 

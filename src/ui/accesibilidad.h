@@ -9,10 +9,12 @@ class QWidget;
 
 namespace mirlavoz {
 
-// Fixed roles for screen readers: answer slots are images whether or not
-// they hold a photo (a label's role would flip between text and image), in a
-// list that is the slot row; the grid is a list of all the characters, each
-// with its place and state; the dubber panel is a group. Installed once.
+// Fixed roles for screen readers: answer slots are items of a list that is
+// the slot row, whether or not they hold a photo (a label's role would flip
+// between text and image), so a reader counts them; the grid is a list of
+// all the characters, each with its state; the dubber panel is a group. The
+// panel and the grid tell their children topmost first, for hit tests; the
+// announcements' source is never on show. Installed once.
 void InstalarAccesibilidad();
 
 // Child `hijo` of the list `lista` (the slot row or the grid) has the focus

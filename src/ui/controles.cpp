@@ -1,5 +1,6 @@
 #include "controles.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -253,30 +254,64 @@ void FilaCasillas::Enfocar(int i) {
         AvisarFocoHijo(this, i);
 }
 
-void FilaCasillas::Llevar(int k, const QPixmap& foto) {
+QString FilaCasillas::TextoLlevado() const {
+    return mLlevado ? QStringLiteral("Llevas a ") + mNombreLlevado : QString();
+}
+
+void FilaCasillas::Llevar(int k, const QPixmap& foto, const QString& nombre) {
     mLlevado = k;
     mFoto = foto;
+    mNombreLlevado = nombre;
     Actualizar();
+    NombresCambiados();
+}
+
+void FilaCasillas::NombresCambiados() {
+    // The slots' names say what is carried: readers that keep names hear of it.
+    for (int i = 0; i < Visibles(); ++i) {
+        QAccessibleEvent e(mCasillas[size_t(i)], QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&e);
+    }
 }
 
 void FilaCasillas::Soltar(int i) {
     const int k = mLlevado;
-    if (!k || i < 0 || i >= Visibles())
+    if (i < 0 || i >= Visibles())
         return;
+    if (!k) {
+        emit avisar(QStringLiteral("No llevas ningún personaje: cógelo en la rejilla con Espacio"));
+        return;
+    }
     Enfocar(i);
-    Dejar();
+    // Still carried until the drop is done: a refused one keeps it.
     emit soltar(i, k);
 }
 
 void FilaCasillas::Quitar(int i) {
-    if (i >= 0 && i < Visibles())
+    if (i < 0 || i >= Visibles())
+        return;
+    if (mCasillas[size_t(i)]->pixmap().isNull())
+        emit avisar(QStringLiteral("La casilla %1 ya está vacía").arg(i + 1));
+    else
         emit quitar(i);
 }
 
 void FilaCasillas::Dejar() {
+    if (!mLlevado)
+        return;
     mLlevado = 0;
     mFoto = QPixmap();
+    mNombreLlevado.clear();
     Actualizar();
+    NombresCambiados();
+}
+
+void FilaCasillas::Borde(int tecla) {
+    const int n = Visibles();
+    if (tecla == Qt::Key_Left && mActual == 0)
+        emit avisar(QStringLiteral("Es la primera casilla"));
+    else if (tecla == Qt::Key_Right && mActual == n - 1)
+        emit avisar(QStringLiteral("Solo hay %1 casillas").arg(n));
 }
 
 void FilaCasillas::Actualizar() {
@@ -297,24 +332,37 @@ void FilaCasillas::keyPressEvent(QKeyEvent* e) {
         return;
     }
     TeclaVista(this);
+    // A key held down says why it does nothing once, not at every repeat.
+    const bool repetida = e->isAutoRepeat();
     if (tecla == Qt::Key_Left || tecla == Qt::Key_Right) {
+        if (!repetida)
+            Borde(tecla);
         Enfocar(mActual + (tecla == Qt::Key_Left ? -1 : 1));
     } else if (tecla == Qt::Key_Home || tecla == Qt::Key_End) {
         Enfocar(tecla == Qt::Key_Home ? 0 : n - 1);
     } else if (tecla >= Qt::Key_1 && tecla <= Qt::Key_5) {
         const int i = tecla - Qt::Key_1;
-        if (i < n) {
-            Enfocar(i);
+        if (i >= n) {
+            if (!repetida)
+                emit avisar(QStringLiteral("Solo hay %1 casillas").arg(n));
+        } else if (mLlevado) {
             Soltar(i);
+        } else {
+            Enfocar(i);
         }
     } else if (tecla == Qt::Key_Space || tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
-        Soltar(mActual);
+        if (!repetida)
+            Soltar(mActual);
     } else if (tecla == Qt::Key_Delete || tecla == Qt::Key_Backspace) {
-        Quitar(mActual);
-    } else if (tecla == Qt::Key_Escape && mLlevado) {
-        const int k = mLlevado;
-        Dejar();
-        emit cancelado(k);
+        if (!repetida)
+            Quitar(mActual);
+    } else if (tecla == Qt::Key_Escape) {
+        if (const int k = mLlevado) {
+            Dejar();
+            emit cancelado(k);
+        } else if (!repetida) {
+            emit avisar(QStringLiteral("No llevas ningún personaje"));
+        }
     } else {
         QWidget::keyPressEvent(e);
         return;

@@ -144,7 +144,8 @@ void TeclaVista(QWidget* w);
 // The answer slots as one stop of the Tab chain. The arrows choose a slot;
 // with a character picked up from the grid, Space or Return drops it there,
 // and a digit drops it at once on that slot; Delete or Backspace asks to
-// empty a filled slot; Esc puts the character down again.
+// empty a filled slot; Esc puts the character down again. A key that can do
+// nothing says why.
 class FilaCasillas : public QWidget {
     Q_OBJECT
 public:
@@ -156,7 +157,9 @@ public:
     int Actual() const { return mActual; }
     void Enfocar(int i);
     int Llevado() const { return mLlevado; }  // displayed number, 0 for none
-    void Llevar(int k, const QPixmap& foto);
+    // "Llevas a ...", or empty when nothing is carried.
+    QString TextoLlevado() const;
+    void Llevar(int k, const QPixmap& foto, const QString& nombre);
     void Soltar(int i);  // drops what is carried on slot i
     void Quitar(int i);  // asks to empty slot i, as a double-click does
     void Dejar();        // carries nothing any more
@@ -167,6 +170,7 @@ signals:
     void soltar(int casilla, int personaje);
     void quitar(int casilla);
     void cancelado(int personaje);
+    void avisar(const QString& texto);  // why a key did nothing
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -174,11 +178,15 @@ protected:
     void focusOutEvent(QFocusEvent* e) override;
 
 private:
+    void Borde(int tecla);
+    void NombresCambiados();
+
     std::vector<CasillaRespuesta*> mCasillas;
     MarcoFoco* mMarco;
     int mActual = 0;
     int mLlevado = 0;
     QPixmap mFoto;
+    QString mNombreLlevado;
 };
 
 // The grid area: a wheel notch over it is one row of the scroll bar. It

@@ -38,6 +38,28 @@ QString TextoAyuda() {
     return texto;
 }
 
+QString TextoTeclado() {
+    static const char* const kLineas[] = {
+        "Sin ratón",
+        "- Tab y Mayús+Tab pasan por los tres botones, las casillas y la rejilla de personajes. Espacio o Intro "
+        "pulsan el botón que tiene el foco.",
+        "- En la rejilla, las flechas, Re Pág, Av Pág, Inicio y Fin mueven el recuadro amarillo por los 102 "
+        "personajes. Espacio o Intro cogen el personaje (uno con recuadro verde no se puede coger).",
+        "- Con un personaje cogido, las flechas eligen la casilla y Espacio o Intro lo sueltan en ella; las teclas 1 "
+        "a 5 lo sueltan directamente en esa casilla. Esc lo deja donde estaba. Sigue cogido al cambiar de doblador.",
+        "- Supr o Retroceso en una casilla llena preguntan si quitar el personaje, como el doble click.",
+        "- F2 dice en cualquier momento el doblador que está a la vista, sus casillas llenas, si está completo y el "
+        "porcentaje.",
+        "- F10 o Alt abren el menú (flechas e Intro); Ctrl+N es «Reiniciar partida» y F1 «Instrucciones». Esc "
+        "cierra esta ventana.",
+    };
+    QString texto;
+    for (const char* linea : kLineas)
+        texto += QString::fromUtf8(linea) + QStringLiteral("\r\n\r\n");
+    texto.chop(2);
+    return texto;
+}
+
 frmHelp::frmHelp(QWidget* padre)
     : QDialog(padre, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowCloseButtonHint) {
@@ -64,8 +86,11 @@ frmHelp::frmHelp(QWidget* padre)
     texto.setColor(QPalette::Base, QColor(0xE0, 0xE0, 0xE0));
     texto.setColor(QPalette::Text, Qt::black);
     txtHelp->setPalette(texto);
-    txtHelp->setPlainText(QString(TextoAyuda()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    // The keys come after the rules, which stay as they are.
+    QString todo = TextoAyuda() + QStringLiteral("\r\n") + TextoTeclado();
+    txtHelp->setPlainText(todo.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     txtHelp->setAccessibleName(QStringLiteral("Instrucciones del juego"));
+    txtHelp->setAccessibleDescription(QStringLiteral("Al final, «Sin ratón»: las teclas del juego (Ctrl+Fin)"));
 
     cmdCerrar = new QPushButton(QStringLiteral("Cerrar"), this);
     cmdCerrar->setObjectName(QStringLiteral("cmdCerrar"));

@@ -15,6 +15,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <utility>
 
 #include "accesibilidad.h"
 #include "ajustes.h"
@@ -156,6 +157,9 @@ frmMain::frmMain(Sonido& sonido, QWidget* padre)
     mRecoger.setSingleShot(true);
     mRecoger.setInterval(250);
     connect(&mRecoger, &QTimer::timeout, this, [] { DevolverMemoriaLibre(); });
+    mPendienteReloj.setSingleShot(true);
+    mPendienteReloj.setInterval(500);
+    connect(&mPendienteReloj, &QTimer::timeout, this, &frmMain::DecirPendiente);
     // The icon is set after the first frame: nothing in that frame shows it.
 
     CrearMenu();
@@ -196,6 +200,9 @@ void frmMain::CrearMenu() {
     connect(mHelp, &QAction::triggered, this, &frmMain::AbrirAyuda);
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
     connect(f10, &QShortcut::activated, this, &frmMain::AbrirMenu);
+    // Where the player stands, at any moment; no screen reader takes F2.
+    auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
+    connect(f2, &QShortcut::activated, this, &frmMain::AnunciarEstado);
 }
 
 void frmMain::AbrirMenu() {
@@ -228,6 +235,7 @@ void frmMain::CrearPanel(QWidget* fondo) {
     });
     connect(mPanel, &PanelDoblador::mover, this, &frmMain::Mover);
     connect(mPanel->fila(), &FilaCasillas::cancelado, this, &frmMain::Cancelar);
+    connect(mPanel->fila(), &FilaCasillas::avisar, this, [this](const QString& texto) { Decir(texto); });
     mPanel->fila()->installEventFilter(this);
 }
 
@@ -246,15 +254,18 @@ void frmMain::CrearRejilla(QWidget* fondo) {
     connect(mRejilla, &RejillaPersonajes::refrescada, this, &frmMain::Recoger);
     connect(mRejilla, &RejillaPersonajes::cogido, this, &frmMain::Coger);
     connect(mRejilla, &RejillaPersonajes::rechazado, this, [this](int k) {
-        Anunciar(mAviso, QStringLiteral("%1 no se puede mover: su doblador está completo")
+        Decir(QStringLiteral("%1 no se puede mover: su doblador está completo")
                              .arg(QString::fromStdString(mJuego.Personaje(k))));
     });
     connect(mRejilla, &RejillaPersonajes::cancelar, this, [this] {
         if (const int k = mPanel->fila()->Llevado()) {
             mPanel->fila()->Dejar();
             Cancelar(k);
+        } else {
+            Decir(QStringLiteral("No llevas ningún personaje"));
         }
     });
+    connect(mRejilla, &RejillaPersonajes::avisar, this, [this](const QString& texto) { Decir(texto); });
 }
 
 void frmMain::CrearCreditos(QWidget* fondo) {
@@ -339,21 +350,32 @@ void frmMain::PintarDoblador(int d) {
 }
 
 void frmMain::SoltarEn(int i, int k) {
-    // A drop, by the mouse or the keys, ends whatever the keys carried.
-    mPanel->fila()->Dejar();
+    FilaCasillas* fila = mPanel->fila();
+    // A drop of another character ends whatever the keys carried; a refused
+    // drop of the carried one keeps it.
+    const bool llevado = fila->Llevado() == k;
+    if (!llevado)
+        fila->Dejar();
     const int antes = mJuego.Porcentaje();
-    if (!Soltar(mJuego, i, k, mPreguntas))
+    if (!Soltar(mJuego, i, k, mPreguntas)) {
+        if (llevado)
+            Decir(QStringLiteral("Sigues llevando a %1: elige una casilla")
+                                 .arg(QString::fromStdString(mJuego.Personaje(k))));
         return;
+    }
+    fila->Dejar();
     const int d = mJuego.DobladorActual();
     const Sintonia sintonia = mirlavoz::MostrarDoblador(mJuego, d, true);
     // The disk is the slowest part of a move: it starts before the redraw.
     mPartida->GuardarSinEsperar(mJuego);
     PintarDoblador(d);
     RefrescarFotos();
-    AnunciarPorcentaje(mJuego.DobladorCompleto(d)
-                           ? QString::fromStdString(mJuego.Doblador(d)) + QStringLiteral(": Completado correctamente!")
-                           : QStringLiteral("%1 en la casilla %2").arg(QString::fromStdString(mJuego.Personaje(k))).arg(i + 1),
-                       antes);
+    QString texto = mJuego.DobladorCompleto(d)
+                        ? QString::fromStdString(mJuego.Doblador(d)) + QStringLiteral(": Completado correctamente!")
+                        : QStringLiteral("%1 en la casilla %2").arg(QString::fromStdString(mJuego.Personaje(k))).arg(i + 1);
+    if (sintonia == Sintonia::Juego)
+        texto += QStringLiteral(" Has completado los %1 dobladores.").arg(kNumDobladores);
+    AnunciarPorcentaje(texto, antes);
     // The jingle after the save: the move is on disk whatever the sound does.
     if (sintonia != Sintonia::Ninguna) {
         mPartida->EsperarGuardado();
@@ -370,18 +392,47 @@ void frmMain::QuitarEn(int i) {
     mPartida->GuardarSinEsperar(mJuego);
     PintarDoblador(d);
     RefrescarFotos();
-    AnunciarPorcentaje(QStringLiteral("Casilla %1 vacía").arg(i + 1), antes);
+    AnunciarPorcentaje(QStringLiteral("Casilla %1 de %2, vacía").arg(i + 1).arg(mJuego.NumeroCasillas(d)), antes);
 }
 
 void frmMain::AnunciarPorcentaje(QString texto, int antes) {
     if (mJuego.Porcentaje() != antes)
-        texto += (texto.endsWith(QLatin1Char('!')) ? QStringLiteral(" ") : QStringLiteral(". ")) + mPorcentaje->text();
-    Anunciar(mAviso, texto);
+        texto += (texto.endsWith(QLatin1Char('!')) || texto.endsWith(QLatin1Char('.')) ? QStringLiteral(" ")
+                                                                                        : QStringLiteral(". ")) +
+                 mPorcentaje->text();
+    Decir(texto);
+}
+
+void frmMain::Decir(const QString& texto) {
+    // After a question the window gets the keyboard back, and a screen reader
+    // speaks the window and the focused slot over anything said before them.
+    mPendiente = texto;
+    if (!isActiveWindow())
+        mPendienteReloj.start();  // said anyway if the player went elsewhere
+    else if (mTrasCaja)
+        DecirTrasFoco();
+    else
+        DecirPendiente();
+}
+
+void frmMain::DecirTrasFoco() {
+    // The focused slot or grid item is told a turn of the event loop after
+    // the focus itself.
+    QMetaObject::invokeMethod(
+        this, [this] { QMetaObject::invokeMethod(this, &frmMain::DecirPendiente, Qt::QueuedConnection); },
+        Qt::QueuedConnection);
+}
+
+void frmMain::DecirPendiente() {
+    mPendienteReloj.stop();
+    mTrasCaja = false;
+    if (!mPendiente.isEmpty())
+        Anunciar(mAviso, std::exchange(mPendiente, QString()));
 }
 
 void frmMain::Coger(int k, const QPixmap& foto) {
     FilaCasillas* fila = mPanel->fila();
-    fila->Llevar(k, foto);
+    fila->Llevar(k, foto, QString::fromStdString(mJuego.Personaje(k)));
     // To the first empty slot, where a new character most likely goes.
     for (int i = 0; i < fila->Visibles(); ++i)
         if (!mJuego.Ocupante(mJuego.DobladorActual(), i)) {
@@ -389,19 +440,46 @@ void frmMain::Coger(int k, const QPixmap& foto) {
             break;
         }
     fila->setFocus(Qt::OtherFocusReason);
-    Anunciar(mAviso, QStringLiteral("Llevas a %1: elige una casilla").arg(QString::fromStdString(mJuego.Personaje(k))));
+    Decir(QStringLiteral("Llevas a %1: elige una casilla").arg(QString::fromStdString(mJuego.Personaje(k))));
 }
 
 void frmMain::Cancelar(int k) {
     mRejilla->Enfocar(k);
     rejilla()->setFocus(Qt::OtherFocusReason);
-    Anunciar(mAviso, QStringLiteral("Has dejado a %1").arg(QString::fromStdString(mJuego.Personaje(k))));
+    Decir(QStringLiteral("Has dejado a %1").arg(QString::fromStdString(mJuego.Personaje(k))));
 }
 
 void frmMain::Mover(int direccion) {
     mSonido.PararSonido();
     MostrarDoblador(Vecino(mJuego.DobladorActual(), direccion), false);
+    // The focus stays on the button: a screen reader hears the change here.
+    Decir(TextoDoblador(false));
 }
+
+QString frmMain::TextoDoblador(bool todo) const {
+    const int d = mJuego.DobladorActual();
+    const int n = mJuego.NumeroCasillas(d);
+    int llenas = 0;
+    for (int i = 0; i < n; ++i)
+        llenas += mJuego.Ocupante(d, i) > 0;
+    const bool completo = mJuego.DobladorCompleto(d);
+    QString texto = QStringLiteral("%1 de %2: %3, %4 casillas, %5 %6")
+                        .arg(d)
+                        .arg(kNumDobladores)
+                        .arg(QString::fromStdString(mJuego.Doblador(d)))
+                        .arg(n)
+                        .arg(llenas)
+                        .arg(llenas == 1 ? QStringLiteral("llena") : QStringLiteral("llenas"));
+    if (todo)
+        texto = QStringLiteral("Doblador ") + texto +
+                (completo ? QStringLiteral(", completado. ") : QStringLiteral(", incompleto. ")) + mPorcentaje->text();
+    else if (completo)
+        texto += QStringLiteral(", completado");
+    const QString llevado = mPanel->fila()->TextoLlevado();
+    return llevado.isEmpty() ? texto : texto + QStringLiteral(". ") + llevado;
+}
+
+void frmMain::AnunciarEstado() { Decir(TextoDoblador(true)); }
 
 void frmMain::Reiniciar() {
     if (!mPartida->Reiniciar(mJuego))
@@ -409,6 +487,7 @@ void frmMain::Reiniciar() {
     mPanel->fila()->Dejar();
     ConfigurarScroll();
     MostrarDoblador(1, false);
+    Decir(QStringLiteral("Partida nueva. ") + mPorcentaje->text());
 }
 
 void frmMain::AbrirAyuda() {
@@ -487,6 +566,12 @@ bool frmMain::eventFilter(QObject* objeto, QEvent* e) {
             mAltSolo = false;
             AbrirMenu();
         }
+    }
+    if (objeto == this && e->type() == QEvent::WindowUnblocked)
+        mTrasCaja = true;  // a box over the window has just closed
+    if (objeto == this && e->type() == QEvent::WindowActivate && !mPendiente.isEmpty()) {
+        mPendienteReloj.stop();
+        DecirTrasFoco();
     }
     if (e->type() == QEvent::MouseButtonPress || (objeto == this && e->type() == QEvent::WindowDeactivate))
         mAltSolo = false;  // Alt+Tab to another window is no lone Alt

@@ -110,6 +110,15 @@ private:
     void AbrirMenu();
     // After a move: its result, and the percentage when it changed.
     void AnunciarPorcentaje(QString texto, int antes);
+    // The dubber on show: "2 de 40: name, 3 casillas, 1 llena", and what the
+    // keys carry. With `todo`, also whether it is complete and the percentage.
+    QString TextoDoblador(bool todo) const;
+    void AnunciarEstado();
+    // One announcement; after a box over the window, once the window and its
+    // focus have been told again.
+    void Decir(const QString& texto);
+    void DecirTrasFoco();
+    void DecirPendiente();
     void Reiniciar();
     void AbrirEnlace(const QString& direccion);
     void NoSeAbrio(const QUrl& url);
@@ -135,6 +144,9 @@ private:
     QAction* mHelp = nullptr;
     AbridorEnlaces* mAbridor = nullptr;
     QWidget* mAviso = nullptr;
+    QString mPendiente;  // said once the window is active again
+    QTimer mPendienteReloj;
+    bool mTrasCaja = false;
     bool mPrimerCuadro = false;
     bool mAltSolo = false;
     QTimer mRecoger;

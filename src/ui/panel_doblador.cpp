@@ -140,9 +140,12 @@ void PanelDoblador::PintarCasillas(int d) {
         CasillaRespuesta* casilla = mCasillas[size_t(i)];
         casilla->setVisible(i < n);
         const int k = i < n && size_t(i) < entradas.size() ? std::max(0, ValorEntrada(entradas[size_t(i)])) : 0;
-        // Each slot keeps its number in its name, and adds its character.
-        mirlavoz::Nombrar(casilla, k ? QStringLiteral("Casilla %1: %2").arg(i + 1).arg(Nombre(mJuego.Personaje(k)))
-                                     : QStringLiteral("Casilla %1 vacía").arg(i + 1));
+        // Each slot keeps its place and the count in its name, and adds its
+        // character.
+        const QString casillaDe = QStringLiteral("Casilla %1 de %2").arg(i + 1).arg(n);
+        if (i < n)
+            mirlavoz::Nombrar(casilla, k ? casillaDe + QStringLiteral(": ") + Nombre(mJuego.Personaje(k))
+                                         : casillaDe + QStringLiteral(", vacía"));
         if (mEnCasilla[size_t(i)] == k)
             continue;  // unchanged: not even repainted
         mEnCasilla[size_t(i)] = k;

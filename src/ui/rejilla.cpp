@@ -108,10 +108,10 @@ QString RejillaPersonajes::Nombre(int k) const {
 }
 
 QString RejillaPersonajes::Descripcion(int k) const {
-    const QString estado = !mJuego.fbolAsignado(k)    ? QStringLiteral("libre")
-                           : mJuego.fbolCompletado(k) ? QStringLiteral("completado")
-                                                      : QStringLiteral("asignado");
-    return QStringLiteral("%1 de %2, %3").arg(k).arg(kNumPersonajes).arg(estado);
+    // The number is in the name already.
+    return !mJuego.fbolAsignado(k)    ? QStringLiteral("libre")
+           : mJuego.fbolCompletado(k) ? QStringLiteral("completado")
+                                      : QStringLiteral("asignado");
 }
 
 void RejillaPersonajes::Enfocar(int k) {
@@ -194,9 +194,25 @@ bool RejillaPersonajes::Tecla(QKeyEvent* e) {
     case Qt::Key_Escape: emit cancelar(); break;
     default: return false;
     }
+    if (mActual == k && !e->isAutoRepeat())
+        Borde(e->key());
     TeclaVista(mRejilla);
     PonerMarco();
     return true;
+}
+
+void RejillaPersonajes::Borde(int tecla) {
+    switch (tecla) {
+    case Qt::Key_Left:
+    case Qt::Key_Home: emit avisar(QStringLiteral("Es el primer personaje")); break;
+    case Qt::Key_Right:
+    case Qt::Key_End: emit avisar(QStringLiteral("Es el último personaje")); break;
+    case Qt::Key_Up:
+    case Qt::Key_PageUp: emit avisar(QStringLiteral("Es la primera fila")); break;
+    case Qt::Key_Down:
+    case Qt::Key_PageDown: emit avisar(QStringLiteral("Es la última fila")); break;
+    default: break;
+    }
 }
 
 void RejillaPersonajes::Refrescar(Caja& c, int k, qreal dpr) {

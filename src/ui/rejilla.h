@@ -45,7 +45,7 @@ public:
     // Where character k's box is, in the grid area's pixels; null when its
     // row is not on show.
     QRect Rect(int k) const;
-    // What a screen reader says of k: its tooltip, then its place and state.
+    // What a screen reader says of k: its tooltip, then its state.
     QString Nombre(int k) const;
     QString Descripcion(int k) const;
     // The focus frame, after a change of focus or of the mouse's last press.
@@ -66,6 +66,8 @@ signals:
     void rechazado(int personaje);
     // Esc with the focus on the grid.
     void cancelar();
+    // Why a key did nothing (the first or last character or row).
+    void avisar(const QString& texto);
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* e) override;
@@ -86,6 +88,7 @@ private:
     };
     void Refrescar(Caja& caja, int k, qreal dpr);
     bool Tecla(QKeyEvent* e);  // whether the grid took the key
+    void Borde(int tecla);     // a move key that found the edge
     const Caja* CajaDe(int k) const;
 
     const Juego& mJuego;

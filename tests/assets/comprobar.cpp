@@ -3,7 +3,6 @@
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
-#include <QSet>
 #include <QtEndian>
 
 #include <utility>
@@ -20,9 +19,6 @@ quint16 Le16(const QByteArray& b, qsizetype i) {
 }
 quint32 Le32(const QByteArray& b, qsizetype i) {
     return qFromLittleEndian<quint32>(reinterpret_cast<const uchar*>(b.constData()) + i);
-}
-quint32 Be32(const QByteArray& b, qsizetype i) {
-    return qFromBigEndian<quint32>(reinterpret_cast<const uchar*>(b.constData()) + i);
 }
 
 QString Medida(const QImage& img) { return QStringLiteral("%1 × %2").arg(img.width()).arg(img.height()); }
@@ -194,51 +190,6 @@ QStringList Clip(const QByteArray& datos, const FormatoClip& f) {
         p << QStringLiteral("está en silencio");
     else if (f.voz && primera > qsizetype(tasa / 10))
         p << QStringLiteral("empieza con %1 s de silencio; la voz debe empezar en seguida").arg(double(primera) / tasa, 0, 'f', 2);
-    return p;
-}
-
-QStringList Ico(const QByteArray& datos) {
-    QStringList p;
-    if (datos.size() < 6 || Le16(datos, 0) != 0 || Le16(datos, 2) != 1)
-        return {QStringLiteral("no es un icono de Windows (.ico)")};
-    const int n = Le16(datos, 4);
-    if (datos.size() < 6 + 16 * n) return {QStringLiteral("el directorio del icono está cortado")};
-    QSet<std::pair<int, int>> hay;
-    for (int k = 0; k < n; ++k) {
-        const qsizetype e = 6 + 16 * k;
-        const int ancho = uchar(datos[e]) ? uchar(datos[e]) : 256;
-        const quint32 largo = Le32(datos, e + 8), desde = Le32(datos, e + 12);
-        if (desde > quint32(datos.size()) || largo > quint32(datos.size()) - desde) {
-            p << QStringLiteral("la imagen %1 del icono está fuera del archivo").arg(k + 1);
-            continue;
-        }
-        const QByteArray img = datos.mid(desde, largo);
-        int bits = 0, lado = 0;
-        if (img.startsWith("\x89PNG") && img.size() >= 26) {
-            lado = int(Be32(img, 16));
-            const int tipo = uchar(img[25]), profundidad = uchar(img[24]);
-            bits = tipo == 6 ? 32 : tipo == 3 ? profundidad : 0;
-        } else if (img.size() >= 40 && Le32(img, 0) == 40) {
-            lado = int(Le32(img, 4));
-            bits = Le16(img, 14);
-        }
-        if (lado != ancho) p << QStringLiteral("la imagen %1 del icono dice %2 píxeles y mide %3").arg(k + 1).arg(ancho).arg(lado);
-        hay.insert({lado, bits});
-    }
-    for (int lado : {16, 24, 32, 48})
-        for (int bits : {8, 32})
-            if (!hay.contains({lado, bits}))
-                p << QStringLiteral("falta la imagen de %1 píxeles en %2").arg(lado).arg(bits == 8 ? QStringLiteral("256 colores") : QStringLiteral("color de 32 bits"));
-    QBuffer buf;
-    buf.setData(datos);
-    buf.open(QIODevice::ReadOnly);
-    QImageReader lector(&buf, "ICO");
-    // Qt's ICO reader does not advance on read(): jump to each image in turn.
-    int leidas = 0;
-    const int cuantas = lector.imageCount();
-    for (int k = 0; k < cuantas; ++k)
-        if (lector.jumpToImage(k) && !lector.read().isNull()) ++leidas;
-    if (leidas != n) p << QStringLiteral("Qt lee %1 de las %2 imágenes del icono").arg(leidas).arg(n);
     return p;
 }
 

@@ -28,9 +28,6 @@ QStringList Clip(const QByteArray& datos, const FormatoClip& formato);
 // Seconds of sound in a RIFF WAVE; negative when it is none.
 double Duracion(const QByteArray& datos);
 
-// Windows icon with 16, 24, 32 and 48 pixels, each in 256 and in 32-bit colour.
-QStringList Ico(const QByteArray& datos);
-
 // PNG of lado x lado pixels with an alpha channel.
 QStringList Png(const QByteArray& datos, int lado);
 

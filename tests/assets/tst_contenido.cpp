@@ -118,7 +118,7 @@ QByteArray Cambiada(const QByteArray& de, const QByteArray& a) {
     return i < 0 ? QByteArray() : t.replace(i, de.size(), a);
 }
 
-enum class Tipo { Foto, Voz, Marca, Icono, Pistas, Ritmo };
+enum class Tipo { Foto, Voz, Marca, Pistas, Ritmo };
 
 }  // namespace
 
@@ -164,7 +164,6 @@ void TstContenido::todoElContenido() {
         existe(QStringLiteral("clips/%1.wav").arg(n + 100), [](const QByteArray& d) { return comprobar::Clip(d, kVoz); });
     existe(QStringLiteral("clips/%1.wav").arg(kNumDobladores + 101), [](const QByteArray& d) { return comprobar::Clip(d, kJingleDoblador); });
     existe(QStringLiteral("clips/%1.wav").arg(kNumDobladores + 102), [](const QByteArray& d) { return comprobar::Clip(d, kJingleJuego); });
-    existe(QStringLiteral("icon/mirlavoz.ico"), [](const QByteArray& d) { return comprobar::Ico(d); });
     for (int lado : {16, 24, 32, 48})
         existe(QStringLiteral("icon/%1.png").arg(lado), [lado](const QByteArray& d) { return comprobar::Png(d, lado); });
 
@@ -316,10 +315,6 @@ void TstContenido::fallosDetectados_data() {
     QTest::newRow("fila sin foto") << Tipo::Pistas << Cambiada("\n99|", "\nx|") << QStringLiteral("debe ser foto|matiz|rasgos|enlace|frase");
     QTest::newRow("34 palabras en 12 s") << Tipo::Ritmo << Wav(1, 8000, 8, Tono(8000 * 12))
                                          << QStringLiteral("170 por minuto; deben ser como mucho 165");
-
-    QImage icono = Dibujo(32, QImage::Format_ARGB32);
-    QTest::newRow("icono de un solo tamaño") << Tipo::Icono << Codificar(icono, "ICO")
-                                             << QStringLiteral("falta la imagen de 16 píxeles en 256 colores");
 }
 
 void TstContenido::fallosDetectados() {
@@ -332,7 +327,6 @@ void TstContenido::fallosDetectados() {
     case Tipo::Foto: problemas = comprobar::Jpeg(datos, 75, true); break;
     case Tipo::Voz: problemas = comprobar::Clip(datos, kVoz); break;
     case Tipo::Marca: problemas = comprobar::Marca(datos, kVerde); break;
-    case Tipo::Icono: problemas = comprobar::Ico(datos); break;
     case Tipo::Pistas: problemas = comprobar::Pistas(datos); break;
     case Tipo::Ritmo: problemas = comprobar::Ritmo(34, comprobar::Duracion(datos)); break;
     }

@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "catalogo_datos.h"
 #include "estado.h"
 #include "juego.h"
 #include "lista_numeros.h"
@@ -27,19 +28,28 @@ private slots:
     void porcentaje();
 };
 
-// The table of counts per dubber, and runs of consecutive photo numbers.
+// The built catalogue is its data file's: names, slot counts, runs of
+// consecutive photo numbers and the display order.
 void TstJuego::catalogoComoEscrito() {
-    const std::set<int> cuatro{1, 3, 15}, tres{2, 6, 11, 14, 16, 17, 19, 20, 34, 35, 38, 39, 40};
+    const test::CatalogoDatos datos = test::LeerCatalogo();
+    QCOMPARE(int(datos.dobladores.size()), kNumDobladores);
     int siguiente = 1;
     for (int d = 1; d <= kNumDobladores; ++d) {
-        const int esperado = d == 5 ? 5 : cuatro.count(d) ? 4 : tres.count(d) ? 3 : 2;
+        const auto& escrito = datos.dobladores[d - 1];
+        QCOMPARE(QString::fromUtf8(kDobladoresEscritos[d - 1].nombre), escrito.nombre);
         const auto entradas = PartirLista(kDobladoresEscritos[d - 1].solucion);
-        QCOMPARE(int(entradas.size()), esperado);
-        for (const auto& e : entradas)
-            QCOMPARE(ValorEntrada(e), siguiente++);
+        QCOMPARE(int(entradas.size()), int(escrito.personajes.size()));
+        QVERIFY(int(entradas.size()) >= 1 && int(entradas.size()) <= kMaxRespuestas);
+        for (size_t j = 0; j < entradas.size(); ++j) {
+            QCOMPARE(QString::fromUtf8(kPersonajesEscritos[siguiente - 1]), escrito.personajes[int(j)]);
+            QCOMPARE(ValorEntrada(entradas[j]), siguiente++);
+        }
     }
     QCOMPARE(siguiente, kNumPersonajes + 1);
-    QCOMPARE(std::strlen(kOrden), size_t(407));
+    QCOMPARE(std::strlen(kOrden), size_t(4 * kNumPersonajes - 1));
+    const auto orden = PartirLista(kOrden);
+    QCOMPARE(int(orden.size()), int(datos.orden.size()));
+    for (size_t k = 0; k < orden.size(); ++k) QCOMPARE(ValorEntrada(orden[k]), datos.orden[int(k)]);
     std::set<std::string> nombres(kPersonajesEscritos.begin(), kPersonajesEscritos.end());
     QCOMPARE(int(nombres.size()), kNumPersonajes);
 }

@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "carpeta.h"
+#include "catalogo_datos.h"
 #include "estado.h"
 #include "guardar_sin_fin.h"
 #include "guardia.h"
@@ -31,13 +32,11 @@ using namespace mirlavoz;
 using mirlavoz::test::PreguntasGuion;
 
 namespace {
-// Slot counts per dubber, as the catalogue's table gives them.
-const int kHuecos[kNumDobladores] = {4, 3, 4, 2, 5, 3, 2, 2, 2, 2, 3, 2, 2, 3, 4, 3, 3, 2, 3, 3,
-                                     2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 2, 2, 3, 3, 3};
-
+// Slot counts per dubber come from the catalogue's data, not from the code
+// under test.
 QByteArray ArchivoNuevo() {
     QByteArray b;
-    for (int n : kHuecos)
+    for (int n : test::LeerCatalogo().Huecos())
         b += QByteArray("000.000.000.000.000").left(4 * n - 1) + "\r\n\r\n";
     return b;
 }

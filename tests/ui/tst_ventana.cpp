@@ -161,6 +161,13 @@ private slots:
     void rejillaConTeclas();
     void unDobladorConTeclas();
     void anunciosDeLasJugadas();
+    void teclasQueNoHacenNada_data();
+    void teclasQueNoHacenNada();
+    void bordesDeLaRejilla_data();
+    void bordesDeLaRejilla();
+    void dondeEstoy();
+    void anunciosDelDoblador();
+    void loDeEncimaPrimero();
     void menuConTeclas_data();
     void menuConTeclas();
     void botonesEnEspanol_data();
@@ -590,6 +597,10 @@ void TstVentana::sintoniasAlCompletar() {
     SoltarEn(0, Primero(v.juego(), 2));
     QCOMPARE(mReproductor->registro.last(), QString("play Mirlavoz_Doblaje_1_42.wav"));
     QCOMPARE(v.lblPorcentaje()->text(), QString("Completado: 100%"));
+    // The whole game is said complete, not only the dubber.
+    QTRY_COMPARE(v.aviso()->accessibleName(), QString::fromStdString(v.juego().Doblador(2)) +
+                                              ": Completado correctamente! Has completado los 40 dobladores. "
+                                              "Completado: 100%");
     // Showing a complete dubber by navigation plays nothing.
     const int llamadas = mReproductor->registro.size();
     v.cmdMover(0)->click();
@@ -627,7 +638,11 @@ void TstVentana::instrucciones() {
     }
     QVERIFY(modal);
     QVERIFY(!QApplication::activeModalWidget());
-    QCOMPARE(texto, QString(TextoAyuda()).replace("\r\n", "\n"));
+    // The rules word for word, then the keys.
+    QCOMPARE(texto, QString(TextoAyuda() + "\r\n" + TextoTeclado()).replace("\r\n", "\n"));
+    QVERIFY(TextoTeclado().startsWith("Sin ratón\r\n\r\n- Tab y Mayús+Tab"));
+    for (const char* tecla : {"Esc", "F1", "F2", "F10", "Ctrl+N", "Supr", "1 a 5", "Re Pág"})
+        QVERIFY2(TextoTeclado().contains(QString::fromUtf8(tecla)), tecla);
     const QString ayuda = TextoAyuda();
     QVERIFY(ayuda.startsWith("\r\n- El objetivo del juego es enlazar"));
     QVERIFY(ayuda.endsWith("desde el menú.\r\n"));
@@ -848,7 +863,7 @@ void TstVentana::enlaceFallido_data() {
 // A link nobody can open shows its address, wherever the failure comes from;
 // the click never waits for xdg-open.
 void TstVentana::enlaceFallido() {
-#if !defined(Q_OS_UNIX) || defined(Q_OS_MACOS)
+#ifndef Q_OS_UNIX
     QSKIP("links go through the system's own opener here, not xdg-open");
 #endif
     QFETCH(QString, xdgOpen);
@@ -903,9 +918,9 @@ void TstVentana::accesibilidad() {
             SoltarEn(1, k);
         for (int i = 0; i < 4; ++i) {
             CasillaRespuesta* c = v.imgRespuesta(i);
-            QCOMPARE(rol(c), QAccessible::Graphic);
-            QCOMPARE(nombre(c), lleno && i == 1 ? "Casilla 2: " + QString::fromStdString(j.Personaje(k))
-                                                : QString("Casilla %1 vacía").arg(i + 1));
+            QCOMPARE(rol(c), QAccessible::ListItem);
+            QCOMPARE(nombre(c), lleno && i == 1 ? "Casilla 2 de 4: " + QString::fromStdString(j.Personaje(k))
+                                                : QString("Casilla %1 de 4, vacía").arg(i + 1));
         }
     }
     // The slot row is a list of the dubber's slots.
@@ -931,7 +946,7 @@ void TstVentana::accesibilidad() {
             QCOMPARE(lista->indexOfChild(e), n - 1);
             QCOMPARE(e->text(QAccessible::Name), QString::number(n) + ": " + QString::fromStdString(j.Personaje(n)));
             const QString estado = n == k ? "asignado" : "libre";
-            QCOMPARE(e->text(QAccessible::Description), QString("%1 de 102, %2").arg(n).arg(estado));
+            QCOMPARE(e->text(QAccessible::Description), estado);
             QCOMPARE(e->state().offscreen, n > RejillaPersonajes::kCajas);
             if (n <= RejillaPersonajes::kCajas)
                 QCOMPARE(lista->childAt(e->rect().center().x(), e->rect().center().y()), e);
@@ -943,7 +958,7 @@ void TstVentana::accesibilidad() {
     SoltarEn(3, Entrada(j.Solucion(1), 3));
     QVERIFY(j.DobladorCompleto(1));
     for (int i = 0; i < 4; ++i)
-        QVERIFY(lista->child(Entrada(j.Solucion(1), i) - 1)->text(QAccessible::Description).endsWith(", completado"));
+        QCOMPARE(lista->child(Entrada(j.Solucion(1), i) - 1)->text(QAccessible::Description), QString("completado"));
     QCOMPARE(rol(v.shpDoblador()), QAccessible::Grouping);
 
     // The focused button's name changes with the dubber, which a screen
@@ -1198,7 +1213,7 @@ void TstVentana::anunciosDeLasJugadas() {
     Contestador si({QMessageBox::Yes});
     Pulsar(Qt::Key_Delete);
     QTRY_VERIFY(si.Terminado());
-    QCOMPARE(oido(), QString("Casilla 2 vacía"));
+    QTRY_COMPARE(oido(), QString("Casilla 2 de 4, vacía"));
     // By the mouse too; the completion says the percentage.
     for (int i = 0; i < 4; ++i)
         SoltarEn(i, Entrada(j.Solucion(1), i));
@@ -1206,7 +1221,7 @@ void TstVentana::anunciosDeLasJugadas() {
     si.Preparar({QMessageBox::Yes});
     QTest::mouseDClick(v.imgRespuesta(3), Qt::LeftButton);
     QTRY_VERIFY(si.Terminado());
-    QCOMPARE(oido(), QString("Casilla 4 vacía. Completado: 0%"));
+    QTRY_COMPARE(oido(), QString("Casilla 4 de 4, vacía. Completado: 0%"));
     // A green character is not picked up, and says why.
     SoltarEn(3, Entrada(j.Solucion(1), 3));
     IrA(v, s0);
@@ -1214,6 +1229,192 @@ void TstVentana::anunciosDeLasJugadas() {
     QCOMPARE(oido(), nombre(s0) + " no se puede mover: su doblador está completo");
     QCOMPARE(Fila(v)->Llevado(), 0);
     QCOMPARE(QApplication::focusWidget(), v.rejilla());
+}
+
+void TstVentana::teclasQueNoHacenNada_data() {
+    QTest::addColumn<bool>("lleno");   // slot 1 holds its first character
+    QTest::addColumn<int>("coger");    // 0 none, 1 slot 1's character, 2 slot 2's
+    QTest::addColumn<QList<int>>("teclas");
+    QTest::addColumn<QList<QMessageBox::StandardButton>>("respuestas");
+    QTest::addColumn<QString>("oido");  // %1: the carried character
+    QTest::addColumn<bool>("sigue");    // still carried after
+    using B = QMessageBox;
+    const QList<B::StandardButton> nada;
+    QTest::newRow("derecha en la ultima") << false << 0 << QList<int>{Qt::Key_End, Qt::Key_Right} << nada
+                                          << "Solo hay 4 casillas" << false;
+    QTest::newRow("izquierda en la primera") << false << 0 << QList<int>{Qt::Key_Home, Qt::Key_Left} << nada
+                                             << "Es la primera casilla" << false;
+    QTest::newRow("un numero de mas") << false << 0 << QList<int>{Qt::Key_5} << nada << "Solo hay 4 casillas"
+                                      << false;
+    QTest::newRow("un numero de mas, con personaje") << false << 2 << QList<int>{Qt::Key_5} << nada
+                                                     << "Solo hay 4 casillas" << true;
+    QTest::newRow("espacio sin personaje") << false << 0 << QList<int>{Qt::Key_Space} << nada
+                                           << "No llevas ningún personaje: cógelo en la rejilla con Espacio" << false;
+    QTest::newRow("suprimir en una vacia") << true << 0 << QList<int>{Qt::Key_Home, Qt::Key_Right, Qt::Key_Delete}
+                                           << nada << "La casilla 2 ya está vacía" << false;
+    QTest::newRow("esc sin personaje") << false << 0 << QList<int>{Qt::Key_Escape} << nada
+                                       << "No llevas ningún personaje" << false;
+    QTest::newRow("esc con personaje") << false << 2 << QList<int>{Qt::Key_Escape} << nada << "Has dejado a %1"
+                                       << false;
+    QTest::newRow("ya esta con este doblador") << true << 1 << QList<int>{Qt::Key_2} << QList<B::StandardButton>{B::Ok}
+                                               << "Sigues llevando a %1: elige una casilla" << true;
+    QTest::newRow("sustituir, no") << true << 2 << QList<int>{Qt::Key_1} << QList<B::StandardButton>{B::No}
+                                   << "Sigues llevando a %1: elige una casilla" << true;
+    QTest::newRow("sustituir, si") << true << 2 << QList<int>{Qt::Key_1} << QList<B::StandardButton>{B::Yes}
+                                   << "%1 en la casilla 1" << false;
+}
+
+// A key on the slot row that can do nothing says why, and says whether the
+// character is still carried; a refused drop keeps it.
+void TstVentana::teclasQueNoHacenNada() {
+    QFETCH(bool, lleno);
+    QFETCH(int, coger);
+    QFETCH(QList<int>, teclas);
+    QFETCH(QList<QMessageBox::StandardButton>, respuestas);
+    QFETCH(QString, oido);
+    QFETCH(bool, sigue);
+    frmMain& v = VentanaActiva();
+    const Juego& j = v.juego();
+    if (lleno)
+        SoltarEn(0, Primero(j, 1));
+    const int k = coger ? Entrada(j.Solucion(1), coger - 1) : 0;
+    if (k) {
+        IrA(v, k);
+        Pulsar(Qt::Key_Space);
+        QCOMPARE(Fila(v)->Llevado(), k);
+    } else {
+        for (int i = 0; i < 6 && QApplication::focusWidget() != Fila(v); ++i)
+            Pulsar(Qt::Key_Tab);
+    }
+    QCOMPARE(QApplication::focusWidget(), Fila(v));
+    v.aviso()->setAccessibleName(QString());
+    Contestador contestador(respuestas);
+    for (int tecla : teclas)
+        Pulsar(Qt::Key(tecla));
+    QTRY_VERIFY(contestador.Terminado());
+    QCOMPARE(contestador.inesperadas, 0);
+    // After a question, said once the window has the keyboard back.
+    QTRY_COMPARE(v.aviso()->accessibleName(),
+                 oido.contains("%1") ? oido.arg(QString::fromStdString(j.Personaje(k))) : oido);
+    QCOMPARE(Fila(v)->Llevado(), sigue ? k : 0);
+    // The slots and the grid say what is carried, wherever the focus goes.
+    auto nombre = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); };
+    const QString llevas = ". Llevas a " + QString::fromStdString(j.Personaje(k));
+    QCOMPARE(nombre(v.imgRespuesta(3)).endsWith(llevas), sigue);
+    QAccessibleInterface* lista = QAccessible::queryAccessibleInterface(v.rejilla());
+    QCOMPARE(lista->child(0)->text(QAccessible::Description).endsWith(llevas), sigue);
+}
+
+void TstVentana::bordesDeLaRejilla_data() {
+    QTest::addColumn<int>("desde");
+    QTest::addColumn<int>("tecla");
+    QTest::addColumn<QString>("oido");  // empty: nothing said
+    QTest::newRow("izquierda en el primero") << 1 << int(Qt::Key_Left) << "Es el primer personaje";
+    QTest::newRow("inicio en el primero") << 1 << int(Qt::Key_Home) << "Es el primer personaje";
+    QTest::newRow("derecha en el ultimo") << 102 << int(Qt::Key_Right) << "Es el último personaje";
+    QTest::newRow("fin en el ultimo") << 102 << int(Qt::Key_End) << "Es el último personaje";
+    QTest::newRow("arriba en la primera fila") << 3 << int(Qt::Key_Up) << "Es la primera fila";
+    QTest::newRow("re pag en la primera fila") << 3 << int(Qt::Key_PageUp) << "Es la primera fila";
+    QTest::newRow("abajo en la ultima fila") << 100 << int(Qt::Key_Down) << "Es la última fila";
+    QTest::newRow("av pag en la ultima fila") << 100 << int(Qt::Key_PageDown) << "Es la última fila";
+    QTest::newRow("izquierda en medio") << 2 << int(Qt::Key_Left) << "";
+    QTest::newRow("abajo en la penultima fila") << 96 << int(Qt::Key_Down) << "";
+}
+
+// A move key at an edge of the grid says why the focus stays.
+void TstVentana::bordesDeLaRejilla() {
+    QFETCH(int, desde);
+    QFETCH(int, tecla);
+    QFETCH(QString, oido);
+    frmMain& v = VentanaActiva();
+    v.rejilla()->setFocus(Qt::TabFocusReason);
+    Personajes(v)->Enfocar(desde);
+    v.aviso()->setAccessibleName(QString());
+    Pulsar(Qt::Key(tecla));
+    QCOMPARE(v.aviso()->accessibleName(), oido);
+    QCOMPARE(Personajes(v)->Actual() == desde, !oido.isEmpty());
+}
+
+// F2, wherever the focus is, says the dubber on show, its slots, whether it
+// is complete, the percentage and what is carried.
+void TstVentana::dondeEstoy() {
+    frmMain& v = VentanaActiva();
+    const Juego& j = v.juego();
+    const QString d1 = QString::fromStdString(j.Doblador(1));
+    auto f2 = [&] {
+        v.aviso()->setAccessibleName(QString());
+        Pulsar(Qt::Key_F2);
+        return v.aviso()->accessibleName();
+    };
+    QCOMPARE(f2(), "Doblador 1 de 40: " + d1 + ", 4 casillas, 0 llenas, incompleto. Completado: 0%");
+    SoltarEn(2, Primero(j, 1));
+    IrA(v, Entrada(j.Solucion(1), 1));
+    Pulsar(Qt::Key_Space);
+    QCOMPARE(f2(), "Doblador 1 de 40: " + d1 + ", 4 casillas, 1 llena, incompleto. Completado: 0%. Llevas a " +
+                       QString::fromStdString(j.Personaje(Entrada(j.Solucion(1), 1))));
+    Pulsar(Qt::Key_Escape);
+    for (int i = 1; i < 4; ++i)
+        SoltarEn(i == 2 ? 0 : i, Entrada(j.Solucion(1), i));
+    QCOMPARE(f2(), "Doblador 1 de 40: " + d1 + ", 4 casillas, 4 llenas, completado. Completado: 3%");
+}
+
+// A change of dubber and a restart are announced, the carried character
+// with them; the buttons' names follow too.
+void TstVentana::anunciosDelDoblador() {
+    frmMain& v = VentanaActiva();
+    const Juego& j = v.juego();
+    auto oido = [&] { return v.aviso()->accessibleName(); };
+    SoltarEn(0, Primero(j, 2) == 57 ? 58 : 57);
+    v.cmdMover(1)->click();
+    QCOMPARE(oido(), "2 de 40: " + QString::fromStdString(j.Doblador(2)) + ", 3 casillas, 0 llenas");
+    SoltarEn(1, Primero(j, 2));
+    v.cmdMover(0)->click();
+    QCOMPARE(oido(), "1 de 40: " + QString::fromStdString(j.Doblador(1)) + ", 4 casillas, 1 llena");
+    v.cmdMover(0)->click();
+    QCOMPARE(oido(), "40 de 40: " + QString::fromStdString(j.Doblador(40)) + ", 3 casillas, 0 llenas");
+    // With a character carried it stays carried, and is said.
+    const int k = Primero(j, 9);
+    IrA(v, k);
+    Pulsar(Qt::Key_Space);
+    v.cmdMover(1)->setFocus(Qt::TabFocusReason);
+    Pulsar(Qt::Key_Space);
+    QCOMPARE(oido(), "1 de 40: " + QString::fromStdString(j.Doblador(1)) + ", 4 casillas, 1 llena. Llevas a " +
+                         QString::fromStdString(j.Personaje(k)));
+    QCOMPARE(Fila(v)->Llevado(), k);
+    QCOMPARE(QAccessible::queryAccessibleInterface(v.cmdMover(1))->text(QAccessible::Name),
+             "Doblador siguiente. Ahora: 1 de 40, " + QString::fromStdString(j.Doblador(1)));
+    Contestador si({QMessageBox::Yes});
+    v.mnuReiniciar()->trigger();
+    QTRY_VERIFY(si.Terminado());
+    QTRY_COMPARE(oido(), QString("Partida nueva. Completado: 0%"));
+    QCOMPARE(Fila(v)->Llevado(), 0);
+}
+
+// A hit test at a photo, a slot or a button, as a screen reader's mouse
+// review makes it from the window down, finds that control and not the
+// shape painted behind it; the announcements' source is never on show.
+void TstVentana::loDeEncimaPrimero() {
+    frmMain& v = Ventana();
+    const Juego& j = v.juego();
+    SoltarEn(1, 57);
+    auto enPunto = [&](QWidget* w) {
+        const QPoint p = w->mapToGlobal(w->rect().center());
+        QAccessibleInterface* i = QAccessible::queryAccessibleInterface(&v);
+        while (QAccessibleInterface* hijo = i->childAt(p.x(), p.y()))
+            i = hijo;
+        return i->text(QAccessible::Name);
+    };
+    QCOMPARE(enPunto(v.foto(6)), v.foto(6)->toolTip());
+    QCOMPARE(enPunto(v.foto(23)), v.foto(23)->toolTip());
+    QCOMPARE(enPunto(v.imgRespuesta(1)), "Casilla 2 de 4: " + v.imgRespuesta(1)->toolTip());
+    QCOMPARE(enPunto(v.imgRespuesta(1)), "Casilla 2 de 4: " + QString::fromStdString(j.Personaje(57)));
+    QCOMPARE(enPunto(v.imgRespuesta(0)), QString("Casilla 1 de 4, vacía"));
+    // Said once: not again as its description, from its tooltip.
+    QCOMPARE(QAccessible::queryAccessibleInterface(v.imgRespuesta(1))->text(QAccessible::Description), QString());
+    QCOMPARE(enPunto(v.cmdMover(1)), QAccessible::queryAccessibleInterface(v.cmdMover(1))->text(QAccessible::Name));
+    QCOMPARE(enPunto(v.lblNombre()), v.lblNombre()->text());
+    QAccessibleInterface* aviso = QAccessible::queryAccessibleInterface(v.aviso());
+    QVERIFY(aviso->state().offscreen);
 }
 
 void TstVentana::menuConTeclas_data() {

@@ -1,20 +1,23 @@
 #!/usr/bin/env python3
 """Prints the bytes of the saved game that a fresh game becomes after one
-move: 80 CRLF lines, per dubber its slot list and its completion flag.
+move: two CRLF lines per dubber, its slot list and its completion flag.
 
-    partida_esperada.py catalogo.cpp DUBBER SLOT CHARACTER > expected.ini
+    partida_esperada.py catalogo.txt DUBBER SLOT CHARACTER > expected.ini
 """
-import re
+import os
 import sys
 
-catalogo, doblador, casilla, personaje = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])
-# Each dubber's solution list, in catalogue order; a slot list has as many entries.
-soluciones = re.findall(r'\{"[^"]*",\s*"((?:\d{3}\.)*\d{3})"\}', open(catalogo, encoding="utf-8").read())
-if len(soluciones) != 40:
-    sys.exit(f"{catalogo}: {len(soluciones)} solution lists, not 40")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir, "tools"))
+import catalogo  # noqa: E402
+
+ruta, doblador, casilla, personaje = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])
+# A slot list has as many entries as its dubber has characters.
+huecos = catalogo.leer(ruta).huecos()
+if not huecos:
+    sys.exit(f"{ruta}: ningún doblador")
 salida = bytearray()
-for d, solucion in enumerate(soluciones, start=1):
-    entradas = ["000"] * len(solucion.split("."))
+for d, n in enumerate(huecos, start=1):
+    entradas = ["000"] * n
     if d == doblador:
         entradas[casilla] = f"{personaje:03d}"
     salida += (".".join(entradas) + "\r\n\r\n").encode("ascii")

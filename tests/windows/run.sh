@@ -189,7 +189,7 @@ for paso in 1 2 3 4 5 6 7 8 9 10; do
     xdotool mousemove --sync $((ox + 47)) $((oy + 195 - paso * 10))
 done
 xdotool mouseup 1
-python3 tests/windows/partida_esperada.py src/game/catalogo.cpp 1 0 1 >"$tmp/esperada.ini"
+python3 tests/windows/partida_esperada.py src/game/catalogo.txt 1 0 1 >"$tmp/esperada.ini"
 comprobar "saved game appears in %LOCALAPPDATA%\\Mirlavoz" esperar 30 test -s "$partida"
 comprobar "saved game has the move, byte for byte" esperar 10 cmp -s "$partida" "$tmp/esperada.ini"
 comprobar "slot shows the dropped photo" esperar 30 casilla_distinta "$tmp/vacia.png"

@@ -1,8 +1,6 @@
 #include "formatos.h"
 
-#include <QDataStream>
 #include <QHash>
-#include <QPainter>
 
 namespace mirlavoz::dibujar {
 namespace {
@@ -10,10 +8,6 @@ namespace {
 void Le16(QByteArray& b, int v) {
     b.append(char(v & 0xFF));
     b.append(char((v >> 8) & 0xFF));
-}
-void Le32(QByteArray& b, quint32 v) {
-    Le16(b, int(v & 0xFFFF));
-    Le16(b, int(v >> 16));
 }
 
 // LSB-first bit packer for GIF's LZW codes.
@@ -38,15 +32,6 @@ private:
     quint32 acumulado_ = 0;
     int cuantos_ = 0;
 };
-
-QImage Paleta256(const QImage& argb) {
-    QImage plano(argb.size(), QImage::Format_RGB32);
-    plano.fill(QColor(192, 192, 192));
-    QPainter p(&plano);
-    p.drawImage(0, 0, argb);
-    p.end();
-    return plano.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
-}
 
 }  // namespace
 
@@ -111,87 +96,6 @@ QByteArray Gif(const QImage& img) {
     }
     b.append('\0');
     b.append('\x3B');
-    return b;
-}
-
-QByteArray Ico(const QList<QImage>& originales) {
-    QList<QImage> imagenes;
-    for (const QImage& o : originales) {
-        imagenes.append(Paleta256(o));
-        imagenes.append(o.convertToFormat(QImage::Format_ARGB32));
-    }
-    QList<QByteArray> cuerpos;
-    for (int i = 0; i < imagenes.size(); ++i) {
-        const QImage& img = imagenes[i];
-        const int w = img.width(), h = img.height();
-        const bool paleta = img.format() == QImage::Format_Indexed8;
-        const int bpp = paleta ? 8 : 32;
-        const int filaXor = ((w * bpp + 31) / 32) * 4, filaAnd = ((w + 31) / 32) * 4;
-        QByteArray d;
-        Le32(d, 40);
-        Le32(d, quint32(w));
-        Le32(d, quint32(h * 2));  // XOR and AND bitmaps stacked
-        Le16(d, 1);
-        Le16(d, bpp);
-        Le32(d, 0);
-        Le32(d, quint32((filaXor + filaAnd) * h));
-        Le32(d, 0);
-        Le32(d, 0);
-        Le32(d, paleta ? 256 : 0);
-        Le32(d, 0);
-        const QImage& argb = imagenes[i | 1];  // the mask comes from the 32-bit twin
-        if (paleta) {
-            QList<QRgb> tabla = img.colorTable();
-            tabla.resize(256, qRgb(0, 0, 0));
-            for (QRgb c : tabla) {
-                d.append(char(qBlue(c)));
-                d.append(char(qGreen(c)));
-                d.append(char(qRed(c)));
-                d.append('\0');
-            }
-        }
-        for (int y = h - 1; y >= 0; --y) {
-            QByteArray fila;
-            for (int x = 0; x < w; ++x) {
-                if (paleta) {
-                    fila.append(char(img.pixelIndex(x, y)));
-                } else {
-                    const QRgb c = argb.pixel(x, y);
-                    fila.append(char(qBlue(c)));
-                    fila.append(char(qGreen(c)));
-                    fila.append(char(qRed(c)));
-                    fila.append(char(qAlpha(c)));
-                }
-            }
-            fila.resize(filaXor, '\0');
-            d.append(fila);
-        }
-        for (int y = h - 1; y >= 0; --y) {
-            QByteArray fila(filaAnd, '\0');
-            for (int x = 0; x < w; ++x)
-                if (qAlpha(argb.pixel(x, y)) < 128) fila[x / 8] = char(fila[x / 8] | (0x80 >> (x % 8)));
-            d.append(fila);
-        }
-        cuerpos.append(d);
-    }
-    QByteArray b;
-    Le16(b, 0);
-    Le16(b, 1);
-    Le16(b, int(imagenes.size()));
-    quint32 desplazamiento = 6 + 16 * quint32(imagenes.size());
-    for (int i = 0; i < imagenes.size(); ++i) {
-        const QImage& img = imagenes[i];
-        b.append(char(img.width() >= 256 ? 0 : img.width()));
-        b.append(char(img.height() >= 256 ? 0 : img.height()));
-        b.append('\0');  // 0 colours means 256 or more
-        b.append('\0');
-        Le16(b, 1);
-        Le16(b, img.format() == QImage::Format_Indexed8 ? 8 : 32);
-        Le32(b, quint32(cuerpos[i].size()));
-        Le32(b, desplazamiento);
-        desplazamiento += quint32(cuerpos[i].size());
-    }
-    for (const QByteArray& c : cuerpos) b.append(c);
     return b;
 }
 

@@ -11,8 +11,4 @@ namespace mirlavoz::dibujar {
 // index 0 is written as the transparent colour. Qt reads GIF but cannot write it.
 QByteArray Gif(const QImage& indexada);
 
-// Windows .ico holding each image twice, as uncompressed DIBs: in 256 colours
-// (soft edges blended over grey, a 1-bit mask) and in 32-bit colour.
-QByteArray Ico(const QList<QImage>& imagenes);
-
 }  // namespace mirlavoz::dibujar

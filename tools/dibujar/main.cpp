@@ -148,13 +148,9 @@ int main(int argc, char** argv) {
     bien &= Escribir(assets + QStringLiteral("/markers/hecho.gif"), dibujar::Gif(Marca(qRgb(0x27, 0xCD, 0x21))));
     bien &= Escribir(assets + QStringLiteral("/markers/usado.gif"), dibujar::Gif(Marca(qRgb(0xB7, 0x1F, 0x21))));
 
-    QList<QImage> ico;
-    for (int lado : {16, 24, 32, 48, 64, 128, 256}) {
-        const QImage img = dibujar::Icono(lado);
-        bien &= Escribir(QStringLiteral("%1/icon/%2.png").arg(assets).arg(lado), Codificar(img, "PNG"));
-        if (lado <= 48) ico.append(img);
-    }
-    bien &= Escribir(assets + QStringLiteral("/icon/mirlavoz.ico"), dibujar::Ico(ico));
+    // The Windows build makes its .ico from these (tools/windows/icono.py).
+    for (int lado : {16, 24, 32, 48, 64, 128, 256})
+        bien &= Escribir(QStringLiteral("%1/icon/%2.png").arg(assets).arg(lado), Codificar(dibujar::Icono(lado), "PNG"));
     bien &= Escribir(assets + QStringLiteral("/icon/mirlavoz.svg"), dibujar::IconoSvg());
 
     if (args.size() > 2) {

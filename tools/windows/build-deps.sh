@@ -145,7 +145,7 @@ cmake --install "$work/sdl2-build" >"$work/sdl2-install.log" 2>&1 ||
     { tail -20 "$work/sdl2-install.log" >&2; exit 1; }
 
 # What the licences shipped with the game are made from (tools/windows/
-# licencias.sh): the exact sources, the configure summary naming the libraries
+# licencias.py): the exact sources, the configure summary naming the libraries
 # bundled into Qt, the options, and every licence and attribution file of
 # both trees, with Debian's copyright files.
 f="$dest/fuentes"
