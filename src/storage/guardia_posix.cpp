@@ -44,7 +44,7 @@ namespace mirlavoz {
 
 namespace {
 constexpr int kEspera = 5000;          // ms a later start waits for its answer
-constexpr int kEsperaPregunta = 1000;  // ms the running game waits for a caller's question
+constexpr int kEsperaPregunta = 2000;  // ms the running game waits for a caller's question
 constexpr char kPregunta[] = "al frente?\n";
 constexpr char kRespuesta[] = "al frente\n";
 constexpr qsizetype kLargoPregunta = sizeof kPregunta - 1;
