@@ -128,18 +128,21 @@ EM_JS(int, mirlavoz_almacen_hechos, (), { return Module.mirlavozAlmacen ? Module
 class VigiaAlmacen : public QObject {
 public:
     explicit VigiaAlmacen(QWidget& ventana) : mVentana(ventana) {
-        if (mirlavoz_sin_almacen()) {
-            QTimer::singleShot(0, &ventana, [&ventana] {
-                mirlavoz::AvisarSinEsperar(&ventana, QString::fromUtf8(kMensajeSinAlmacen));
-            });
-            return;
-        }
         connect(&mReloj, &QTimer::timeout, this, &VigiaAlmacen::Mirar);
         mReloj.start(250);
     }
 
 private:
     void Mirar() {
+        if (mirlavoz_sin_almacen()) {
+            // Once the window is up and nothing else is asked (the
+            // instructions of a first start): a box under another is unseen.
+            if (mVentana.isVisible() && !QApplication::activeModalWidget()) {
+                mReloj.stop();
+                mirlavoz::AvisarSinEsperar(&mVentana, QString::fromUtf8(kMensajeSinAlmacen));
+            }
+            return;
+        }
         const int errores = mirlavoz_almacen_errores();
         const int hechos = mirlavoz_almacen_hechos();
         if (hechos != mHechos && errores == mErrores)
