@@ -52,6 +52,11 @@ EM_JS(void, mirlavoz_caja_juego, (double ancho, double alto, int qtArrancado), {
     if (qtArrancado && Module.qtResizeAllScreens) Module.qtResizeAllScreens(null);
 });
 
+// The end of a step of the start-up, for make bench-web.
+EM_JS(void, mirlavoz_marcar, (const char* paso), {
+    if (window.mirlavozPagina) window.mirlavozPagina.tiempos[UTF8ToString(paso)] = performance.now();
+});
+
 // Tells the page the window is up: it hides the loading screen.
 EM_JS(void, mirlavoz_listo, (int ancho, int alto), {
     if (Module.mirlavozListo) Module.mirlavozListo(ancho, alto);
@@ -202,6 +207,7 @@ void Importar(mirlavoz::frmMain& ventana) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    mirlavoz_marcar("main");
     // The fixed-size window fills the page: Qt draws it at the page's scale
     // times the screen's pixel ratio, so it stays crisp at any size.
     const double escala = mirlavoz_escala_pagina(kAnchoVentana, kAltoVentana);
@@ -213,12 +219,16 @@ int main(int argc, char* argv[]) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Mirlavoz Doblaje"));
+    mirlavoz_marcar("qt");
     mirlavoz::CargarFuentesWeb();
+    mirlavoz_marcar("fuentes");
     mirlavoz::PrepararAplicacion(app);
+    mirlavoz_marcar("recursos");
 
     auto reproductor = mirlavoz::CrearReproductorWeb();
     mirlavoz::Sonido sonido(*reproductor, &mirlavoz::recursos::Sonido);
     mirlavoz::frmMain ventana(sonido);
+    mirlavoz_marcar("ventana");
     // The page is the frame: no title bar of Qt's own over it.
     ventana.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     QAction* exportar = ventana.menuBar()->addAction(QStringLiteral("Exportar partida…"));
