@@ -245,5 +245,6 @@ int main(int argc, char* argv[]) {
     VigiaAlmacen vigia(ventana);
     mirlavoz::PublicarVista(ventana);
     mirlavoz::Arrancar(ventana);
+    mirlavoz_marcar("mostrada");
     return app.exec();
 }
