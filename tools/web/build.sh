@@ -27,7 +27,7 @@ mapa="-ffile-prefix-map=$raiz=. -ffile-prefix-map=$salida/cmake=build -ffile-pre
 # after that Ninja reruns CMake itself when a CMake file changes, and a build
 # with nothing changed does nothing.
 qt_real=$(readlink -f "$deps/qt")
-if [ -f "$salida/cmake/CMakeCache.txt" ] && ! grep -qF "$qt_real/" "$salida/cmake/CMakeCache.txt"; then
+if [ -f "$salida/cmake/CMakeCache.txt" ] && ! grep -qxF "Qt6_DIR:PATH=$qt_real/lib/cmake/Qt6" "$salida/cmake/CMakeCache.txt"; then
     rm -rf "$salida/cmake"
 fi
 if [ ! -f "$salida/cmake/build.ninja" ]; then
