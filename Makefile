@@ -122,12 +122,18 @@ bench-windows: windows
 # built for WebAssembly from Debian's source (cached per user).
 WEB_JOBS ?= 8
 WEB_PORT ?= 8026
+# On localhost only, unless `make serve-web HOST=0.0.0.0` (a phone on the same
+# network). Only from the command line: some shells export HOST.
+WEB_HOST ?= 127.0.0.1
+ifeq ($(origin HOST),command line)
+WEB_HOST := $(HOST)
+endif
 
 web:
 	JOBS=$(WEB_JOBS) sh tools/web/build.sh
 
 serve-web: web
-	/usr/bin/python3 tools/web/serve.py build-web/sitio $(WEB_PORT)
+	/usr/bin/python3 tools/web/serve.py build-web/sitio $(WEB_PORT) $(WEB_HOST)
 
 # The web tests' browser: MIRLAVOZ_CHROMIUM if set, or Debian's chromium
 # unpacked into build-web/chromium (installed, it would become the desktop's

@@ -6,6 +6,10 @@ raiz=$(cd "$(dirname "$0")/../.." && pwd)
 deps=$(sh "$raiz/tools/web/build-deps.sh")
 export NODE_PATH=/usr/share/nodejs EMSDK="$deps/emsdk"
 b="$raiz/build-web/hola"
+# Configured against another Qt (its cache names Qt by its resolved path): afresh.
+if [ -f "$b/cmake/CMakeCache.txt" ] && ! grep -qxF "Qt6_DIR:PATH=$(readlink -f "$deps/qt")/lib/cmake/Qt6" "$b/cmake/CMakeCache.txt"; then
+    rm -rf "$b/cmake"
+fi
 "$deps/qt/bin/qt-cmake" -G Ninja -S "$raiz/bench/web/hola" -B "$b/cmake" -DCMAKE_BUILD_TYPE=Release \
     -DQT_CHAINLOAD_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake >"$b.log" 2>&1 ||
     { tail -30 "$b.log" >&2; exit 1; }

@@ -28,8 +28,9 @@ def primer_cuadro(url):
         p.orden("Page.enable")
         p.orden("Page.navigate", {"url": url})
         # performance.now() counts from the navigation's start.
-        return esperar(lambda: p.js("window.mirlavozPagina && window.mirlavozPagina.primerCuadro"), 120,
-                       "el primer cuadro")
+        esperar(lambda: p.js("window.mirlavozPagina && window.mirlavozPagina.primerCuadro"), 120, "el primer cuadro")
+        return p.js("(function(g){ var t = Object.assign({}, g.tiempos); t.cuadro = g.primerCuadro; return t; })"
+                    "(window.mirlavozPagina)")
     finally:
         nav.cerrar()
 
@@ -42,15 +43,21 @@ def main():
         # A warm-up of each, unmeasured: the files in the system's cache.
         primer_cuadro(servidores[0][1])
         primer_cuadro(servidores[1][1])
-        tiempos = {"juego": [], "hola": []}
+        pasos = {"juego": [], "hola": []}
         for _ in range(n):
-            tiempos["juego"].append(primer_cuadro(servidores[0][1]))
-            tiempos["hola"].append(primer_cuadro(servidores[1][1]))
+            pasos["juego"].append(primer_cuadro(servidores[0][1]))
+            pasos["hola"].append(primer_cuadro(servidores[1][1]))
+        tiempos = {k: [p["cuadro"] for p in v] for k, v in pasos.items()}
         for nombre, t in tiempos.items():
             print(f"{nombre:6s} first frame: median {statistics.median(t):7.0f} ms, "
                   f"min {min(t):7.0f}, max {max(t):7.0f} (n={n})")
-        print(f"game / hello: {statistics.median(tiempos['juego']) / statistics.median(tiempos['hola']):.2f} "
-              f"(target: the game's first frame within 1.4 s, the trial build's)")
+        # Where the time goes: the median end of each step, in order.
+        for nombre, v in pasos.items():
+            orden = sorted(v[0], key=lambda k: v[0][k])
+            print(f"{nombre:6s} steps (median end, ms): " + ", ".join(
+                f"{k} {statistics.median(p[k] for p in v if k in p):.0f}" for k in orden))
+        razon = statistics.median(tiempos['juego']) / statistics.median(tiempos['hola'])
+        print(f"game / hello: {razon:.2f} (target: at most 1.20)")
     finally:
         for s, _ in servidores:
             s.terminate()

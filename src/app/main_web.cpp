@@ -52,6 +52,11 @@ EM_JS(void, mirlavoz_caja_juego, (double ancho, double alto, int qtArrancado), {
     if (qtArrancado && Module.qtResizeAllScreens) Module.qtResizeAllScreens(null);
 });
 
+// The end of a step of the start-up, for make bench-web.
+EM_JS(void, mirlavoz_marcar, (const char* paso), {
+    if (window.mirlavozPagina) window.mirlavozPagina.tiempos[UTF8ToString(paso)] = performance.now();
+});
+
 // Tells the page the window is up: it hides the loading screen.
 EM_JS(void, mirlavoz_listo, (int ancho, int alto), {
     if (Module.mirlavozListo) Module.mirlavozListo(ancho, alto);
@@ -80,9 +85,10 @@ private:
         const double escala = mirlavoz_escala_pagina(mTamano.width(), mTamano.height());
         if (std::abs(escala / mEscala - 1) < 0.005)
             return;
-        // Not under a finger, a drag or a question: their pixels are in flight.
-        if (QGuiApplication::mouseButtons() != Qt::NoButton || QApplication::activeModalWidget() ||
-            QApplication::activePopupWidget()) {
+        // Not under a finger or a drag, nor with a menu open: their pixels
+        // are in flight. A question or the instructions are refitted with
+        // the window (their title bars scale with them).
+        if (QGuiApplication::mouseButtons() != Qt::NoButton || QApplication::activePopupWidget()) {
             mEspera.start();
             return;
         }
@@ -107,6 +113,60 @@ private:
 };
 
 constexpr char kMensajeNoEsPartida[] = "El archivo elegido no es una partida guardada de Mirlavoz Doblaje.";
+constexpr char kMensajeSinAlmacen[] =
+    "Este navegador no deja guardar la partida en este sitio (quizá es una ventana privada): "
+    "lo que juegues se perderá al cerrar la pestaña.\n\n"
+    "Para no perderlo, usa «Exportar partida…» antes de cerrarla, e «Importar partida…» la próxima vez.";
+constexpr char kMensajeAlmacenFallido[] =
+    "\n\nEl navegador no ha dejado guardarla (quizá le falta espacio). Lo jugado sigue aquí "
+    "mientras no cierres la pestaña: usa «Exportar partida…» para llevártelo a un archivo.";
+
+// The page's storage (tools/web/almacen.pre.js): why there is none, and how
+// many copies into it have failed or been made.
+EM_JS(int, mirlavoz_sin_almacen, (), { return Module.mirlavozSinAlmacen ? 1 : 0; });
+EM_JS(int, mirlavoz_almacen_errores, (), { return Module.mirlavozAlmacen ? Module.mirlavozAlmacen.errores : 0; });
+EM_JS(int, mirlavoz_almacen_hechos, (), { return Module.mirlavozAlmacen ? Module.mirlavozAlmacen.hechos : 0; });
+
+// A save the browser refused is said once, until a later one goes through.
+// Read on a timer: the page cannot call into the program while a question
+// holds it in a nested loop.
+class VigiaAlmacen : public QObject {
+public:
+    explicit VigiaAlmacen(QWidget& ventana) : mVentana(ventana) {
+        connect(&mReloj, &QTimer::timeout, this, &VigiaAlmacen::Mirar);
+        mReloj.start(250);
+    }
+
+private:
+    void Mirar() {
+        if (mirlavoz_sin_almacen()) {
+            // Once the window is up and nothing else is asked (the
+            // instructions of a first start): a box under another is unseen.
+            if (mVentana.isVisible() && !QApplication::activeModalWidget()) {
+                mReloj.stop();
+                mirlavoz::AvisarSinEsperar(&mVentana, QString::fromUtf8(kMensajeSinAlmacen));
+            }
+            return;
+        }
+        const int errores = mirlavoz_almacen_errores();
+        const int hechos = mirlavoz_almacen_hechos();
+        if (hechos != mHechos && errores == mErrores)
+            mAvisado = false;
+        if (errores != mErrores && !mAvisado) {
+            mAvisado = true;
+            mirlavoz::AvisarSinEsperar(&mVentana, QString::fromUtf8(mirlavoz::kMensajeNoGuardada) +
+                                                      QString::fromUtf8(kMensajeAlmacenFallido));
+        }
+        mErrores = errores;
+        mHechos = hechos;
+    }
+
+    QWidget& mVentana;
+    QTimer mReloj;
+    int mErrores = 0;
+    int mHechos = 0;
+    bool mAvisado = false;
+};
 
 void Exportar(mirlavoz::frmMain& ventana) {
     ventana.EsperarGuardado();
@@ -124,13 +184,13 @@ void Exportar(mirlavoz::frmMain& ventana) {
 
 void Importar(mirlavoz::frmMain& ventana) {
     QFileDialog::getOpenFileContent(QStringLiteral("Partida guardada (*.ini);;Todos los archivos (*)"),
-                                    [&ventana](const QString&, const QByteArray& datos) {
-        if (datos.isEmpty())
+                                    [&ventana](const QString& nombre, const QByteArray& datos) {
+        if (nombre.isEmpty())
             return;  // cancelled
         // Only a game the game itself would restore replaces the player's.
         mirlavoz::Juego prueba;
         prueba.NuevasListas();
-        if (!mirlavoz::LeerPartida(datos, prueba)) {
+        if (datos.isEmpty() || !mirlavoz::LeerPartida(datos, prueba)) {
             mirlavoz::AvisarSinEsperar(&ventana, QString::fromUtf8(kMensajeNoEsPartida));
             return;
         }
@@ -147,6 +207,7 @@ void Importar(mirlavoz::frmMain& ventana) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    mirlavoz_marcar("main");
     // The fixed-size window fills the page: Qt draws it at the page's scale
     // times the screen's pixel ratio, so it stays crisp at any size.
     const double escala = mirlavoz_escala_pagina(kAnchoVentana, kAltoVentana);
@@ -158,12 +219,16 @@ int main(int argc, char* argv[]) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Mirlavoz Doblaje"));
+    mirlavoz_marcar("qt");
     mirlavoz::CargarFuentesWeb();
+    mirlavoz_marcar("fuentes");
     mirlavoz::PrepararAplicacion(app);
+    mirlavoz_marcar("recursos");
 
     auto reproductor = mirlavoz::CrearReproductorWeb();
     mirlavoz::Sonido sonido(*reproductor, &mirlavoz::recursos::Sonido);
     mirlavoz::frmMain ventana(sonido);
+    mirlavoz_marcar("ventana");
     // The page is the frame: no title bar of Qt's own over it.
     ventana.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     QAction* exportar = ventana.menuBar()->addAction(QStringLiteral("Exportar partida…"));
@@ -177,7 +242,9 @@ int main(int argc, char* argv[]) {
     QObject::connect(&ventana, &mirlavoz::frmMain::primerCuadro, &ventana,
                      [tamano] { mirlavoz_listo(tamano.width(), tamano.height()); });
     Reajuste reajuste(tamano, escalaQt);
+    VigiaAlmacen vigia(ventana);
     mirlavoz::PublicarVista(ventana);
     mirlavoz::Arrancar(ventana);
+    mirlavoz_marcar("mostrada");
     return app.exec();
 }

@@ -42,7 +42,7 @@ std::string Caja(QWidget* w, QRect r = {}) {
 
 QString SinAtajo(QString t) { return t.remove(QLatin1Char('&')); }
 
-// "ventana", "escuchar", "foto:i" (box i of the grid), "casilla:i" (answer
+// "ventana", "modal", "escuchar", "foto:i" (box i of the grid), "casilla:i" (answer
 // slot i), "enlace:i", "menu:Texto", "boton:Texto" (in any window shown).
 std::string Donde(const std::string& clave) {
     if (!gVentana)
@@ -51,6 +51,16 @@ std::string Donde(const std::string& clave) {
     const QString valor = c.section(QLatin1Char(':'), 1);
     if (c == QLatin1String("ventana"))
         return Caja(gVentana);
+    if (c == QLatin1String("modal")) {  // a question's or the instructions' window, frame and all
+        QWidget* m = QApplication::activeModalWidget();
+        if (!m || !m->isVisible())
+            return {};
+        const QRect f = m->frameGeometry();
+        const double escala = QHighDpiScaling::factor(m->windowHandle());
+        return QStringLiteral("%1,%2,%3,%4")
+            .arg(f.x() * escala).arg(f.y() * escala).arg(f.width() * escala).arg(f.height() * escala)
+            .toStdString();
+    }
     if (c == QLatin1String("escuchar"))
         return Caja(gVentana->cmdSonido());
     if (c.startsWith(QLatin1String("foto:")))
@@ -109,7 +119,7 @@ EM_JS(int, mirlavoz_con_pruebas, (), { return Module.mirlavozPruebas ? 1 : 0; })
 EM_JS(void, mirlavoz_vista, (const char* json), { window.mirlavozVista = JSON.parse(UTF8ToString(json)); });
 
 std::string Vista() {
-    QStringList claves = {QStringLiteral("ventana"), QStringLiteral("escuchar")};
+    QStringList claves = {QStringLiteral("ventana"), QStringLiteral("modal"), QStringLiteral("escuchar")};
     for (int i = 0; i < RejillaPersonajes::kCajas; ++i)
         claves << QStringLiteral("foto:%1").arg(i);
     for (int i = 0; i < 5; ++i)

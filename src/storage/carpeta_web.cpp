@@ -35,25 +35,8 @@ QString BaseDe(Lugar lugar) {
 }
 }  // namespace
 
-// One sync at a time; a request during one is remembered and run after it.
-// The counts let the page (and its tests) see when the last write is durable.
-EM_JS(void, mirlavoz_sincronizar, (), {
-    var a = Module.mirlavozAlmacen || (Module.mirlavozAlmacen = {pedidos: 0, hechos: 0, errores: 0, enCurso: false, otra: false});
-    window.mirlavozAlmacen = a;
-    a.pedidos++;
-    if (a.enCurso) { a.otra = true; return; }
-    var correr = function() {
-        a.enCurso = true;
-        a.otra = false;
-        var hasta = a.pedidos;
-        FS.syncfs(false, function(err) {
-            if (err) a.errores++; else a.hechos = hasta;
-            a.enCurso = false;
-            if (a.otra) correr();
-        });
-    };
-    correr();
-});
+// The copy and its queue are the page's (tools/web/almacen.pre.js).
+EM_JS(void, mirlavoz_sincronizar, (), { Module.mirlavozSincronizar(); });
 
 void SincronizarAlmacen() { mirlavoz_sincronizar(); }
 

@@ -80,10 +80,12 @@ class Pestana:
         self.orden("Input.dispatchTouchEvent",
                    {"type": tipo, "touchPoints": [{"x": x, "y": y} for x, y in puntos]})
 
-    def tecla(self, clave, codigo, vk):
+    def tecla(self, clave, codigo, vk, modificadores=0):
+        """A key pressed and let go; modificadores as DevTools counts them
+        (Alt 1, Ctrl 2, Meta 4, Shift 8), already held."""
         for tipo in ("keyDown", "keyUp"):
             self.orden("Input.dispatchKeyEvent", {"type": tipo, "key": clave, "code": codigo,
-                                                  "windowsVirtualKeyCode": vk})
+                                                  "windowsVirtualKeyCode": vk, "modifiers": modificadores})
 
     def cerrar(self):
         try:

@@ -3,8 +3,9 @@
 on localhost, driven over DevTools. One browser profile for the whole run, so
 the cases follow a player: first start, moves, reload, questions, sound,
 a second tab, export and import. Ends with "N passed, N failed".
-usage: prueba_web.py SITIO [CAPTURAS]"""
+usage: prueba_web.py SITIO [CAPTURAS]; MIRLAVOZ_PRUEBAS=regex for some cases only"""
 import base64
+import functools
 import json
 import os
 import re
@@ -90,6 +91,51 @@ class Juego:
         b = self.p.js(LEER_IDB)
         return base64.b64decode(b) if b else None
 
+    def metricas(self, ancho, alto, dpr=1, movil=False):
+        self.p.orden("Emulation.setDeviceMetricsOverride",
+                     {"width": ancho, "height": alto, "deviceScaleFactor": dpr, "mobile": movil})
+
+    def escala(self):
+        """The page's fit scale: the game's box over the window's own size."""
+        return float(self.p.js("window.mirlavozVista.cajas.ventana").split(",")[2]) / self.estado()["tamano"][0]
+
+    def pulsar(self, clave, tacto, veces=1):
+        if tacto:
+            self.tocar(clave, veces)
+        else:
+            self.clic(clave, veces)
+
+    def color(self, x, y):
+        """The colour the player sees at a page point, from a screenshot."""
+        png = self.p.orden("Page.captureScreenshot", {"format": "png"})["data"]
+        return self.p.js("""new Promise(function(ok) {
+            var i = new Image();
+            i.onload = function() {
+              var c = document.createElement('canvas'); c.width = i.width; c.height = i.height;
+              var g = c.getContext('2d'); g.drawImage(i, 0, 0);
+              var r = devicePixelRatio, d = g.getImageData(Math.round(%f * r), Math.round(%f * r), 1, 1).data;
+              ok([d[0], d[1], d[2]]);
+            };
+            i.src = 'data:image/png;base64,%s';
+        })""" % (x, y, png))
+
+    def titulo_a_escala(self):
+        """The open question's title bar is as tall as the window's scale
+        makes it: the band just inside its bottom edge is the bar's colour,
+        the band just below it is not (4 pixels of border, 18 of bar)."""
+        c = self.p.js("window.mirlavozVista.cajas.modal")
+        if not c:
+            raise Fallo("no se ve la pregunta")
+        x, y, w, h = map(float, c.split(","))
+        dx, dy = self.p.js("(function(r){return [r.left, r.top]})"
+                           "(document.getElementById('juego').getBoundingClientRect())")
+        s = self.escala()
+        azul = lambda c: c[2] > c[0] + 40  # noqa: E731
+        dentro = self.color(dx + x + w / 2, dy + y + (4 + 15) * s)
+        debajo = self.color(dx + x + w / 2, dy + y + (4 + 18 + 4) * s)
+        if not azul(dentro) or azul(debajo):
+            raise Fallo(f"a la escala {s:.2f} la barra de título no mide 18: {dentro} dentro, {debajo} debajo")
+
     def clic(self, clave, clics=1):
         x, y = self.caja(clave)
         self.p.raton("mouseMoved", x, y)
@@ -139,6 +185,25 @@ class Juego:
             self.p.raton("mouseReleased", tx, ty, 0, "left")
         return esperar(lambda: (lambda e: e["asignados"] != antes and not e["arrastre"] and e)(self.estado()),
                        PLAZO, f"que {origen} llegue a {destino}")
+
+
+# Browser windows and the fit scale they give, with the mouse or a finger
+# (a touch screen at the pixel ratio of a phone or a tablet), and the three
+# sizes whose screenshots show a question answered.
+ESCALAS = [
+    # name, width, height, pixel ratio, finger, expected scale, screenshot
+    ("0.6-dedo", 309, 560, 3, True, 0.6, None),
+    ("0.6-raton", 309, 560, 1, False, 0.6, None),
+    ("1.0-dedo", 515, 700, 2, True, 1.0, None),
+    ("1.0-raton", 515, 700, 1, False, 1.0, None),
+    ("1.5-dedo", 773, 1000, 2, True, 1.5, None),
+    ("1.5-raton", 773, 1000, 2, False, 1.5, None),
+    ("2.0-dedo", 1030, 1300, 1, True, 2.0, None),
+    ("2.0-raton", 1030, 1300, 1, False, 2.0, None),
+    ("movil-390x844", 390, 844, 3, True, None, "movil-390x844"),
+    ("ventana-800x600", 800, 600, 1, False, None, "ventana-800x600"),
+    ("pantalla-1920x1080", 1920, 1080, 1, False, None, "pantalla-1920x1080"),
+]
 
 
 def aviso_sin_juego(p, fase, frase, captura):
@@ -299,14 +364,16 @@ class Pruebas:
 
     def importar_lo_que_no_es_partida_no_toca_nada(self):
         antes = self.juego.guardado()
-        ruta = os.path.join(tempfile.mkdtemp(prefix="mirlavoz-"), "foto.ini")
-        open(ruta, "wb").write(b"\x89PNG\r\n\x1a\n esto no es una partida")
-        self._importar(ruta)
-        self.juego.modal("no es una partida guardada")
-        self.juego.clic("boton:Aceptar")
-        self.juego.sin_modal()
-        if self.juego.guardado() != antes:
-            raise Fallo("un archivo que no es partida cambió el guardado")
+        for nombre, datos in [("foto.ini", b"\x89PNG\r\n\x1a\n esto no es una partida"), ("vacio.ini", b""),
+                              ("cortada.ini", antes[:len(antes) // 2])]:
+            ruta = os.path.join(tempfile.mkdtemp(prefix="mirlavoz-"), nombre)
+            open(ruta, "wb").write(datos)
+            self._importar(ruta)
+            self.juego.modal("no es una partida guardada")
+            self.juego.clic("boton:Aceptar")
+            self.juego.sin_modal()
+            if self.juego.guardado() != antes:
+                raise Fallo(f"{nombre}, que no es partida, cambió el guardado")
 
     def _importar(self, ruta):
         p = self.juego.p
@@ -478,12 +545,241 @@ class Pruebas:
                 raise Fallo(f"la ventana no llena la pantalla: {caja}")
             if abs(caja["pw"] - caja["w"] * caja["dpr"]) > 1.5 or abs(caja["ph"] - caja["h"] * caja["dpr"]) > 1.5:
                 raise Fallo(f"el lienzo no tiene un píxel por píxel de pantalla: {caja}")
-            movil.p.tecla("Escape", "Escape", 27)
+            # A phone has no Esc: a tap on "Cerrar".
+            movil.tocar("boton:Cerrar")
             movil.sin_modal()
             movil.p.captura(os.path.join(CAPTURAS, "movil-390x844-juego.png"))
             movil.p.cerrar()
         finally:
             nav.cerrar()
+
+    def a_escala(self, ancho, alto, dpr, tacto, esperada, captura):
+        """A first start and a few moves at one size, every press a click or
+        a tap: the instructions closed by "Cerrar", the dubbers' buttons, a
+        drag from the grid's last column and row, the removal question
+        answered "No" and then "Sí", the restart question answered "No";
+        the keyboard still works after a question answered by a press."""
+        nav = Navegador(1000, 800)
+        try:
+            j = Juego(nav, self.url)
+            j.metricas(ancho, alto, dpr, movil=tacto)
+            j.abrir()
+            j.modal("Instrucciones")
+            s = j.escala()
+            if esperada and abs(s / esperada - 1) > 0.01:
+                raise Fallo(f"la escala es {s:.3f}, no {esperada}")
+            j.pulsar("boton:Cerrar", tacto)
+            j.sin_modal()
+            j.pulsar("boton:Siguiente >>", tacto)
+            esperar(lambda: j.estado()["doblador"] == 2, PLAZO, "el doblador 2")
+            j.pulsar("boton:<< Anterior", tacto)
+            esperar(lambda: j.estado()["doblador"] == 1, PLAZO, "el doblador 1 otra vez")
+            j.pulsar("escuchar", tacto)
+            esperar(lambda: j.p.js("window.mirlavozSonido && window.mirlavozSonido.empezados") == 1, PLAZO,
+                    "que suene la frase")
+            ultima = len(j.estado()["fotos"]) - 1
+            foto = j.estado()["fotos"][ultima]
+            e = j.arrastrar(f"foto:{ultima}", "casilla:0", tacto=tacto)
+            if int(entradas(e["asignados"])[0]) != foto:
+                raise Fallo(f"la casilla 1 tiene {e['asignados']}, no {foto}")
+            if lineas(j.guardado())[0] != e["asignados"]:
+                raise Fallo("el guardado no es lo que se ve")
+            j.pulsar("casilla:0", tacto, 2)
+            j.modal("¿Quieres quitar a")
+            j.pulsar("boton:No", tacto)
+            j.sin_modal()
+            if j.estado()["asignados"] != e["asignados"]:
+                raise Fallo("«No» quitó el personaje")
+            # The keyboard after a press on a question: F1 opens the instructions.
+            j.p.tecla("F1", "F1", 112)
+            j.modal("Instrucciones")
+            j.pulsar("boton:Cerrar", tacto)
+            j.sin_modal()
+            j.pulsar("casilla:0", tacto, 2)
+            j.modal("¿Quieres quitar a")
+            j.titulo_a_escala()
+            if captura:
+                j.p.captura(os.path.join(CAPTURAS, f"{captura}-pregunta.png"))
+            j.pulsar("boton:Sí", tacto)
+            j.sin_modal()
+            e = esperar(lambda: (lambda e: entradas(e["asignados"])[0] == "000" and e)(j.estado()), PLAZO,
+                        "que se quite el personaje")
+            if lineas(j.guardado())[0] != e["asignados"]:
+                raise Fallo("el guardado no refleja la retirada")
+            j.pulsar("menu:Reiniciar partida", tacto)
+            j.modal("¿Estás seguro de que quieres reiniciar la partida?")
+            j.pulsar("boton:No", tacto)
+            j.sin_modal()
+            if captura:
+                j.p.captura(os.path.join(CAPTURAS, f"{captura}-respondida.png"))
+            j.p.cerrar()
+            return s
+        finally:
+            nav.cerrar()
+
+    def reajuste_con_una_pregunta_abierta(self):
+        """The browser window resized while a question is open, larger and
+        then smaller: each time the game and the question fit again, the
+        question's title bar at the same scale as the rest, and a tap on
+        "Sí" answers it."""
+        nav = Navegador(1000, 800)
+        try:
+            j = Juego(nav, self.url)
+            j.metricas(515, 700)
+            j.empezar()
+            j.arrastrar("foto:0", "casilla:0")
+            j.clic("casilla:0", clics=2)
+            j.modal("¿Quieres quitar a")
+            ancho_v = j.estado()["tamano"][0]
+            for ancho, alto in [(1030, 1300), (309, 560)]:
+                j.metricas(ancho, alto)
+                escala = min(ancho / ancho_v, alto / j.estado()["tamano"][1])
+                esperar(lambda: abs(j.escala() / escala - 1) < 0.01, PLAZO, f"el reajuste a {ancho}x{alto}")
+                x, y, w, h = map(float, j.p.js("window.mirlavozVista.cajas.modal").split(","))
+                v = [float(n) for n in j.p.js("window.mirlavozVista.cajas.ventana").split(",")]
+                if x < v[0] or y < v[1] or x + w > v[0] + v[2] + 1 or y + h > v[1] + v[3] + 1:
+                    raise Fallo(f"a {ancho}x{alto} la pregunta sale de la ventana: {x, y, w, h} en {v}")
+                j.titulo_a_escala()
+                j.p.captura(os.path.join(CAPTURAS, f"reajuste-con-pregunta-{ancho}x{alto}.png"))
+            j.tocar("boton:Sí")
+            j.sin_modal()
+            esperar(lambda: entradas(j.estado()["asignados"])[0] == "000", PLAZO, "que se quite el personaje")
+            j.p.cerrar()
+        finally:
+            nav.cerrar()
+
+    def teclas_del_juego_no_del_navegador(self):
+        """F1, F10, a lone Alt and Ctrl+N reach the game, and the browser is
+        told to leave them (its help, its menu, a new window)."""
+        j = self.juego
+        j.p.js("""window.mirlavozTeclas = [];
+            ['keydown', 'keyup'].forEach(function(t) { window.addEventListener(t, function(e) {
+              window.mirlavozTeclas.push(e.type + ' ' + e.key + ' ' + e.defaultPrevented); }); }); 1""")
+        casos = [  # key, code, virtual key, modifiers, question or window it opens
+            ("F1", "F1", 112, 0, "Instrucciones"),
+            ("F10", "F10", 121, 0, None),
+            ("Alt", "AltLeft", 18, 1, None),
+            ("n", "KeyN", 78, 2, "¿Estás seguro de que quieres reiniciar la partida?"),
+        ]
+        for clave, codigo, vk, mod, abre in casos:
+            j.p.js("window.mirlavozTeclas.length = 0")
+            if mod == 2:
+                j.p.orden("Input.dispatchKeyEvent", {"type": "rawKeyDown", "key": "Control", "code": "ControlLeft",
+                                                     "windowsVirtualKeyCode": 17, "modifiers": 2})
+            j.p.tecla(clave, codigo, vk, mod)
+            if mod == 2:
+                j.p.orden("Input.dispatchKeyEvent", {"type": "keyUp", "key": "Control", "code": "ControlLeft",
+                                                     "windowsVirtualKeyCode": 17})
+            vistas = j.p.js("window.mirlavozTeclas")
+            for tipo in ("keydown", "keyup"):
+                if f"{tipo} {clave} true" not in vistas:
+                    raise Fallo(f"{clave}: el navegador se queda la tecla ({vistas})")
+            if abre:
+                j.modal(abre)
+                j.clic("boton:Cerrar" if abre == "Instrucciones" else "boton:No")
+                j.sin_modal()
+            elif clave in ("F10", "Alt"):
+                # The menu bar took the key: Esc gives it back.
+                j.p.tecla("Escape", "Escape", 27)
+        if j.estado()["modal"]:
+            raise Fallo(f"queda abierta «{j.estado()['modal']}»")
+
+    def sin_indexeddb_juega_y_lo_dice(self):
+        """No IndexedDB, or one that refuses (SecurityError): the game
+        starts anyway, says that what is played ends with the tab, and the
+        export still gives the game played."""
+        casos = [("delete window.indexedDB;", "sin-indexeddb"),
+                 ("IDBFactory.prototype.open = function() {"
+                  " throw new DOMException('El usuario no lo permite', 'SecurityError'); };", "indexeddb-rechazado")]
+        for quitar, nombre in casos:
+            nav = Navegador(1000, 800)
+            try:
+                j = Juego(nav, self.url)
+                j.p.orden("Page.addScriptToEvaluateOnNewDocument", {"source": quitar})
+                j.abrir()
+                j.modal("Instrucciones")
+                j.clic("boton:Cerrar")
+                j.modal("se perderá al cerrar la pestaña")
+                j.p.captura(os.path.join(CAPTURAS, f"{nombre}.png"))
+                j.clic("boton:Aceptar")
+                j.sin_modal()
+                e = j.arrastrar("foto:0", "casilla:0")
+                if self._exportar(j)[0] != e["asignados"]:
+                    raise Fallo(f"{nombre}: lo exportado no es lo jugado")
+                j.p.cerrar()
+            finally:
+                nav.cerrar()
+
+    def guardado_rechazado_se_dice_una_vez(self):
+        """The browser refuses the saves mid-game, at once (a full storage)
+        or by undoing them (a refused one): two moves, one message; the
+        export holds the last move; once the storage is back, the next move
+        is saved with no message."""
+        for rechazo in ["QuotaExceededError", "anular"]:
+            nav = Navegador(1000, 800)
+            try:
+                j = Juego(nav, self.url)
+                j.empezar()
+                j.arrastrar("foto:0", "casilla:0")
+                j.guardado()
+                j.p.js("""(function() {
+                    var poner = IDBObjectStore.prototype.put;
+                    IDBObjectStore.prototype.put = function() {
+                      if (window.mirlavozRechazo === 'anular') { var r = poner.apply(this, arguments);
+                                                                 this.transaction.abort(); return r; }
+                      if (window.mirlavozRechazo) throw new DOMException('Sin sitio', window.mirlavozRechazo);
+                      return poner.apply(this, arguments);
+                    };
+                    window.mirlavozRechazo = %s; return 1; })()""" % json.dumps(rechazo))
+                j.arrastrar("foto:1", "casilla:1")
+                j.modal("No se ha podido guardar la partida.")
+                j.p.captura(os.path.join(CAPTURAS, f"guardado-rechazado-{rechazo}.png"))
+                errores = j.p.js("window.mirlavozAlmacen.errores")
+                j.clic("boton:Aceptar")
+                j.sin_modal()
+                e = j.arrastrar("foto:2", "casilla:2")
+                esperar(lambda: j.p.js("window.mirlavozAlmacen.errores") > errores, PLAZO, "el segundo fallo")
+                if self._exportar(j)[0] != e["asignados"]:
+                    raise Fallo(f"{rechazo}: lo exportado no es lo jugado")
+                if j.estado()["modal"]:
+                    raise Fallo(f"{rechazo}: el fallo se dice otra vez: «{j.estado()['modal']}»")
+                j.p.js("window.mirlavozRechazo = null; 1")
+                e = j.arrastrar("foto:3", "casilla:3")
+                if lineas(j.guardado())[0] != e["asignados"]:
+                    raise Fallo(f"{rechazo}: con el almacén de vuelta, el guardado no es lo que se ve")
+                if j.estado()["modal"]:
+                    raise Fallo(f"{rechazo}: con el almacén de vuelta se muestra «{j.estado()['modal']}»")
+                j.p.cerrar()
+            finally:
+                nav.cerrar()
+
+    def datos_del_sitio_borrados_se_guarda_otra_vez(self):
+        """The site's data cleared mid-game: the game is copied into a new
+        database at once, and the next visit finds it."""
+        nav = Navegador(1000, 800)
+        try:
+            j = Juego(nav, self.url)
+            j.empezar()
+            e = j.arrastrar("foto:0", "casilla:0")
+            j.guardado()
+            j.p.orden("Storage.clearDataForOrigin", {"origin": j.p.js("location.origin"), "storageTypes": "indexeddb"})
+            esperar(lambda: (lambda b: b and lineas(b)[0] == e["asignados"])(j.guardado()), PLAZO,
+                    "la partida copiada otra vez")
+            e = j.arrastrar("foto:1", "casilla:1")
+            j.recargar()
+            if j.estado()["asignados"] != e["asignados"] or j.estado()["modal"]:
+                raise Fallo(f"tras recargar: {j.estado()['asignados']!r}, «{j.estado()['modal']}»")
+            j.p.cerrar()
+        finally:
+            nav.cerrar()
+
+    def _exportar(self, j):
+        carpeta = tempfile.mkdtemp(prefix="mirlavoz-descargas-")
+        j.nav.orden_navegador("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": carpeta})
+        j.clic("menu:Exportar partida…")
+        ruta = os.path.join(carpeta, "Mirlavoz_Doblaje_1.ini")
+        esperar(lambda: os.path.exists(ruta) and os.path.getsize(ruta) > 0, PLAZO, "la descarga")
+        return lineas(open(ruta, "rb").read())
 
     def cerrar(self):
         self.juego.p.cerrar()
@@ -498,25 +794,38 @@ def main():
     try:
         url = re.search(r"http://\S+", servidor.stdout.readline()).group(0) + "?pruebas"
         pruebas = Pruebas(url)
+        casos = [(n, getattr(pruebas, n)) for n in [
+            "primer_inicio_con_instrucciones_y_esc", "soltar_con_raton_queda_guardado",
+            "soltar_con_el_dedo_queda_guardado", "recargar_restaura_sin_instrucciones",
+            "quitar_con_doble_clic_y_si", "quitar_con_doble_toque_y_si",
+            "escuchar_suena_hasta_el_final", "teclas_del_juego_no_del_navegador",
+            "segunda_pestana_rechazada", "enlace_en_pestana_nueva", "exportar_e_importar_los_mismos_bytes",
+            "importar_lo_que_no_es_partida_no_toca_nada", "completar_un_doblador",
+            "reiniciar_tras_dos_arrastres_no_deja_nada", "al_cambiar_el_tamano_se_reajusta",
+            "reajuste_con_una_pregunta_abierta", "en_un_movil_cabe_y_es_nitido",
+            "sin_indexeddb_juega_y_lo_dice", "guardado_rechazado_se_dice_una_vez",
+            "datos_del_sitio_borrados_se_guarda_otra_vez",
+            "sin_webassembly_o_webgl_lo_dice_en_espanol", "la_carga_muestra_los_bytes_recibidos"]]
+        casos += [(f"a_escala[{fila[0]}]", functools.partial(pruebas.a_escala, *fila[1:])) for fila in ESCALAS]
+        # MIRLAVOZ_PRUEBAS=regex runs only the cases it matches.
+        solo = os.environ.get("MIRLAVOZ_PRUEBAS")
+        casos = [(n, c) for n, c in casos if not solo or re.search(solo, n)]
+        escalas = []
         try:
-            for nombre in ["primer_inicio_con_instrucciones_y_esc", "soltar_con_raton_queda_guardado",
-                           "soltar_con_el_dedo_queda_guardado", "recargar_restaura_sin_instrucciones",
-                           "quitar_con_doble_clic_y_si", "quitar_con_doble_toque_y_si",
-                           "escuchar_suena_hasta_el_final",
-                           "segunda_pestana_rechazada", "enlace_en_pestana_nueva", "exportar_e_importar_los_mismos_bytes",
-                           "importar_lo_que_no_es_partida_no_toca_nada", "completar_un_doblador",
-                           "reiniciar_tras_dos_arrastres_no_deja_nada", "al_cambiar_el_tamano_se_reajusta",
-                           "en_un_movil_cabe_y_es_nitido", "sin_webassembly_o_webgl_lo_dice_en_espanol",
-                           "la_carga_muestra_los_bytes_recibidos"]:
+            for nombre, caso in casos:
                 try:
-                    getattr(pruebas, nombre)()
+                    r = caso()
                     bien += 1
-                    print(f"PASS  {nombre}", flush=True)
+                    if isinstance(r, float):
+                        escalas.append(r)
+                    print(f"PASS  {nombre}" + (f" (escala {r:.3f})" if isinstance(r, float) else ""), flush=True)
                 except Exception as e:  # noqa: BLE001
                     mal += 1
                     print(f"FAIL  {nombre}: {e}", flush=True)
                     if not isinstance(e, Fallo):
                         traceback.print_exc()
+            if escalas:
+                print("fit scales played at: " + ", ".join(f"{e:.2f}" for e in sorted(escalas)))
         finally:
             pruebas.cerrar()
     finally:

@@ -62,7 +62,8 @@ rm -rf "$work"
 mkdir -p "$work/src"
 cd "$work/src"
 say "Fetching Debian's source of qt6-base $qt_ver"
-apt-get source -q --download-only "qt6-base=$qt_ver" >&2
+# A stock Debian lists no source entry: then one of our own, beside the cache.
+sh "$here/fuentes-debian.sh" "$cache/apt" "qt6-base=$qt_ver"
 dpkg-source -q --skip-patches -x qt6-base_*.dsc qtbase >&2
 # Debian's security fixes, then ours (see tools/web/patches/README.md).
 for p in $(grep -Ei '^cve-' qtbase/debian/patches/series || true); do

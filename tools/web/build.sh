@@ -23,22 +23,36 @@ SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null || echo 0)
 export SOURCE_DATE_EPOCH QT_RCC_SOURCE_DATE_OVERRIDE="$SOURCE_DATE_EPOCH"
 mapa="-ffile-prefix-map=$raiz=. -ffile-prefix-map=$salida/cmake=build -ffile-prefix-map=$deps=qt"
 
-if [ -f "$salida/cmake/CMakeCache.txt" ] && ! grep -qF "$deps/qt" "$salida/cmake/CMakeCache.txt"; then
+# Configured once against this Qt (its cache names Qt by its resolved path);
+# after that Ninja reruns CMake itself when a CMake file changes, and a build
+# with nothing changed does nothing.
+qt_real=$(readlink -f "$deps/qt")
+if [ -f "$salida/cmake/CMakeCache.txt" ] && ! grep -qxF "Qt6_DIR:PATH=$qt_real/lib/cmake/Qt6" "$salida/cmake/CMakeCache.txt"; then
     rm -rf "$salida/cmake"
 fi
-mkdir -p "$salida/cmake"
-say "Configuring the game for WebAssembly in build-web/cmake"
-"$deps/qt/bin/qt-cmake" -G Ninja -S . -B "$salida/cmake" \
-    -DQT_CHAINLOAD_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS="$mapa" \
-    >"$salida/cmake/configure.log" 2>&1 || { tail -40 "$salida/cmake/configure.log" >&2; exit 1; }
+if [ ! -f "$salida/cmake/build.ninja" ]; then
+    mkdir -p "$salida/cmake"
+    say "Configuring the game for WebAssembly in build-web/cmake"
+    "$deps/qt/bin/qt-cmake" -G Ninja -S . -B "$salida/cmake" \
+        -DQT_CHAINLOAD_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
+        -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS="$mapa" \
+        >"$salida/cmake/configure.log" 2>&1 || { rm -f "$salida/cmake/build.ninja"; tail -40 "$salida/cmake/configure.log" >&2; exit 1; }
+fi
 say "Building (linking with asyncify takes a minute or two)"
 nice cmake --build "$salida/cmake" -j "$jobs" --target mirlavoz-doblaje
 
 sitio="$salida/sitio"
-rm -rf "$sitio"
-mkdir -p "$sitio/licencias"
 prog="$salida/cmake/src/app"
+# The site is made again only when something that goes into it changed
+# (compressing the program at brotli's best takes most of a minute).
+huella=$(cat "$prog/mirlavoz-doblaje.wasm" "$prog/mirlavoz-doblaje.js" tools/web/build.sh tools/web/index.html \
+    tools/web/manifest.webmanifest assets/icon/256.png LICENSE "$deps"/licencias/* | sha256sum | cut -c1-16)
+if [ "$(cat "$salida/sitio.huella" 2>/dev/null)" = "$huella" ]; then
+    say "Nothing changed: build-web/sitio/"
+    exit 0
+fi
+rm -rf "$salida/sitio.huella" "$sitio"
+mkdir -p "$sitio/licencias"
 cp "$prog/mirlavoz-doblaje.wasm" "$prog/mirlavoz-doblaje.js" "$sitio/"
 bytes=$(stat -c %s "$sitio/mirlavoz-doblaje.wasm")
 sed -e "s/@PROGRAMA@/mirlavoz-doblaje/" -e "s/@BYTES_WASM@/$bytes/" tools/web/index.html >"$sitio/index.html"
@@ -54,6 +68,7 @@ for f in "$sitio/mirlavoz-doblaje.wasm" "$sitio/mirlavoz-doblaje.js"; do
     brotli -q 11 -k "$f"
 done
 touch -d "@$SOURCE_DATE_EPOCH" "$sitio"/* "$sitio"/licencias/*
+echo "$huella" >"$salida/sitio.huella"
 
 fin=$(date +%s)
 say "Done in $((fin - inicio)) s: build-web/sitio/"

@@ -1,11 +1,14 @@
 #!/usr/bin/python3
-"""A static server for build-web/sitio/ on localhost: the .wasm with its MIME
-type, and the precompressed twins (.br, .gz) where the browser accepts them.
-No special headers are needed: the game runs without threads.
-usage: serve.py FOLDER PORT"""
+"""A static server for build-web/sitio/: the .wasm with its MIME type, and
+the precompressed twins (.br, .gz) where the browser accepts them. No special
+headers are needed: the game runs without threads. On localhost unless HOST
+says otherwise (a phone on the same network: 0.0.0.0).
+usage: serve.py FOLDER PORT [HOST]"""
 import functools
 import http.server
+import ipaddress
 import os
+import socket
 import sys
 
 
@@ -44,9 +47,33 @@ class Servidor(http.server.ThreadingHTTPServer):
             super().handle_error(request, client_address)
 
 
+def direcciones_locales():
+    """This machine's addresses a phone on the same network might reach."""
+    try:
+        todas = {i[4][0] for i in socket.getaddrinfo(socket.gethostname(), None, socket.AF_INET)}
+    except OSError:
+        todas = set()
+    # The address of the default route (a datagram socket's connect sends nothing).
+    try:
+        with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as s:
+            s.connect(("192.0.2.1", 9))
+            todas.add(s.getsockname()[0])
+    except OSError:
+        pass
+    return sorted(a for a in todas if not ipaddress.ip_address(a).is_loopback)
+
+
 if __name__ == "__main__":
     carpeta, puerto = sys.argv[1], int(sys.argv[2])
-    servidor = Servidor(("127.0.0.1", puerto),
-                        functools.partial(Manejador, directory=carpeta))
-    print(f"Mirlavoz Doblaje: http://127.0.0.1:{servidor.server_address[1]}/", flush=True)
+    anfitrion = sys.argv[3] if len(sys.argv) > 3 and sys.argv[3] else "127.0.0.1"
+    servidor = Servidor((anfitrion, puerto), functools.partial(Manejador, directory=carpeta))
+    puerto = servidor.server_address[1]
+    if ipaddress.ip_address(anfitrion).is_loopback:
+        print(f"Mirlavoz Doblaje: http://127.0.0.1:{puerto}/", flush=True)
+    else:
+        print(f"WARNING: serving {carpeta} to every machine that can reach {anfitrion} on port {puerto},"
+              " without encryption. Use it only on a network you trust, and stop it (Ctrl+C) when done.",
+              file=sys.stderr, flush=True)
+        for a in direcciones_locales() or ["<this machine's address>"]:
+            print(f"Mirlavoz Doblaje: http://{a}:{puerto}/", flush=True)
     servidor.serve_forever()
