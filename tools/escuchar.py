@@ -39,6 +39,10 @@ TASA = 8000
 PASO = 0.005        # log-frequency grid step of the long-term spectra
 MIN_ST, MIN_FORMANTES, MIN_TEMPO = 2.0, 1.06, 1.30
 MAX_DUR, MIN_DUR, MAX_PPM = 12.0, 2.6, 165.0
+# As heard: one step of each is one unit of distance between two clips.
+PASO_ST, PASO_FORMANTES, PASO_COLOR = 1.5, 1.05, 2.0
+MIN_D = 1.0
+HILOS = min(4, os.cpu_count() or 1)
 
 
 def leer(ruta):
@@ -201,7 +205,7 @@ def par(args):
             "distancia": dtw(ra["mfcc"], rb["mfcc"]), "razones": razones}
 
 
-def comparar(rutas, hilos=os.cpu_count() or 1):
+def comparar(rutas, hilos=HILOS):
     """rutas: id -> recording of the common sentence. Returns (per-voice figures, pairs)."""
     with Pool(hilos) as grupo:
         r = dict(grupo.map(rasgos, sorted(rutas.items())))
@@ -257,6 +261,100 @@ def informe_pares(r, pares, titulo):
               f"{max(p['formantes'], 1 / p['formantes']):.3f}, tempo {p['tempo']:.2f}, dist {p['distancia']:.2f})")
     print(f"pares separados: {len(pares) - len(juntos)} de {len(pares)}")
     return len(juntos)
+
+
+def color(espectro):
+    """The voice's colour as one figure: how much stronger (dB) its 1-3.6 kHz band is
+    than its 250-1000 Hz band, over the voiced frames."""
+    rejilla = np.exp(np.arange(np.log(250), np.log(3600), PASO))[:len(espectro)]
+    db = 10 / np.log(10) * espectro
+    return float(db[rejilla >= 1000].mean() - db[rejilla < 1000].mean())
+
+
+def rasgos_oidos(args):
+    """A whole clip as a listener hears it: median F0 (st) over its voiced frames,
+    their long-term spectrum and colour, and each line's median F0."""
+    id_, ruta, tramos = args
+    x, _, _ = leer(ruta)
+    f0, _, _ = pista_f0(x)
+    sonoros = ~np.isnan(f0)
+    esp = espectro_largo(x, f0)
+    lineas = []
+    for a, b in tramos:
+        t = f0[int(a * 100):int(b * 100)]
+        t = t[~np.isnan(t)]
+        lineas.append(float(12 * np.log2(np.median(t))) if len(t) >= 20 else float("nan"))
+    return id_, {"st": float(12 * np.log2(np.median(f0[sonoros]))), "espectro": esp, "color": color(esp),
+                 "lineas": lineas}
+
+
+def _razon(args):
+    a, b, ea, eb = args
+    return a, b, razon_formantes(ea, eb)
+
+
+def como_se_oyen(rutas, tramos, hilos=HILOS):
+    """rutas: dubber -> clip. Per clip: F0, formant scale (relative to all, least squares
+    over the pairwise shifts), colour; and D for every pair."""
+    with Pool(hilos) as grupo:
+        r = dict(grupo.map(rasgos_oidos, [(d, rutas[d], tramos.get(d, [])) for d in sorted(rutas)]))
+        ids = sorted(r)
+        razones = grupo.map(_razon, [(a, b, r[a]["espectro"], r[b]["espectro"])
+                                     for i, a in enumerate(ids) for b in ids[i + 1:]], chunksize=8)
+    indice = {v: k for k, v in enumerate(ids)}
+    filas, lados = [], []
+    for a, b, fm in razones:
+        fila = np.zeros(len(ids))
+        fila[indice[b]], fila[indice[a]] = 1, -1
+        filas.append(fila)
+        lados.append(np.log(fm))
+    filas.append(np.ones(len(ids)))
+    lados.append(0.0)
+    escala = np.linalg.lstsq(np.array(filas), np.array(lados), rcond=None)[0]
+    for v in ids:
+        r[v]["escala"] = float(np.exp(escala[indice[v]]))
+    pares = []
+    for i, a in enumerate(ids):
+        for b in ids[i + 1:]:
+            dst = abs(r[a]["st"] - r[b]["st"])
+            dfm = abs(np.log(r[a]["escala"] / r[b]["escala"])) / np.log(PASO_FORMANTES)
+            dco = abs(r[a]["color"] - r[b]["color"])
+            pares.append({"a": a, "b": b, "st": dst, "fm": dfm, "color": dco,
+                          "D": float(np.sqrt((dst / PASO_ST) ** 2 + dfm ** 2 + (dco / PASO_COLOR) ** 2))})
+    return r, pares
+
+
+def informe_oidos(r, pares):
+    """Prints the as-heard table; returns how many faults (pairs under MIN_D, voices that wander)."""
+    faltas = 0
+    print(f"== los clips como se oyen: {len(r)} clips, {len(pares)} pares; "
+          f"D = √((ΔF0/{PASO_ST} st)² + (Δformantes/{(PASO_FORMANTES - 1) * 100:.0f} %)² + (Δcolor/{PASO_COLOR:.0f} dB)²)")
+    cercano = {}
+    for p in pares:
+        if (p["a"] % 2) == (p["b"] % 2):  # odd ids are women, even ids men
+            for v in (p["a"], p["b"]):
+                cercano[v] = min(cercano.get(v, np.inf), p["D"])
+    print("clip  F0(st)  F0(Hz)  formantes  color(dB)  D al más cercano de su sexo  mayor desvío de una frase (D)")
+    for v in sorted(r):
+        x = r[v]
+        desvios = [abs(l - x["st"]) / PASO_ST for l in x["lineas"] if not np.isnan(l)]
+        desvio = max(desvios) if desvios else 0.0
+        marca = ""
+        if desvio > cercano[v] / 2:
+            marca = "  (más de la mitad)"
+        print(f"{v + 100}  {x['st']:6.2f}  {2 ** (x['st'] / 12):6.1f}  {x['escala']:9.3f}  {x['color']:9.2f}  "
+              f"{cercano[v]:6.2f}  {desvio:6.2f}{marca}")
+    ds = np.array([p["D"] for p in pares])
+    print(f"D: mínima {ds.min():.2f}, percentil 10 {np.percentile(ds, 10):.2f}, mediana {np.median(ds):.2f}")
+    print("los cinco pares más cercanos:")
+    print("  par        D  ΔF0(st)  Δformantes(pasos de 5 %)  Δcolor(dB)")
+    for p in sorted(pares, key=lambda p: p["D"])[:5]:
+        print(f"  {p['a'] + 100}/{p['b'] + 100}  {p['D']:5.2f}  {p['st']:7.2f}  {p['fm']:8.2f}  {p['color']:10.2f}")
+    for p in pares:
+        if p["D"] < MIN_D:
+            print(f"SUENAN IGUAL: {p['a'] + 100} y {p['b'] + 100} (D {p['D']:.2f}; mínimo {MIN_D})")
+            faltas += 1
+    return faltas
 
 
 def desviacion_tono(x):
@@ -324,7 +422,7 @@ def main():
         print(f"NO COINCIDEN con voces.txt y pistas.txt (vuelve a generarlos): {distintos}")
         faltas += len(distintos)
 
-    with Pool(os.cpu_count() or 1) as grupo:
+    with Pool(HILOS) as grupo:
         revisiones = grupo.map(revisar_clip, [(os.path.join(carpeta, f"{d + 100}.wav"), listados[d])
                                               for d in sorted(listados)])
     print("== clips")
@@ -352,6 +450,9 @@ def main():
               f"percentiles 10-90 {np.percentile(todas[:, 0], 10):.2f}-{np.percentile(todas[:, 0], 90):.2f}; "
               f"con las tramas a más de una octava, mediana {np.median(todas[:, 1]):.2f} st")
     print("   por matiz: " + ", ".join(f"{m} {np.median(v):.2f} ({len(v)})" for m, v in sorted(por_matiz.items())))
+    r, pares = como_se_oyen({d: os.path.join(carpeta, f"{d + 100}.wav") for d in sorted(listados)},
+                            {d: [(a, b) for *_x, a, b in listados[d]] for d in listados})
+    faltas += informe_oidos(r, pares)
     print("sin problemas" if not faltas else f"{faltas} problemas")
     return 1 if faltas else 0
 
