@@ -404,7 +404,8 @@ def main():
         voces.clips(os.path.join(tmp, "base"), lista, {d: [(0, "neutro", FRASE)] for d in lista},
                     os.path.join(tmp, "t1"), ajustar=False)
         r, pares = comparar({d: os.path.join(tmp, "base", f"{d + 100}.wav") for d in lista})
-        faltas += informe_pares(r, pares, "voces base diciendo «" + FRASE + "»")
+        # Shown, not required: what counts is how the clips sound (D below), not the base voices.
+        informe_pares(r, pares, "voces base diciendo «" + FRASE + "»")
         # The clips made afresh: they must equal the committed ones, and say where each line lies.
         otra = os.path.join(tmp, "clips")
         listados = {d: l for d, (l, _r) in

@@ -24,6 +24,9 @@ TASA = 8000
 PAUSA = 0.40         # between two lines
 COLA = 0.10          # after the last line
 PISO = 30            # lowest espeak "pitch" base a shading may reach, Hz
+# espeak's Klatt synthesiser: clearer consonants than its default one, which a
+# recogniser hears far better at 8 kHz.
+SINTESIS = "klatt 4\n"
 RAPIDEZ_MAXIMA = 1.10  # the most a clip may speed its voice up by
 HOLGURA = 3          # words a minute a clip may miss its voice's pace by
 SOX = ["sox", "-R", "-V1"]
@@ -36,26 +39,26 @@ RECORTE = ["silence", "1", "0.02", "0.5%", "reverse", "silence", "1", "0.02", "0
 
 # Shading per character type: semitones, melody width (x the base voice's),
 # speed factor, level in dB, extra variant lines, sox effects (at 22050 Hz).
+# A dubber keeps its own voice in every part: a shading leaves its pitch and
+# formants where they are and plays with pace, loudness and melody; effects
+# stay light, so that a speech recogniser still hears every word at 8 kHz
+# (tools/oir.py checks it).
 MATICES = {
     "neutro":  (0.0, 1.00, 1.00, 0, "", []),
-    "solemne": (-2.0, 1.50, 0.85, 0, "", []),
-    "vivo":    (2.0, 1.50, 1.10, 0, "", []),
-    "agudo":   (4.0, 1.10, 1.15, 0, "", []),
-    "grave":   (-3.5, 1.00, 0.90, 0, "", ["bass", "4", "180"]),
-    # A shaky voice: espeak's pitch flutter and a slow wobble in loudness.
-    "anciano": (-1.0, 1.05, 0.85, 0, "flutter 28\n", ["tremolo", "5.5", "22"]),
-    # A hall and one late echo, kept light so the words survive 8 kHz.
-    "eco":     (0.0, 1.00, 0.95, 0, "", ["reverb", "35", "50", "45", "100", "15", "0", "echo", "0.8", "0.85",
-                                         "150", "0.25"]),
-    # Flat melody and a comb filter: metallic, but the words stay.
-    "robot":   (0.0, 0.00, 0.95, 0, "flutter 0\n", ["flanger", "0", "1.5", "0", "60", "0.4", "sine", "25", "lin",
-                                                   "overdrive", "6", "10"]),
-    # espeak's own whisper: no voicing, formant noise instead; said softly.
-    "susurro": (0.0, 1.00, 0.95, -7, "voicing 18\nbreath 75 75 60 40 15 10\nbreathw 150 150 200 200 400 400\n"
-                                     "flutter 20\nconsonants 110 90\n", []),
-    # A handset: 300-3000 Hz band and a little distortion.
-    "radio":   (0.0, 1.15, 1.00, 0, "", ["overdrive", "10", "20", "bandpass", "1650", "2700h",
-                                         "bandpass", "1650", "2700h"]),
+    "solemne": (0.0, 0.75, 0.88, 0, "", []),
+    "vivo":    (0.0, 1.35, 1.06, 0, "", []),
+    "agudo":   (0.0, 1.20, 1.10, 0, "", []),
+    "grave":   (0.0, 0.85, 0.92, 0, "", ["bass", "2", "180"]),
+    # A shaky voice: a little of espeak's pitch flutter and a slow wobble in loudness.
+    "anciano": (0.0, 1.00, 0.88, -1, "flutter 8\n", ["tremolo", "5", "12"]),
+    # A small hall, no late echo: the words must survive 8 kHz.
+    "eco":     (0.0, 1.00, 0.95, 0, "", ["reverb", "20", "50", "30", "100", "5", "0"]),
+    # Flat melody and a light comb filter: metallic, but the words stay.
+    "robot":   (0.0, 0.00, 0.95, 0, "flutter 0\n", ["flanger", "0", "1", "0", "30", "0.3", "sine", "25", "lin"]),
+    # A breathy, soft voice rather than espeak's full whisper, which the ear loses at 8 kHz.
+    "susurro": (0.0, 0.80, 0.95, -3, "breath 40 40 30 20 10 5\nbreathw 150 150 200 200 400 400\n", []),
+    # A handset: the telephone band, no distortion.
+    "radio":   (0.0, 1.10, 1.00, 0, "", ["sinc", "300-3400"]),
 }
 
 # A voice's colour beyond its size: strength (height %) and bandwidth (width %)
@@ -67,6 +70,11 @@ COLORES = {
     "velada":    ((100, 100, 95, 90, 85, 80, 80, 60, 60), (125,) * 9, "breath 12 12 10 8 4 2\n"),
     "nasal":     ((160, 100, 110, 110, 100, 100, 100, 100, 100), (65,) * 9, ""),
 }
+
+
+# espeak's Klatt synthesiser leaves formant strengths and tone aside: the
+# colour also goes on as a treble shelf, so that it is heard (dB at 1.5 kHz).
+REALCE = {"oscura": -8, "velada": -3, "llana": 0, "nasal": 2, "brillante": 7}
 
 
 def leer_filas(ruta):
@@ -145,7 +153,7 @@ def variante(voz, matiz, nombre):
     alturas, anchos, curva = COLORES[voz["color"]]
     formantes = "".join(f"formant {i} {f} {alturas[i]} {anchos[i]}\n" for i in range(9))
     return (f"language variant\nname {nombre}\n"
-            f"pitch {round(nueva_base)} {round(nuevo_tope)}\n{formantes}{curva}{voz['timbre']}{extra}")
+            f"{SINTESIS}pitch {round(nueva_base)} {round(nuevo_tope)}\n{formantes}{curva}{voz['timbre']}{extra}")
 
 
 class Espeak:
@@ -163,11 +171,15 @@ class Espeak:
         self.variantes = os.path.join(datos, "voices", "!v")
 
     def decir(self, texto, voz, matiz, velocidad, salida, nombre):
-        with open(os.path.join(self.variantes, nombre), "w", encoding="utf-8") as f:
+        ruta = os.path.join(self.variantes, nombre)
+        with open(ruta, "w", encoding="utf-8") as f:
             f.write(variante(voz, matiz, nombre))
         # The line goes in on stdin, so no line can pass for an option.
         subprocess.run(["espeak-ng", f"--path={self.raiz}", "-v", f"es+{nombre}", "-s", str(velocidad),
                         "-w", salida, "--stdin"], input=texto.encode("utf-8"), check=True)
+        # espeak-ng stops finding variants once its folder holds a couple of
+        # hundred: only the lines being spoken keep theirs.
+        os.remove(ruta)
 
 
 def linea_a(espeak, tmp, voz, matiz, frase, ritmo, salida, nombre):
@@ -175,7 +187,8 @@ def linea_a(espeak, tmp, voz, matiz, frase, ritmo, salida, nombre):
     _st, _ancho, factor, nivel, _extra, efectos = MATICES[matiz]
     crudo = os.path.join(tmp, nombre + ".crudo.wav")
     espeak.decir(frase, voz, matiz, max(80, round(voz["velocidad"] * factor * ritmo)), crudo, nombre)
-    subprocess.run(SOX + [crudo, "-c", "1", "-r", str(TASA), *MUESTRAS, salida, *PAUSAS_DENTRO, *efectos, *RECORTE,
+    realce = ["treble", str(REALCE[voz["color"]]), "1500"] if REALCE[voz["color"]] else []
+    subprocess.run(SOX + [crudo, "-c", "1", "-r", str(TASA), *MUESTRAS, salida, *PAUSAS_DENTRO, *realce, *efectos, *RECORTE,
                           "rate", str(TASA), "gain", "-n", str(-3 + nivel)], check=True)
     os.remove(crudo)
 
@@ -200,7 +213,7 @@ def duracion(ruta):
         return w.getnframes() / w.getframerate()
 
 
-def clips(carpeta, voces, guiones, tmp, ajustar=True, hilos=os.cpu_count() or 1):
+def clips(carpeta, voces, guiones, tmp, ajustar=True, hilos=min(4, os.cpu_count() or 1)):
     """guiones: d -> [(clave, matiz, frase)] in order. Writes carpeta/(100 + d).wav and
     returns d -> ([(clave, matiz, frase, inicio, fin)], speed factor). With ajustar,
     each clip's speed is nudged until it says its voice's words a minute, give or take."""
@@ -211,7 +224,7 @@ def clips(carpeta, voces, guiones, tmp, ajustar=True, hilos=os.cpu_count() or 1)
     def clip(d):
         ritmo = 1.0
         cuantas = sum(palabras(frase) for _c, _m, frase in guiones[d])
-        for _vuelta in range(4):
+        for vuelta in range(4):
             partes, listado, t = [], [], 0.0
             for i, (clave, matiz, frase) in enumerate(guiones[d]):
                 ruta = os.path.join(tmp, f"l{d:02d}-{i}.wav")
@@ -227,7 +240,8 @@ def clips(carpeta, voces, guiones, tmp, ajustar=True, hilos=os.cpu_count() or 1)
                 t += dur
             ppm = cuantas * 60 / (t + COLA)
             objetivo = voces[d]["velocidad"]
-            if not ajustar or abs(ppm - objetivo) <= HOLGURA:
+            # The last round's speed is the one rendered: no new factor after it.
+            if not ajustar or abs(ppm - objetivo) <= HOLGURA or vuelta == 3:
                 break
             # Pauses do not scale with espeak's speed, so aim a little past the goal.
             # Never much faster than the voice's own speed: slow is fine at 8 kHz, rushed is not.
