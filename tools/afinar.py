@@ -17,12 +17,12 @@ import os
 import sys
 import tempfile
 
-import numpy as np
-
 AQUI = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, AQUI)
-import escuchar  # noqa: E402
+import escuchar  # noqa: E402  (first: it moves to Debian's python3, which has numpy)
 import voces  # noqa: E402
+
+import numpy as np  # noqa: E402
 
 NIVELES_F0 = {1: (172, 199, 230, 265, 305), 0: (84, 97, 112, 130, 150)}  # Hz, by id % 2 (1: women)
 GANANCIA_FM = float(os.environ.get("GFM", "0"))

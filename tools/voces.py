@@ -26,7 +26,7 @@ COLA = 0.10          # after the last line
 PISO = 30            # lowest espeak "pitch" base a shading may reach, Hz
 # espeak's Klatt synthesiser: clearer consonants than its default one, which a
 # recogniser hears far better at 8 kHz.
-SINTESIS = "klatt 4\n"
+SINTESIS = "klatt 6\n"
 RAPIDEZ_MAXIMA = 1.10  # the most a clip may speed its voice up by
 HOLGURA = 3          # words a minute a clip may miss its voice's pace by
 SOX = ["sox", "-R", "-V1"]
@@ -45,18 +45,19 @@ RECORTE = ["silence", "1", "0.02", "0.5%", "reverse", "silence", "1", "0.02", "0
 # (tools/oir.py checks it).
 MATICES = {
     "neutro":  (0.0, 1.00, 1.00, 0, "", []),
-    "solemne": (0.0, 0.75, 0.88, 0, "", []),
-    "vivo":    (0.0, 1.35, 1.06, 0, "", []),
-    "agudo":   (0.0, 1.20, 1.10, 0, "", []),
-    "grave":   (0.0, 0.85, 0.92, 0, "", ["bass", "2", "180"]),
-    # A shaky voice: a little of espeak's pitch flutter and a slow wobble in loudness.
-    "anciano": (0.0, 1.00, 0.88, -1, "flutter 8\n", ["tremolo", "5", "12"]),
-    # A small hall, no late echo: the words must survive 8 kHz.
-    "eco":     (0.0, 1.00, 0.95, 0, "", ["reverb", "20", "50", "30", "100", "5", "0"]),
-    # Flat melody and a light comb filter: metallic, but the words stay.
-    "robot":   (0.0, 0.00, 0.95, 0, "flutter 0\n", ["flanger", "0", "1", "0", "30", "0.3", "sine", "25", "lin"]),
-    # A breathy, soft voice rather than espeak's full whisper, which the ear loses at 8 kHz.
-    "susurro": (0.0, 0.80, 0.95, -3, "breath 40 40 30 20 10 5\nbreathw 150 150 200 200 400 400\n", []),
+    "solemne": (0.0, 0.90, 0.92, 0, "", []),
+    "vivo":    (0.0, 1.35, 1.04, 0, "", []),
+    "agudo":   (0.0, 1.25, 1.00, 0, "", []),
+    "grave":   (0.0, 0.85, 0.95, 0, "", []),
+    # Slow and a little softer. espeak's flutter and a wobble in loudness made
+    # an old voice, but the recogniser lost its words at 8 kHz.
+    "anciano": (0.0, 1.00, 0.90, -1, "", []),
+    # Reverb and echo cost the words too: an echoing voice is just slower.
+    "eco":     (0.0, 1.00, 0.95, 0, "", []),
+    # Flat melody: a machine's voice, every word kept.
+    "robot":   (0.0, 0.00, 0.95, 0, "flutter 0\n", []),
+    # Soft and narrow rather than whispered (espeak's whisper is lost at 8 kHz).
+    "susurro": (0.0, 0.80, 0.95, -3, "", []),
     # A handset: the telephone band, no distortion.
     "radio":   (0.0, 1.10, 1.00, 0, "", ["sinc", "300-3400"]),
 }
