@@ -29,6 +29,7 @@ PISO = 30            # lowest espeak "pitch" base a shading may reach, Hz
 SINTESIS = "klatt 6\n"
 RAPIDEZ_MAXIMA = 1.10  # the most a clip may speed its voice up by
 HOLGURA = 3          # words a minute a clip may miss its voice's pace by
+SUJECION = 0.8       # semitones a line's median pitch may stray from its clip's
 SOX = ["sox", "-R", "-V1"]
 MUESTRAS = ["-e", "signed-integer", "-b", "16"]  # each line normalised below full scale, so no clipping
 # espeak's pause after a "." or "!" inside a line would rival the pause between
@@ -137,9 +138,11 @@ def palabras(frase):
     return len(re.findall(r"[^\W_]+", frase))
 
 
-def variante(voz, matiz, nombre):
-    """espeak-ng variant file text: the base voice with a character's shading."""
+def variante(voz, matiz, nombre, ajuste=0.0):
+    """espeak-ng variant file text: the base voice with a character's shading,
+    its pitch moved by ajuste semitones."""
     semitonos, ancho, _vel, _nivel, extra, _efectos = MATICES[matiz]
+    semitonos += ajuste
     base, tope = voz["tono"]
     # Keep the voice's middle (about base + 0.8 of its span) where the shading puts it,
     # and scale the span for a wider or flatter melody.
@@ -171,10 +174,10 @@ class Espeak:
                 os.symlink(os.path.join(sistema, nombre), os.path.join(datos, nombre))
         self.variantes = os.path.join(datos, "voices", "!v")
 
-    def decir(self, texto, voz, matiz, velocidad, salida, nombre):
+    def decir(self, texto, voz, matiz, velocidad, salida, nombre, ajuste=0.0):
         ruta = os.path.join(self.variantes, nombre)
         with open(ruta, "w", encoding="utf-8") as f:
-            f.write(variante(voz, matiz, nombre))
+            f.write(variante(voz, matiz, nombre, ajuste))
         # The line goes in on stdin, so no line can pass for an option.
         subprocess.run(["espeak-ng", f"--path={self.raiz}", "-v", f"es+{nombre}", "-s", str(velocidad),
                         "-w", salida, "--stdin"], input=texto.encode("utf-8"), check=True)
@@ -183,11 +186,11 @@ class Espeak:
         os.remove(ruta)
 
 
-def linea_a(espeak, tmp, voz, matiz, frase, ritmo, salida, nombre):
+def linea_a(espeak, tmp, voz, matiz, frase, ritmo, salida, nombre, ajuste=0.0):
     """One line in the dubber's shaded voice: 8000 Hz 16-bit WAV, trimmed."""
     _st, _ancho, factor, nivel, _extra, efectos = MATICES[matiz]
     crudo = os.path.join(tmp, nombre + ".crudo.wav")
-    espeak.decir(frase, voz, matiz, max(80, round(voz["velocidad"] * factor * ritmo)), crudo, nombre)
+    espeak.decir(frase, voz, matiz, max(80, round(voz["velocidad"] * factor * ritmo)), crudo, nombre, ajuste)
     realce = ["treble", str(REALCE[voz["color"]]), "1500"] if REALCE[voz["color"]] else []
     subprocess.run(SOX + [crudo, "-c", "1", "-r", str(TASA), *MUESTRAS, salida, *PAUSAS_DENTRO, *realce, *efectos, *RECORTE,
                           "rate", str(TASA), "gain", "-n", str(-3 + nivel)], check=True)
@@ -222,14 +225,28 @@ def clips(carpeta, voces, guiones, tmp, ajustar=True, hilos=min(4, os.cpu_count(
     pausa = os.path.join(tmp, "pausa.wav")
     subprocess.run(SOX + ["-n", "-c", "1", "-r", str(TASA), *MUESTRAS, pausa, "trim", "0", str(PAUSA)], check=True)
 
+    # The pitch tracker of the listening checks (numpy), loaded here, before any thread.
+    from escuchar import pista_f0
+
+    def tono(ruta):
+        """Median F0 of a line in semitones, None if too little of it is voiced."""
+        with wave.open(ruta) as w:
+            x = [v / 32768 for v in memoryview(w.readframes(w.getnframes())).cast("h")]
+        import numpy as np
+        f0, _, _ = pista_f0(np.array(x))
+        f0 = f0[~np.isnan(f0)]
+        return float(12 * np.log2(np.median(f0))) if len(f0) >= 20 else None
+
     def clip(d):
         ritmo = 1.0
         cuantas = sum(palabras(frase) for _c, _m, frase in guiones[d])
-        for vuelta in range(4):
+        ajustes = [0.0] * len(guiones[d])
+
+        def pasada(ritmo):
             partes, listado, t = [], [], 0.0
             for i, (clave, matiz, frase) in enumerate(guiones[d]):
                 ruta = os.path.join(tmp, f"l{d:02d}-{i}.wav")
-                linea_a(espeak, tmp, voces[d], matiz, frase, ritmo, ruta, f"d{d:02d}-{i}")
+                linea_a(espeak, tmp, voces[d], matiz, frase, ritmo, ruta, f"d{d:02d}-{i}", ajustes[i])
                 if not i:
                     arrancar(ruta)
                 if i:
@@ -239,6 +256,10 @@ def clips(carpeta, voces, guiones, tmp, ajustar=True, hilos=min(4, os.cpu_count(
                 listado.append((clave, matiz, frase, t, t + dur))
                 partes.append(ruta)
                 t += dur
+            return partes, listado, t
+
+        for vuelta in range(4):
+            partes, listado, t = pasada(ritmo)
             ppm = cuantas * 60 / (t + COLA)
             objetivo = voces[d]["velocidad"]
             # The last round's speed is the one rendered: no new factor after it.
@@ -250,6 +271,18 @@ def clips(carpeta, voces, guiones, tmp, ajustar=True, hilos=min(4, os.cpu_count(
             if nuevo == ritmo:
                 break
             ritmo = nuevo
+        # One voice in every line: espeak lifts an exclamation or a question well
+        # above the voice's own pitch, so a line that strays from the clip's
+        # median by more than SUJECION is said again, moved back onto it.
+        tonos = [tono(ruta) for ruta in partes[::2]]
+        medidos = sorted(x for x in tonos if x is not None)
+        if medidos:
+            centro = medidos[len(medidos) // 2] if len(medidos) % 2 else sum(medidos[len(medidos) // 2 - 1:][:2]) / 2
+            for i, x in enumerate(tonos):
+                if x is not None and abs(x - centro) > SUJECION:
+                    ajustes[i] = centro - x
+            if any(ajustes):
+                partes, listado, t = pasada(ritmo)
         subprocess.run(SOX + partes + ["-c", "1", "-r", str(TASA), "-b", "8", "-e", "unsigned-integer",
                                        os.path.join(carpeta, f"{d + 100}.wav"), "gain", "-n", "-1",
                                        "pad", "0", str(COLA)], check=True)
