@@ -42,6 +42,7 @@ MAX_DUR, MIN_DUR, MAX_PPM = 12.0, 2.6, 165.0
 # As heard: one step of each is one unit of distance between two clips.
 PASO_ST, PASO_FORMANTES, PASO_COLOR = 1.5, 1.05, 2.0
 MIN_D = 1.0
+MAX_MAS_SUAVE = 3.0  # dB a line may sound under its neighbours in the clip
 HILOS = min(4, os.cpu_count() or 1)
 
 
@@ -279,13 +280,17 @@ def rasgos_oidos(args):
     f0, _, _ = pista_f0(x)
     sonoros = ~np.isnan(f0)
     esp = espectro_largo(x, f0)
-    lineas = []
+    lineas, niveles = [], []
     for a, b in tramos:
         t = f0[int(a * 100):int(b * 100)]
         t = t[~np.isnan(t)]
         lineas.append(float(12 * np.log2(np.median(t))) if len(t) >= 20 else float("nan"))
+        # Loudness of the line where it sounds: the RMS of its louder half of 10 ms frames.
+        m = marcos(x[int(a * TASA):int(b * TASA)], TASA // 100, TASA // 100)
+        e = np.sort((m ** 2).mean(1))[len(m) // 2:]
+        niveles.append(float(10 * np.log10(e.mean() + 1e-12)))
     return id_, {"st": float(12 * np.log2(np.median(f0[sonoros]))), "espectro": esp, "color": color(esp),
-                 "lineas": lineas}
+                 "lineas": lineas, "niveles": niveles}
 
 
 def _razon(args):
@@ -344,6 +349,19 @@ def informe_oidos(r, pares):
             marca = "  (más de la mitad)"
         print(f"{v + 100}  {x['st']:6.2f}  {2 ** (x['st'] / 12):6.1f}  {x['escala']:9.3f}  {x['color']:9.2f}  "
               f"{cercano[v]:6.2f}  {desvio:6.2f}{marca}")
+    for v in sorted(r):
+        n = r[v]["niveles"]
+        for i, nivel in enumerate(n):
+            vecinos = [n[j] for j in (i - 1, i + 1) if 0 <= j < len(n)]
+            if vecinos and nivel < np.mean(vecinos) - MAX_MAS_SUAVE:
+                print(f"FALTA {v + 100}.wav: la frase {i + 1} suena {np.mean(vecinos) - nivel:.1f} dB más baja "
+                      f"que sus vecinas; como mucho {MAX_MAS_SUAVE:.0f}")
+                faltas += 1
+    suaves = [np.mean([x["niveles"][j] for j in (i - 1, i + 1) if 0 <= j < len(x["niveles"])]) - x["niveles"][i]
+              for x in r.values() for i in range(len(x["niveles"])) if len(x["niveles"]) > 1]
+    if suaves:
+        print(f"nivel de cada frase frente a sus vecinas: la más baja, {max(suaves):.1f} dB por debajo "
+              f"(como mucho {MAX_MAS_SUAVE:.0f})")
     ds = np.array([p["D"] for p in pares])
     print(f"D: mínima {ds.min():.2f}, percentil 10 {np.percentile(ds, 10):.2f}, mediana {np.median(ds):.2f}")
     print("los cinco pares más cercanos:")
