@@ -24,7 +24,7 @@ import voces  # noqa: E402
 
 import numpy as np  # noqa: E402
 
-NIVELES_F0 = {1: (180, 202, 227, 254, 285), 0: (95, 107, 120, 135, 151)}  # Hz, by id % 2 (1: women), 2 st apart
+NIVELES_F0 = {1: (172, 199, 230, 265, 305), 0: (84, 97, 112, 130, 150)}  # Hz, by id % 2 (1: women)
 GANANCIA_FM = float(os.environ.get("GFM", "0"))
 NIVELES_FORMANTES = {1: (95, 106, 119, 133), 0: (84, 94, 105, 118)}  # %, 12 % apart
 

@@ -58,7 +58,7 @@ MATICES = {
     # Flat melody: a machine's voice, every word kept.
     "robot":   (0.0, 0.00, 0.95, 0, "flutter 0\n", []),
     # Soft and narrow rather than whispered (espeak's whisper is lost at 8 kHz).
-    "susurro": (0.0, 0.80, 0.95, -2.5, "", []),
+    "susurro": (0.0, 0.80, 0.95, -3, "", []),
     # A handset: the telephone band, no distortion.
     "radio":   (0.0, 1.10, 1.00, 0, "", ["sinc", "300-3400"]),
 }
@@ -228,24 +228,14 @@ def clips(carpeta, voces, guiones, tmp, ajustar=True, hilos=min(4, os.cpu_count(
     # The pitch tracker of the listening checks (numpy), loaded here, before any thread.
     from escuchar import pista_f0
 
-    import numpy as np
-
-    def muestras(ruta):
-        with wave.open(ruta) as w:
-            return np.frombuffer(w.readframes(w.getnframes()), np.int16).astype(float) / 32768
-
     def tono(ruta):
         """Median F0 of a line in semitones, None if too little of it is voiced."""
-        f0, _, _ = pista_f0(muestras(ruta))
+        with wave.open(ruta) as w:
+            x = [v / 32768 for v in memoryview(w.readframes(w.getnframes())).cast("h")]
+        import numpy as np
+        f0, _, _ = pista_f0(np.array(x))
         f0 = f0[~np.isnan(f0)]
         return float(12 * np.log2(np.median(f0))) if len(f0) >= 20 else None
-
-    def sonoridad(ruta):
-        """dB of a line where it sounds: the RMS of its louder half of 10 ms frames."""
-        x = muestras(ruta)
-        n = len(x) // (TASA // 100)
-        e = np.sort((x[:n * (TASA // 100)].reshape(n, -1) ** 2).mean(1))[n // 2:]
-        return float(10 * np.log10(e.mean() + 1e-12))
 
     def clip(d):
         ritmo = 1.0
@@ -293,18 +283,6 @@ def clips(carpeta, voces, guiones, tmp, ajustar=True, hilos=min(4, os.cpu_count(
                     ajustes[i] = centro - x
             if any(ajustes):
                 partes, listado, t = pasada(ritmo)
-        # Each line as loud as its shading wants against the others: peaks say
-        # little of loudness. Only ever softened; the clip is normalised after.
-        lineas = partes[::2]
-        niveles = [MATICES[m][3] for _c, m, _f in guiones[d]]
-        medidas = [sonoridad(r) for r in lineas]
-        referencia = min(m - n for m, n in zip(medidas, niveles))
-        for ruta, medida, nivel in zip(lineas, medidas, niveles):
-            cambio = round(referencia + nivel - medida, 2)
-            if cambio < 0:
-                suave = ruta + ".suave.wav"
-                subprocess.run(SOX + [ruta, suave, "gain", str(cambio)], check=True)
-                os.replace(suave, ruta)
         subprocess.run(SOX + partes + ["-c", "1", "-r", str(TASA), "-b", "8", "-e", "unsigned-integer",
                                        os.path.join(carpeta, f"{d + 100}.wav"), "gain", "-n", "-1",
                                        "pad", "0", str(COLA)], check=True)
