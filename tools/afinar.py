@@ -6,12 +6,14 @@ Every voice aims at a median pitch on one of five levels per sex, 2.5 semitones
 apart, and a formant scale on one of four, 10 % apart (the level nearest to
 what voces.txt gives today). The clips are made, measured as a listener hears
 them (tools/escuchar.py: median F0 of the voiced frames, formant scale), and
-each voice's espeak pitch and formant percentage are moved by what it missed,
-a few rounds. Then voces.txt is rewritten with the new figures; comments and
-the other columns stay. Run by hand when voices or lines change; `make content`
+each voice's espeak pitch is moved by what it missed, a few rounds; the round
+whose closest pair is farthest apart is kept. (Formants are not tuned: the
+heard scale answers them too weakly and noisily.) --primera first puts each
+voice's formants on its cell. Then voces.txt is rewritten with the new
+figures; comments and the other columns stay. Run by hand when voices or lines change; `make content`
 only reads voces.txt.
 
-    afinar.py [--rondas N]
+    afinar.py [--rondas N] [--primera]
 """
 import os
 import sys
@@ -25,7 +27,6 @@ import voces  # noqa: E402
 import numpy as np  # noqa: E402
 
 NIVELES_F0 = {1: (172, 199, 230, 265, 305), 0: (84, 97, 112, 130, 150)}  # Hz, by id % 2 (1: women)
-GANANCIA_FM = float(os.environ.get("GFM", "0"))
 NIVELES_FORMANTES = {1: (95, 106, 119, 133), 0: (84, 94, 105, 118)}  # %, 12 % apart
 
 
@@ -102,15 +103,11 @@ def main():
         if ronda == rondas:
             break
         for d, v in lista.items():
-            st, fm = meta[d]
+            st = meta[d][0]
             falta = float(np.clip(st - r[d]["st"], -1.5, 1.5))  # an octave slip of the tracker must not run away
             base, tope = v["tono"]
             k = 2 ** (falta / 12)
             v["tono"] = (max(voces.PISO + 1, round(base * k)), round(tope * k))
-            rel = np.exp(np.log(fm) - media_fm)
-            if GANANCIA_FM:
-                v["formantes"] = int(np.clip(round(v["formantes"] * (rel / r[d]["escala"]) ** GANANCIA_FM),
-                                             0.9 * fm, 1.1 * fm))
     escribir(ruta, mejor[1])
     print(f"voces.txt: D mínima {mejor[0]:.2f}")
 
