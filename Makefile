@@ -77,6 +77,7 @@ content: setup
 	QT_QPA_PLATFORM=offscreen $(BUILD)-content/tests/assets/tst_contenido
 	@[ -x $(OIR_VENV)/bin/python ] || /usr/bin/python3 -m venv $(OIR_VENV)
 	$(OIR_VENV)/bin/pip install -q --disable-pip-version-check --require-hashes --no-deps -r tools/oir-requisitos.txt
+	$(OIR_VENV)/bin/python -m unittest -q tests/tools/test_oir.py
 	$(OIR_VENV)/bin/python tools/oir.py assets/clips --tabla docs/oido.md
 
 # The whole test suite under AddressSanitizer and UBSan.
