@@ -3,13 +3,16 @@
 
 1. Every base voice (voces.txt, no shading) says one common sentence; per voice:
    median F0, a formant scale relative to the others, tempo, and whether it is
-   whispered. Every one of the 780 pairs must be apart: F0 medians 2 semitones
-   or more, formants 6 % or more, one whispered and the other not, or tempo
-   30 % or more. Also the time-aligned cepstral distance (MFCC + DTW) per pair.
+   whispered, and per pair the time-aligned cepstral distance (MFCC + DTW).
+   Shown for reference: what counts is how the clips sound (4).
 2. The clips made afresh from voces.txt and pistas.txt must equal the ones in
    the folder (which also tells where each line lies in them).
 3. Every clip: format, no clipping, voice at once, 2.6-12 s, at most 165 words
    a minute, and the melody (F0 standard deviation) of each line.
+4. The clips as heard: per clip the median F0 of its voiced frames, its formant
+   scale and colour; every one of the 780 pairs must lie at a distance D of 1
+   or more (PASO_* are one unit each). No line may sound more than 3 dB under
+   its neighbours. Also how far each line's pitch strays from its clip's.
 Exits 1 on any fault.
 
     escuchar.py [carpeta]
