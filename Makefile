@@ -63,6 +63,9 @@ bench: setup-test
 	env -u DISPLAY $(BUILD)/bench/bench_ventana  # its own Xvfb: no window manager in the way
 
 # Regenerates everything under assets/ (committed; not needed to build or test).
+# The speech recogniser that hears the clips runs from a virtual environment of
+# pinned PyPI packages; its model goes to the user's model cache.
+OIR_VENV = $(BUILD)-content/venv
 content: setup
 	@sh tools/setup-debian tools/content-packages
 	cmake -S . -B $(BUILD)-content -DMIRLAVOZ_CONTENT_TOOLS=ON $(CMAKE_FLAGS)
@@ -72,6 +75,10 @@ content: setup
 	python3 tools/escuchar.py assets/clips
 	cmake --build $(BUILD)-content --target tst_contenido -j $(JOBS)
 	QT_QPA_PLATFORM=offscreen $(BUILD)-content/tests/assets/tst_contenido
+	@[ -x $(OIR_VENV)/bin/python ] || /usr/bin/python3 -m venv $(OIR_VENV)
+	$(OIR_VENV)/bin/pip install -q --disable-pip-version-check --require-hashes --no-deps -r tools/oir-requisitos.txt
+	$(OIR_VENV)/bin/python -m unittest -q tests/tools/test_oir.py
+	$(OIR_VENV)/bin/python tools/oir.py assets/clips --tabla docs/oido.md
 
 # The whole test suite under AddressSanitizer and UBSan.
 ASAN_BUILD ?= build-asan

@@ -3,13 +3,16 @@
 
 1. Every base voice (voces.txt, no shading) says one common sentence; per voice:
    median F0, a formant scale relative to the others, tempo, and whether it is
-   whispered. Every one of the 780 pairs must be apart: F0 medians 2 semitones
-   or more, formants 6 % or more, one whispered and the other not, or tempo
-   30 % or more. Also the time-aligned cepstral distance (MFCC + DTW) per pair.
+   whispered, and per pair the time-aligned cepstral distance (MFCC + DTW).
+   Shown for reference: what counts is how the clips sound (4).
 2. The clips made afresh from voces.txt and pistas.txt must equal the ones in
    the folder (which also tells where each line lies in them).
 3. Every clip: format, no clipping, voice at once, 2.6-12 s, at most 165 words
    a minute, and the melody (F0 standard deviation) of each line.
+4. The clips as heard: per clip the median F0 of its voiced frames, its formant
+   scale and colour; every one of the 780 pairs must lie at a distance D of 1
+   or more (PASO_* are one unit each). No line may sound more than 3 dB under
+   its neighbours. Also how far each line's pitch strays from its clip's.
 Exits 1 on any fault.
 
     escuchar.py [carpeta]
@@ -39,6 +42,11 @@ TASA = 8000
 PASO = 0.005        # log-frequency grid step of the long-term spectra
 MIN_ST, MIN_FORMANTES, MIN_TEMPO = 2.0, 1.06, 1.30
 MAX_DUR, MIN_DUR, MAX_PPM = 12.0, 2.6, 165.0
+# As heard: one step of each is one unit of distance between two clips.
+PASO_ST, PASO_FORMANTES, PASO_COLOR = 1.5, 1.05, 2.0
+MIN_D = 1.0
+MAX_MAS_SUAVE = 3.0  # dB a line may sound under its neighbours in the clip
+HILOS = min(4, os.cpu_count() or 1)
 
 
 def leer(ruta):
@@ -201,7 +209,7 @@ def par(args):
             "distancia": dtw(ra["mfcc"], rb["mfcc"]), "razones": razones}
 
 
-def comparar(rutas, hilos=os.cpu_count() or 1):
+def comparar(rutas, hilos=HILOS):
     """rutas: id -> recording of the common sentence. Returns (per-voice figures, pairs)."""
     with Pool(hilos) as grupo:
         r = dict(grupo.map(rasgos, sorted(rutas.items())))
@@ -259,6 +267,117 @@ def informe_pares(r, pares, titulo):
     return len(juntos)
 
 
+def color(espectro):
+    """The voice's colour as one figure: how much stronger (dB) its 1-3.6 kHz band is
+    than its 250-1000 Hz band, over the voiced frames."""
+    rejilla = np.exp(np.arange(np.log(250), np.log(3600), PASO))[:len(espectro)]
+    db = 10 / np.log(10) * espectro
+    return float(db[rejilla >= 1000].mean() - db[rejilla < 1000].mean())
+
+
+def rasgos_oidos(args):
+    """A whole clip as a listener hears it: median F0 (st) over its voiced frames,
+    their long-term spectrum and colour, and each line's median F0."""
+    id_, ruta, tramos = args
+    x, _, _ = leer(ruta)
+    f0, _, _ = pista_f0(x)
+    sonoros = ~np.isnan(f0)
+    esp = espectro_largo(x, f0)
+    lineas, niveles = [], []
+    for a, b in tramos:
+        t = f0[int(a * 100):int(b * 100)]
+        t = t[~np.isnan(t)]
+        lineas.append(float(12 * np.log2(np.median(t))) if len(t) >= 20 else float("nan"))
+        # Loudness of the line where it sounds: the RMS of its louder half of 10 ms frames.
+        m = marcos(x[int(a * TASA):int(b * TASA)], TASA // 100, TASA // 100)
+        e = np.sort((m ** 2).mean(1))[len(m) // 2:]
+        niveles.append(float(10 * np.log10(e.mean() + 1e-12)))
+    return id_, {"st": float(12 * np.log2(np.median(f0[sonoros]))), "espectro": esp, "color": color(esp),
+                 "lineas": lineas, "niveles": niveles}
+
+
+def _razon(args):
+    a, b, ea, eb = args
+    return a, b, razon_formantes(ea, eb)
+
+
+def como_se_oyen(rutas, tramos, hilos=HILOS):
+    """rutas: dubber -> clip. Per clip: F0, formant scale (relative to all, least squares
+    over the pairwise shifts), colour; and D for every pair."""
+    with Pool(hilos) as grupo:
+        r = dict(grupo.map(rasgos_oidos, [(d, rutas[d], tramos.get(d, [])) for d in sorted(rutas)]))
+        ids = sorted(r)
+        razones = grupo.map(_razon, [(a, b, r[a]["espectro"], r[b]["espectro"])
+                                     for i, a in enumerate(ids) for b in ids[i + 1:]], chunksize=8)
+    indice = {v: k for k, v in enumerate(ids)}
+    filas, lados = [], []
+    for a, b, fm in razones:
+        fila = np.zeros(len(ids))
+        fila[indice[b]], fila[indice[a]] = 1, -1
+        filas.append(fila)
+        lados.append(np.log(fm))
+    filas.append(np.ones(len(ids)))
+    lados.append(0.0)
+    escala = np.linalg.lstsq(np.array(filas), np.array(lados), rcond=None)[0]
+    for v in ids:
+        r[v]["escala"] = float(np.exp(escala[indice[v]]))
+    pares = []
+    for i, a in enumerate(ids):
+        for b in ids[i + 1:]:
+            dst = abs(r[a]["st"] - r[b]["st"])
+            dfm = abs(np.log(r[a]["escala"] / r[b]["escala"])) / np.log(PASO_FORMANTES)
+            dco = abs(r[a]["color"] - r[b]["color"])
+            pares.append({"a": a, "b": b, "st": dst, "fm": dfm, "color": dco,
+                          "D": float(np.sqrt((dst / PASO_ST) ** 2 + dfm ** 2 + (dco / PASO_COLOR) ** 2))})
+    return r, pares
+
+
+def informe_oidos(r, pares):
+    """Prints the as-heard table; returns how many faults (pairs under MIN_D, voices that wander)."""
+    faltas = 0
+    print(f"== los clips como se oyen: {len(r)} clips, {len(pares)} pares; "
+          f"D = √((ΔF0/{PASO_ST} st)² + (Δformantes/{(PASO_FORMANTES - 1) * 100:.0f} %)² + (Δcolor/{PASO_COLOR:.0f} dB)²)")
+    cercano = {}
+    for p in pares:
+        if (p["a"] % 2) == (p["b"] % 2):  # odd ids are women, even ids men
+            for v in (p["a"], p["b"]):
+                cercano[v] = min(cercano.get(v, np.inf), p["D"])
+    print("clip  F0(st)  F0(Hz)  formantes  color(dB)  D al más cercano de su sexo  mayor desvío de una frase (D)")
+    for v in sorted(r):
+        x = r[v]
+        desvios = [abs(l - x["st"]) / PASO_ST for l in x["lineas"] if not np.isnan(l)]
+        desvio = max(desvios) if desvios else 0.0
+        marca = ""
+        if desvio > cercano[v] / 2:
+            marca = "  (más de la mitad)"
+        print(f"{v + 100}  {x['st']:6.2f}  {2 ** (x['st'] / 12):6.1f}  {x['escala']:9.3f}  {x['color']:9.2f}  "
+              f"{cercano[v]:6.2f}  {desvio:6.2f}{marca}")
+    for v in sorted(r):
+        n = r[v]["niveles"]
+        for i, nivel in enumerate(n):
+            vecinos = [n[j] for j in (i - 1, i + 1) if 0 <= j < len(n)]
+            if vecinos and nivel < np.mean(vecinos) - MAX_MAS_SUAVE:
+                print(f"FALTA {v + 100}.wav: la frase {i + 1} suena {np.mean(vecinos) - nivel:.1f} dB más baja "
+                      f"que sus vecinas; como mucho {MAX_MAS_SUAVE:.0f}")
+                faltas += 1
+    suaves = [np.mean([x["niveles"][j] for j in (i - 1, i + 1) if 0 <= j < len(x["niveles"])]) - x["niveles"][i]
+              for x in r.values() for i in range(len(x["niveles"])) if len(x["niveles"]) > 1]
+    if suaves:
+        print(f"nivel de cada frase frente a sus vecinas: la más baja, {max(suaves):.1f} dB por debajo "
+              f"(como mucho {MAX_MAS_SUAVE:.0f})")
+    ds = np.array([p["D"] for p in pares])
+    print(f"D: mínima {ds.min():.2f}, percentil 10 {np.percentile(ds, 10):.2f}, mediana {np.median(ds):.2f}")
+    print("los cinco pares más cercanos:")
+    print("  par        D  ΔF0(st)  Δformantes(pasos de 5 %)  Δcolor(dB)")
+    for p in sorted(pares, key=lambda p: p["D"])[:5]:
+        print(f"  {p['a'] + 100}/{p['b'] + 100}  {p['D']:5.2f}  {p['st']:7.2f}  {p['fm']:8.2f}  {p['color']:10.2f}")
+    for p in pares:
+        if p["D"] < MIN_D:
+            print(f"SUENAN IGUAL: {p['a'] + 100} y {p['b'] + 100} (D {p['D']:.2f}; mínimo {MIN_D})")
+            faltas += 1
+    return faltas
+
+
 def desviacion_tono(x):
     """F0 standard deviation in semitones over the voiced frames (nan if under 0.3 s voiced),
     without and with the frames over an octave from the line's median: mostly tracking
@@ -306,7 +425,8 @@ def main():
         voces.clips(os.path.join(tmp, "base"), lista, {d: [(0, "neutro", FRASE)] for d in lista},
                     os.path.join(tmp, "t1"), ajustar=False)
         r, pares = comparar({d: os.path.join(tmp, "base", f"{d + 100}.wav") for d in lista})
-        faltas += informe_pares(r, pares, "voces base diciendo «" + FRASE + "»")
+        # Shown, not required: what counts is how the clips sound (D below), not the base voices.
+        informe_pares(r, pares, "voces base diciendo «" + FRASE + "»")
         # The clips made afresh: they must equal the committed ones, and say where each line lies.
         otra = os.path.join(tmp, "clips")
         listados = {d: l for d, (l, _r) in
@@ -324,7 +444,7 @@ def main():
         print(f"NO COINCIDEN con voces.txt y pistas.txt (vuelve a generarlos): {distintos}")
         faltas += len(distintos)
 
-    with Pool(os.cpu_count() or 1) as grupo:
+    with Pool(HILOS) as grupo:
         revisiones = grupo.map(revisar_clip, [(os.path.join(carpeta, f"{d + 100}.wav"), listados[d])
                                               for d in sorted(listados)])
     print("== clips")
@@ -352,6 +472,9 @@ def main():
               f"percentiles 10-90 {np.percentile(todas[:, 0], 10):.2f}-{np.percentile(todas[:, 0], 90):.2f}; "
               f"con las tramas a más de una octava, mediana {np.median(todas[:, 1]):.2f} st")
     print("   por matiz: " + ", ".join(f"{m} {np.median(v):.2f} ({len(v)})" for m, v in sorted(por_matiz.items())))
+    r, pares = como_se_oyen({d: os.path.join(carpeta, f"{d + 100}.wav") for d in sorted(listados)},
+                            {d: [(a, b) for *_x, a, b in listados[d]] for d in listados})
+    faltas += informe_oidos(r, pares)
     print("sin problemas" if not faltas else f"{faltas} problemas")
     return 1 if faltas else 0
 

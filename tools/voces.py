@@ -24,8 +24,12 @@ TASA = 8000
 PAUSA = 0.40         # between two lines
 COLA = 0.10          # after the last line
 PISO = 30            # lowest espeak "pitch" base a shading may reach, Hz
+# espeak's Klatt synthesiser: clearer consonants than its default one, which a
+# recogniser hears far better at 8 kHz.
+SINTESIS = "klatt 6\n"
 RAPIDEZ_MAXIMA = 1.10  # the most a clip may speed its voice up by
 HOLGURA = 3          # words a minute a clip may miss its voice's pace by
+SUJECION = 0.8       # semitones a line's median pitch may stray from its clip's
 SOX = ["sox", "-R", "-V1"]
 MUESTRAS = ["-e", "signed-integer", "-b", "16"]  # each line normalised below full scale, so no clipping
 # espeak's pause after a "." or "!" inside a line would rival the pause between
@@ -36,26 +40,27 @@ RECORTE = ["silence", "1", "0.02", "0.5%", "reverse", "silence", "1", "0.02", "0
 
 # Shading per character type: semitones, melody width (x the base voice's),
 # speed factor, level in dB, extra variant lines, sox effects (at 22050 Hz).
+# A dubber keeps its own voice in every part: a shading leaves its pitch and
+# formants where they are and plays with pace, loudness and melody; effects
+# stay light, so that a speech recogniser still hears every word at 8 kHz
+# (tools/oir.py checks it).
 MATICES = {
     "neutro":  (0.0, 1.00, 1.00, 0, "", []),
-    "solemne": (-2.0, 1.50, 0.85, 0, "", []),
-    "vivo":    (2.0, 1.50, 1.10, 0, "", []),
-    "agudo":   (4.0, 1.10, 1.15, 0, "", []),
-    "grave":   (-3.5, 1.00, 0.90, 0, "", ["bass", "4", "180"]),
-    # A shaky voice: espeak's pitch flutter and a slow wobble in loudness.
-    "anciano": (-1.0, 1.05, 0.85, 0, "flutter 28\n", ["tremolo", "5.5", "22"]),
-    # A hall and one late echo, kept light so the words survive 8 kHz.
-    "eco":     (0.0, 1.00, 0.95, 0, "", ["reverb", "35", "50", "45", "100", "15", "0", "echo", "0.8", "0.85",
-                                         "150", "0.25"]),
-    # Flat melody and a comb filter: metallic, but the words stay.
-    "robot":   (0.0, 0.00, 0.95, 0, "flutter 0\n", ["flanger", "0", "1.5", "0", "60", "0.4", "sine", "25", "lin",
-                                                   "overdrive", "6", "10"]),
-    # espeak's own whisper: no voicing, formant noise instead; said softly.
-    "susurro": (0.0, 1.00, 0.95, -7, "voicing 18\nbreath 75 75 60 40 15 10\nbreathw 150 150 200 200 400 400\n"
-                                     "flutter 20\nconsonants 110 90\n", []),
-    # A handset: 300-3000 Hz band and a little distortion.
-    "radio":   (0.0, 1.15, 1.00, 0, "", ["overdrive", "10", "20", "bandpass", "1650", "2700h",
-                                         "bandpass", "1650", "2700h"]),
+    "solemne": (0.0, 0.90, 0.92, 0, "", []),
+    "vivo":    (0.0, 1.35, 1.04, 0, "", []),
+    "agudo":   (0.0, 1.25, 1.00, 0, "", []),
+    "grave":   (0.0, 0.85, 0.95, 0, "", []),
+    # Slow and a little softer. espeak's flutter and a wobble in loudness made
+    # an old voice, but the recogniser lost its words at 8 kHz.
+    "anciano": (0.0, 1.00, 0.90, -1, "", []),
+    # Reverb and echo cost the words too: an echoing voice is just slower.
+    "eco":     (0.0, 1.00, 0.95, 0, "", []),
+    # Flat melody: a machine's voice, every word kept.
+    "robot":   (0.0, 0.00, 0.95, 0, "flutter 0\n", []),
+    # Soft and narrow rather than whispered (espeak's whisper is lost at 8 kHz).
+    "susurro": (0.0, 0.80, 0.95, -3, "", []),
+    # A handset: the telephone band, no distortion.
+    "radio":   (0.0, 1.10, 1.00, 0, "", ["sinc", "300-3400"]),
 }
 
 # A voice's colour beyond its size: strength (height %) and bandwidth (width %)
@@ -67,6 +72,11 @@ COLORES = {
     "velada":    ((100, 100, 95, 90, 85, 80, 80, 60, 60), (125,) * 9, "breath 12 12 10 8 4 2\n"),
     "nasal":     ((160, 100, 110, 110, 100, 100, 100, 100, 100), (65,) * 9, ""),
 }
+
+
+# espeak's Klatt synthesiser leaves formant strengths and tone aside: the
+# colour also goes on as a treble shelf, so that it is heard (dB at 1.5 kHz).
+REALCE = {"oscura": -8, "velada": -3, "llana": 0, "nasal": 2, "brillante": 7}
 
 
 def leer_filas(ruta):
@@ -128,9 +138,11 @@ def palabras(frase):
     return len(re.findall(r"[^\W_]+", frase))
 
 
-def variante(voz, matiz, nombre):
-    """espeak-ng variant file text: the base voice with a character's shading."""
+def variante(voz, matiz, nombre, ajuste=0.0):
+    """espeak-ng variant file text: the base voice with a character's shading,
+    its pitch moved by ajuste semitones."""
     semitonos, ancho, _vel, _nivel, extra, _efectos = MATICES[matiz]
+    semitonos += ajuste
     base, tope = voz["tono"]
     # Keep the voice's middle (about base + 0.8 of its span) where the shading puts it,
     # and scale the span for a wider or flatter melody.
@@ -145,7 +157,7 @@ def variante(voz, matiz, nombre):
     alturas, anchos, curva = COLORES[voz["color"]]
     formantes = "".join(f"formant {i} {f} {alturas[i]} {anchos[i]}\n" for i in range(9))
     return (f"language variant\nname {nombre}\n"
-            f"pitch {round(nueva_base)} {round(nuevo_tope)}\n{formantes}{curva}{voz['timbre']}{extra}")
+            f"{SINTESIS}pitch {round(nueva_base)} {round(nuevo_tope)}\n{formantes}{curva}{voz['timbre']}{extra}")
 
 
 class Espeak:
@@ -162,20 +174,25 @@ class Espeak:
                 os.symlink(os.path.join(sistema, nombre), os.path.join(datos, nombre))
         self.variantes = os.path.join(datos, "voices", "!v")
 
-    def decir(self, texto, voz, matiz, velocidad, salida, nombre):
-        with open(os.path.join(self.variantes, nombre), "w", encoding="utf-8") as f:
-            f.write(variante(voz, matiz, nombre))
+    def decir(self, texto, voz, matiz, velocidad, salida, nombre, ajuste=0.0):
+        ruta = os.path.join(self.variantes, nombre)
+        with open(ruta, "w", encoding="utf-8") as f:
+            f.write(variante(voz, matiz, nombre, ajuste))
         # The line goes in on stdin, so no line can pass for an option.
         subprocess.run(["espeak-ng", f"--path={self.raiz}", "-v", f"es+{nombre}", "-s", str(velocidad),
                         "-w", salida, "--stdin"], input=texto.encode("utf-8"), check=True)
+        # espeak-ng stops finding variants once its folder holds a couple of
+        # hundred: only the lines being spoken keep theirs.
+        os.remove(ruta)
 
 
-def linea_a(espeak, tmp, voz, matiz, frase, ritmo, salida, nombre):
+def linea_a(espeak, tmp, voz, matiz, frase, ritmo, salida, nombre, ajuste=0.0):
     """One line in the dubber's shaded voice: 8000 Hz 16-bit WAV, trimmed."""
     _st, _ancho, factor, nivel, _extra, efectos = MATICES[matiz]
     crudo = os.path.join(tmp, nombre + ".crudo.wav")
-    espeak.decir(frase, voz, matiz, max(80, round(voz["velocidad"] * factor * ritmo)), crudo, nombre)
-    subprocess.run(SOX + [crudo, "-c", "1", "-r", str(TASA), *MUESTRAS, salida, *PAUSAS_DENTRO, *efectos, *RECORTE,
+    espeak.decir(frase, voz, matiz, max(80, round(voz["velocidad"] * factor * ritmo)), crudo, nombre, ajuste)
+    realce = ["treble", str(REALCE[voz["color"]]), "1500"] if REALCE[voz["color"]] else []
+    subprocess.run(SOX + [crudo, "-c", "1", "-r", str(TASA), *MUESTRAS, salida, *PAUSAS_DENTRO, *realce, *efectos, *RECORTE,
                           "rate", str(TASA), "gain", "-n", str(-3 + nivel)], check=True)
     os.remove(crudo)
 
@@ -200,7 +217,7 @@ def duracion(ruta):
         return w.getnframes() / w.getframerate()
 
 
-def clips(carpeta, voces, guiones, tmp, ajustar=True, hilos=os.cpu_count() or 1):
+def clips(carpeta, voces, guiones, tmp, ajustar=True, hilos=min(4, os.cpu_count() or 1)):
     """guiones: d -> [(clave, matiz, frase)] in order. Writes carpeta/(100 + d).wav and
     returns d -> ([(clave, matiz, frase, inicio, fin)], speed factor). With ajustar,
     each clip's speed is nudged until it says its voice's words a minute, give or take."""
@@ -208,14 +225,28 @@ def clips(carpeta, voces, guiones, tmp, ajustar=True, hilos=os.cpu_count() or 1)
     pausa = os.path.join(tmp, "pausa.wav")
     subprocess.run(SOX + ["-n", "-c", "1", "-r", str(TASA), *MUESTRAS, pausa, "trim", "0", str(PAUSA)], check=True)
 
+    # The pitch tracker of the listening checks (numpy), loaded here, before any thread.
+    from escuchar import pista_f0
+
+    def tono(ruta):
+        """Median F0 of a line in semitones, None if too little of it is voiced."""
+        with wave.open(ruta) as w:
+            x = [v / 32768 for v in memoryview(w.readframes(w.getnframes())).cast("h")]
+        import numpy as np
+        f0, _, _ = pista_f0(np.array(x))
+        f0 = f0[~np.isnan(f0)]
+        return float(12 * np.log2(np.median(f0))) if len(f0) >= 20 else None
+
     def clip(d):
         ritmo = 1.0
         cuantas = sum(palabras(frase) for _c, _m, frase in guiones[d])
-        for _vuelta in range(4):
+        ajustes = [0.0] * len(guiones[d])
+
+        def pasada(ritmo):
             partes, listado, t = [], [], 0.0
             for i, (clave, matiz, frase) in enumerate(guiones[d]):
                 ruta = os.path.join(tmp, f"l{d:02d}-{i}.wav")
-                linea_a(espeak, tmp, voces[d], matiz, frase, ritmo, ruta, f"d{d:02d}-{i}")
+                linea_a(espeak, tmp, voces[d], matiz, frase, ritmo, ruta, f"d{d:02d}-{i}", ajustes[i])
                 if not i:
                     arrancar(ruta)
                 if i:
@@ -225,9 +256,14 @@ def clips(carpeta, voces, guiones, tmp, ajustar=True, hilos=os.cpu_count() or 1)
                 listado.append((clave, matiz, frase, t, t + dur))
                 partes.append(ruta)
                 t += dur
+            return partes, listado, t
+
+        for vuelta in range(4):
+            partes, listado, t = pasada(ritmo)
             ppm = cuantas * 60 / (t + COLA)
             objetivo = voces[d]["velocidad"]
-            if not ajustar or abs(ppm - objetivo) <= HOLGURA:
+            # The last round's speed is the one rendered: no new factor after it.
+            if not ajustar or abs(ppm - objetivo) <= HOLGURA or vuelta == 3:
                 break
             # Pauses do not scale with espeak's speed, so aim a little past the goal.
             # Never much faster than the voice's own speed: slow is fine at 8 kHz, rushed is not.
@@ -235,6 +271,18 @@ def clips(carpeta, voces, guiones, tmp, ajustar=True, hilos=os.cpu_count() or 1)
             if nuevo == ritmo:
                 break
             ritmo = nuevo
+        # One voice in every line: espeak lifts an exclamation or a question well
+        # above the voice's own pitch, so a line that strays from the clip's
+        # median by more than SUJECION is said again, moved back onto it.
+        tonos = [tono(ruta) for ruta in partes[::2]]
+        medidos = sorted(x for x in tonos if x is not None)
+        if medidos:
+            centro = medidos[len(medidos) // 2] if len(medidos) % 2 else sum(medidos[len(medidos) // 2 - 1:][:2]) / 2
+            for i, x in enumerate(tonos):
+                if x is not None and abs(x - centro) > SUJECION:
+                    ajustes[i] = centro - x
+            if any(ajustes):
+                partes, listado, t = pasada(ritmo)
         subprocess.run(SOX + partes + ["-c", "1", "-r", str(TASA), "-b", "8", "-e", "unsigned-integer",
                                        os.path.join(carpeta, f"{d + 100}.wav"), "gain", "-n", "-1",
                                        "pad", "0", str(COLA)], check=True)
