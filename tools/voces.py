@@ -18,6 +18,8 @@ import tempfile
 import wave
 from concurrent.futures import ThreadPoolExecutor
 
+import catalogo
+
 AQUI = os.path.dirname(os.path.abspath(__file__))
 RAIZ = os.path.dirname(AQUI)
 TASA = 8000
@@ -113,14 +115,9 @@ def leer_pistas(ruta=os.path.join(AQUI, "pistas.txt")):
     return pistas
 
 
-def leer_repartos(ruta=os.path.join(RAIZ, "src", "game", "catalogo.cpp")):
-    """dubber -> its photo numbers, from the solution lists of the catalogue."""
-    with open(ruta, encoding="utf-8") as f:
-        texto = f.read()
-    bloque = texto[texto.index("kDobladoresEscritos"):]
-    bloque = bloque[:bloque.index("}};")]
-    listas = re.findall(r'\{\s*"[^"]*"\s*,\s*"([0-9.]+)"\s*\}', bloque)
-    return {d: [int(n) for n in lista.split(".")] for d, lista in enumerate(listas, 1)}
+def leer_repartos():
+    """dubber -> its photo numbers, from the catalogue's data file."""
+    return dict(enumerate(catalogo.leer().soluciones(), 1))
 
 
 def orden(d, fotos):
