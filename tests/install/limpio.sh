@@ -24,14 +24,15 @@ base=$($chroot_debian base "$release")
 tmp=$(mktemp -d "$(dirname "$base")/limpio.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
 pasados=0 fallados=0
-comprobar() {  # NAME CMD...: one check, told as it ends
+comprobar() {  # NAME CMD...: one check, told as it ends, with its time
     nombre=$1
     shift
+    desde=$(date +%s)
     if "$@"; then
-        echo "ok: $nombre"
+        echo "ok: $nombre ($(($(date +%s) - desde)) s)"
         pasados=$((pasados + 1))
     else
-        echo "FALLO: $nombre" >&2
+        echo "FALLO: $nombre ($(($(date +%s) - desde)) s)" >&2
         fallados=$((fallados + 1))
     fi
 }
@@ -41,8 +42,9 @@ resumen() { grep -E '^[0-9]+% tests passed|^Total Test time' "$1" | sed "s/^/  c
 
 # --- Built as Debian's build daemons build it, with its tests.
 rm -f "$paquetes"/mirlavoz-doblaje*
+desde=$(date +%s)
 if sh "$fuente/tools/paquete-debian" --limpio "$release" "$paquetes" "parallel=$jobs" >"$tmp/construir.log" 2>&1; then
-    echo "ok: built in a clean buildd chroot of Debian $release as a user who is not root, without the network"
+    echo "ok: built with its tests in a clean buildd chroot of Debian $release as a user who is not root, without the network ($(($(date +%s) - desde)) s)"
     pasados=$((pasados + 1))
 else
     sed 's/^/  /' "$tmp/construir.log" >&2
@@ -136,7 +138,13 @@ comprobar "package built again from a copy in $tmp/segundo-clon" \
 for f in "$paquetes"/*.deb; do
     b=$(basename "$f")
     sha256sum "$f" "$tmp/segundo-clon/salida/$b" | sed "s|$tmp/||; s|$paquetes/||"
-    comprobar "$b is the same from both clones" cmp "$f" "$tmp/segundo-clon/salida/$b"
+    otro=$tmp/segundo-clon/salida/$b
+    comprobar "$b is the same from both builds" cmp "$f" "$otro"
+    if ! cmp -s "$f" "$otro"; then  # which files differ
+        dpkg-deb -I "$f" md5sums >"$tmp/md5.uno" 2>&1 || true
+        dpkg-deb -I "$otro" md5sums >"$tmp/md5.otro" 2>&1 || true
+        diff "$tmp/md5.uno" "$tmp/md5.otro" | sed 's/^/  /' >&2 || true
+    fi
 done
 
 if [ "$release" = 12 ]; then
