@@ -10,11 +10,16 @@ mkdir -p "$registros"
 pasadas=0 falladas=0
 inicio_todo=$(date +%s)
 
+# Seconds of processor time the finished children of this shell have used
+# (what a machine with fewer cores has to spread over its cores).
+cpu() { times | awk 'NR == 2 { t = 0; for (i = 1; i <= 2; i++) { split($i, p, /[ms]/); t += p[1] * 60 + p[2] } printf "%d\n", t }'; }
+
 suite() {  # NAME MAKE_ARGS...: one suite, its log in LOG_DIR/NAME.log
     nombre=$1
     shift
     registro=$registros/$nombre.log
     inicio=$(date +%s)
+    cpu_antes=$(cpu)
     if "$make" --no-print-directory "$@" </dev/null >"$registro" 2>&1; then
         estado=ok
         pasadas=$((pasadas + 1))
@@ -25,7 +30,8 @@ suite() {  # NAME MAKE_ARGS...: one suite, its log in LOG_DIR/NAME.log
     fi
     # The suite's own count, where it prints one (ctest or "N passed, N failed").
     cuenta=$(grep -E '^[0-9]+% tests passed|^[0-9]+ passed, [0-9]+ failed' "$registro" | tail -n 1)
-    printf '%-6s %-16s %5d s  %s\n' "$estado" "$nombre" $(($(date +%s) - inicio)) "${cuenta:+($cuenta) }$registro"
+    printf '%-6s %-16s %5d s, processor %5d s  %s\n' "$estado" "$nombre" $(($(date +%s) - inicio)) \
+        $(($(cpu) - cpu_antes)) "${cuenta:+($cuenta) }$registro"
 }
 
 suite test "JOBS=$jobs" test
@@ -34,6 +40,6 @@ suite test-package-13 "JOBS=$jobs" DEBIAN=13 test-package
 suite test-web "WEB_JOBS=$jobs" test-web
 suite test-windows "WINDOWS_JOBS=$jobs" test-windows
 
-echo "all suites: $(($(date +%s) - inicio_todo)) s"
+echo "all suites: $(($(date +%s) - inicio_todo)) s, processor $(cpu) s"
 echo "$pasadas passed, $falladas failed"
 [ "$falladas" -eq 0 ]
