@@ -11,15 +11,21 @@ pasadas=0 falladas=0
 inicio_todo=$(date +%s)
 
 # Seconds of processor time the finished children of this shell have used
-# (what a machine with fewer cores has to spread over its cores).
-cpu() { times | awk 'NR == 2 { t = 0; for (i = 1; i <= 2; i++) { split($i, p, /[ms]/); t += p[1] * 60 + p[2] } printf "%d\n", t }'; }
+# (what a machine with fewer cores has to spread over its cores), into
+# $cpu. `times` in this shell, not in a subshell, which has its own.
+cpu() {
+    times >"$registros/.tiempos"
+    cpu=$(awk 'NR == 2 { t = 0; for (i = 1; i <= 2; i++) { split($i, p, /[ms]/); t += p[1] * 60 + p[2] } printf "%d\n", t }' \
+        "$registros/.tiempos")
+}
 
 suite() {  # NAME MAKE_ARGS...: one suite, its log in LOG_DIR/NAME.log
     nombre=$1
     shift
     registro=$registros/$nombre.log
     inicio=$(date +%s)
-    cpu_antes=$(cpu)
+    cpu
+    cpu_antes=$cpu
     if "$make" --no-print-directory "$@" </dev/null >"$registro" 2>&1; then
         estado=ok
         pasadas=$((pasadas + 1))
@@ -30,8 +36,9 @@ suite() {  # NAME MAKE_ARGS...: one suite, its log in LOG_DIR/NAME.log
     fi
     # The suite's own count, where it prints one (ctest or "N passed, N failed").
     cuenta=$(grep -E '^[0-9]+% tests passed|^[0-9]+ passed, [0-9]+ failed' "$registro" | tail -n 1)
+    cpu
     printf '%-6s %-16s %5d s, processor %5d s  %s\n' "$estado" "$nombre" $(($(date +%s) - inicio)) \
-        $(($(cpu) - cpu_antes)) "${cuenta:+($cuenta) }$registro"
+        $((cpu - cpu_antes)) "${cuenta:+($cuenta) }$registro"
 }
 
 suite test "JOBS=$jobs" test
@@ -40,6 +47,7 @@ suite test-package-13 "JOBS=$jobs" DEBIAN=13 test-package
 suite test-web "WEB_JOBS=$jobs" test-web
 suite test-windows "WINDOWS_JOBS=$jobs" test-windows
 
-echo "all suites: $(($(date +%s) - inicio_todo)) s, processor $(cpu) s"
+cpu
+echo "all suites: $(($(date +%s) - inicio_todo)) s, processor $cpu s"
 echo "$pasadas passed, $falladas failed"
 [ "$falladas" -eq 0 ]
