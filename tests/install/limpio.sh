@@ -154,6 +154,7 @@ if [ "$release" = 12 ]; then
               useradd -m -s /bin/sh jugador && echo "jugador ALL=(ALL) NOPASSWD: ALL" >/etc/sudoers.d/jugador' >>"$tmp/ci.log"
     # The clone's origin, where the README's URL would be.
     git clone -q --bare "$fuente" "$raiz/mirlavoz-doblaje.git"
+    en chown -R jugador: /mirlavoz-doblaje.git  # git clones only from a repository of its own user
     como_jugador() {
         $chroot_debian run "$raiz" setpriv --reuid=jugador --regid=jugador --init-groups \
             env HOME=/home/jugador USER=jugador LOGNAME=jugador sh -c "cd && $1"
