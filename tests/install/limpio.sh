@@ -56,7 +56,6 @@ resumen "$paquetes/build.log"
 set -- "$paquetes"/mirlavoz-doblaje_*_amd64.deb
 [ $# -eq 1 ] && [ -f "$1" ] || { echo "FALLO: no hay un único .deb en $paquetes" >&2; exit 1; }
 deb=$1
-  # a command in the current chroot
 nuevo() {  # a fresh copy of the pristine chroot, with apt's lists of today
     raiz=$tmp/$1
     cp -a "$base" "$raiz"
