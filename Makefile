@@ -13,7 +13,7 @@ ifneq ($(SOURCE_DATE_EPOCH),)
 export SOURCE_DATE_EPOCH
 endif
 
-.PHONY: all setup setup-test configure build run test test-asan fuzz install package test-package bench content windows test-windows reproducible-windows bench-windows web serve-web web-browser test-web bench-web clean
+.PHONY: all setup setup-test configure build run test test-asan fuzz install package test-package test-all bench content windows test-windows reproducible-windows bench-windows web serve-web web-browser test-web bench-web clean
 
 all: build
 
@@ -50,11 +50,23 @@ package: setup
 	@sh tools/setup-debian tools/package-packages
 	sh tools/paquete-debian $(DEBIAN) $(BUILD)/debian-$(DEBIAN) "parallel=$(JOBS)"
 
-# The package of $(BUILD)/debian-$(DEBIAN) in a clean chroot of that release;
-# for 12 also a second build from another clone, compared byte for byte, and
-# `make test` on a clean Debian 12.
-test-package: package
-	sh tests/install/limpio.sh $(DEBIAN) $(BUILD)/debian-$(DEBIAN)
+# The package as a sponsor takes it, in clean chroots of Debian $(DEBIAN)
+# (needs root, or sudo): built with its tests in a buildd chroot as a user
+# who is not root and without the network, its release's lintian, installed,
+# played and purged, built again byte for byte; for 12 also the README's
+# `make test` on a fresh Debian 12 as a user with sudo, VECES times in a row.
+# Output in $(BUILD)/debian-$(DEBIAN)-limpio/.
+VECES ?= 1
+COMO_ROOT = $(if $(filter 0,$(shell id -u)),,sudo --preserve-env=SOURCE_DATE_EPOCH,MIRLAVOZ_CHROOTS)
+test-package: setup
+	@sh tools/setup-debian tools/package-packages
+	$(COMO_ROOT) sh tests/install/limpio.sh $(DEBIAN) $(BUILD)/debian-$(DEBIAN)-limpio $(JOBS) $(VECES)
+
+# Every suite: `make test`, `make test-package` for Debian 12 and 13,
+# `make test-web`, `make test-windows`; one line per suite, then
+# "N passed, N failed". Each suite's log is in $(BUILD)/todas/.
+test-all:
+	@sh tests/todas.sh $(BUILD)/todas "$(MAKE)" $(JOBS)
 
 bench: setup-test
 	@sh tools/setup-debian tools/bench-packages

@@ -75,7 +75,18 @@ if [ -f "$prefijo/$lanzador" ]; then
 fi
 
 if [ -f "$prefijo/$metainfo" ]; then
-    appstreamcli validate --no-net "$prefijo/$metainfo" || falla "appstreamcli validate $metainfo"
+    # Pedantic, without the network: the .example addresses reach nothing.
+    # Three infos are known and let pass: the id's top-level domain is the
+    # placeholder "example" until the maker has one; AppStream before 1.0
+    # (Debian 12) does not know the <developer> block that 1.0 asks for, and
+    # 1.0 (Debian 13) calls deprecated the <developer_name> kept for the older.
+    appstreamcli validate --pedantic --no-net "$prefijo/$metainfo" >"$raiz/appstream.log" 2>&1 ||
+        falla "appstreamcli validate --pedantic $metainfo: $(cat "$raiz/appstream.log")"
+    conocidas="unknown-tag developer|developer-name-tag-deprecated"
+    case "$id" in example.*) conocidas="$conocidas|cid-maybe-not-rdns $id" ;; esac
+    if grep -E '^[EWIP]: ' "$raiz/appstream.log" | grep -Ev "^I: $id:[0-9]+: ($conocidas)\$" >"$raiz/appstream.otras"; then
+        falla "appstreamcli validate --pedantic $metainfo: $(cat "$raiz/appstream.otras")"
+    fi
     # The tree check also sees that the launchable names the installed launcher.
     appstreamcli validate-tree --no-net "$raiz" || falla "appstreamcli validate-tree"
     grep -q "<id>$id</id>" "$prefijo/$metainfo" || falla "el id de $metainfo no es $id"

@@ -1,39 +1,61 @@
 #!/bin/sh
-# The package on a clean, minimal system of its release (a copy of the
-# cached debootstrap chroot, tools/chroot-debian): apt installs it, a player
-# makes a move under Xvfb (debian/tests/partida, the package's autopkgtest),
-# apt purges it, and only the player's saved game and clips are left.
-# For Debian 12 also: a second build of the package from another clone, at
-# another path, byte for byte the same; and `make build` then `make test` on
-# a fresh Debian 12, after which `pulseaudio` is still not installed (it
-# prints the packages `make run` installs).
-# Usage: limpio.sh RELEASE PACKAGE_DIR       (needs root)
+# The package as a sponsor takes it, and on a clean, minimal system of its
+# release (copies of the cached debootstrap chroots, tools/chroot-debian):
+# built with its tests in a fresh buildd chroot, as a user who is not root,
+# without the network (tools/paquete-debian --limpio), into OUT; lintian of
+# the release; apt installs it, a player makes a move under Xvfb
+# (debian/tests/partida, the package's autopkgtest), apt purges it, and only
+# the player's saved game and clips are left; a second build from another
+# clone, at another path, byte for byte the same.
+# For Debian 12 also the README's first commands on a fresh Debian 12, as a
+# user with sudo: `make test` TIMES times in a row, after which `pulseaudio`
+# is still not installed.
+# Usage: limpio.sh RELEASE OUT [JOBS [TIMES]]       (needs root)
 set -eu
-release=$1 paquetes=$(cd "$2" && pwd)
+release=$1 jobs=${3:-4} veces=${4:-1}
+mkdir -p "$2"
+paquetes=$(cd "$2" && pwd)
 fuente=$(cd "$(dirname "$0")/../.." && pwd)
 chroot_debian="sh $fuente/tools/chroot-debian"
 export LC_ALL=C.UTF-8
-
-set -- "$paquetes"/mirlavoz-doblaje_*_amd64.deb
-[ $# -eq 1 ] && [ -f "$1" ] || { echo "FALLO: no hay un único .deb en $paquetes (make package DEBIAN=$release)" >&2; exit 1; }
-deb=$1
+[ "$(id -u)" -eq 0 ] || { echo "FALLO: limpio.sh necesita root (chroots)" >&2; exit 1; }
 
 base=$($chroot_debian base "$release")
 tmp=$(mktemp -d "$(dirname "$base")/limpio.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
 pasados=0 fallados=0
-comprobar() {  # NAME CMD...: one check, told as it ends
+comprobar() {  # NAME CMD...: one check, told as it ends, with its time
     nombre=$1
     shift
+    desde=$(date +%s)
     if "$@"; then
-        echo "ok: $nombre"
+        echo "ok: $nombre ($(($(date +%s) - desde)) s)"
         pasados=$((pasados + 1))
     else
-        echo "FALLO: $nombre" >&2
+        echo "FALLO: $nombre ($(($(date +%s) - desde)) s)" >&2
         fallados=$((fallados + 1))
     fi
 }
 en() { $chroot_debian run "$raiz" "$@"; }  # a command in the current chroot
+# The build's own tests, as its log tells them.
+resumen() { grep -E '^[0-9]+% tests passed|^Total Test time' "$1" | sed "s/^/  ctest, Debian $release: /"; }
+
+# --- Built as Debian's build daemons build it, with its tests.
+rm -f "$paquetes"/mirlavoz-doblaje*
+desde=$(date +%s)
+if sh "$fuente/tools/paquete-debian" --limpio "$release" "$paquetes" "parallel=$jobs" >"$tmp/construir.log" 2>&1; then
+    echo "ok: built with its tests in a clean buildd chroot of Debian $release as a user who is not root, without the network ($(($(date +%s) - desde)) s)"
+    pasados=$((pasados + 1))
+else
+    sed 's/^/  /' "$tmp/construir.log" >&2
+    echo "FALLO: the build in a clean buildd chroot of Debian $release" >&2
+    echo "0 passed, 1 failed"
+    exit 1
+fi
+resumen "$paquetes/build.log"
+set -- "$paquetes"/mirlavoz-doblaje_*_amd64.deb
+[ $# -eq 1 ] && [ -f "$1" ] || { echo "FALLO: no hay un único .deb en $paquetes" >&2; exit 1; }
+deb=$1
 nuevo() {  # a fresh copy of the pristine chroot, with apt's lists of today
     raiz=$tmp/$1
     cp -a "$base" "$raiz"
@@ -97,38 +119,62 @@ comprobar "after the purge only the player's save and clips are left" sh -c "
 comprobar "the saved game is still there" test -s "$raiz/home/jugador/.local/share/Mirlavoz/Mirlavoz_Doblaje_1.ini"
 rm -rf "$raiz"
 
-if [ "$release" = 12 ]; then
-    # --- Two clones at different paths build the same bytes.
-    command -v git >/dev/null || { echo "FALLO: falta git" >&2; exit 1; }
-    for n in uno segundo-clon; do
-        git clone -q "$fuente" "$tmp/$n/mirlavoz"
-        # Files as old as a tree checked out long ago.
-        [ "$n" = uno ] || find "$tmp/$n/mirlavoz" -exec touch -h -d @946684800 {} +
-        comprobar "package built in $tmp/$n" \
-            sh "$tmp/$n/mirlavoz/tools/paquete-debian" 12 "$tmp/$n/salida" "nocheck parallel=6"
-    done
-    for f in "$tmp"/uno/salida/*.deb; do
-        b=$(basename "$f")
-        sha256sum "$f" "$tmp/segundo-clon/salida/$b" | sed "s|$tmp/||"
-        comprobar "$b is the same from both clones" cmp "$f" "$tmp/segundo-clon/salida/$b"
-    done
+# --- The same files at another path, with old times, built in another
+# clean chroot at another path inside it: the same bytes. (A copy, not a
+# clone, so that a work tree's changes are in both builds.)
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+    SOURCE_DATE_EPOCH=$(git -C "$fuente" log -1 --format=%ct)
+    export SOURCE_DATE_EPOCH
+fi
+mkdir -p "$tmp/segundo-clon/mirlavoz"
+(cd "$fuente" && git ls-files -z --cached --others --exclude-standard |
+    xargs -0 sh -c 'for f; do [ -e "$f" ] && printf "%s\0" "$f"; done' sh | tar --null -T - -cf -) |
+    tar -xf - -C "$tmp/segundo-clon/mirlavoz"
+find "$tmp/segundo-clon/mirlavoz" -exec touch -h -d @946684800 {} +
+comprobar "package built again from a copy in $tmp/segundo-clon" \
+    sh "$tmp/segundo-clon/mirlavoz/tools/paquete-debian" --limpio "$release" "$tmp/segundo-clon/salida" \
+        "nocheck parallel=$jobs" /otra/ruta/mas/larga
+for f in "$paquetes"/*.deb; do
+    b=$(basename "$f")
+    sha256sum "$f" "$tmp/segundo-clon/salida/$b" | sed "s|$tmp/||; s|$paquetes/||"
+    otro=$tmp/segundo-clon/salida/$b
+    comprobar "$b is the same from both builds" cmp "$f" "$otro"
+    if ! cmp -s "$f" "$otro"; then  # which files differ
+        dpkg-deb -I "$f" md5sums >"$tmp/md5.uno" 2>&1 || true
+        dpkg-deb -I "$otro" md5sums >"$tmp/md5.otro" 2>&1 || true
+        diff "$tmp/md5.uno" "$tmp/md5.otro" | sed 's/^/  /' >&2 || true
+    fi
+done
 
-    # --- The README's commands on a fresh Debian 12: make is all it needs first.
+if [ "$release" = 12 ]; then
+    # --- The README's commands on a fresh Debian 12, as a user with sudo.
     nuevo ci
-    git clone -q "$fuente" "$raiz/root/mirlavoz"
-    en apt-get install -y -q --no-install-recommends make >>"$tmp/ci.log" 2>&1
+    en sh -c 'apt-get install -y -q --no-install-recommends sudo >/tmp/sudo.log 2>&1 || { cat /tmp/sudo.log; exit 1; }
+              useradd -m -s /bin/sh jugador && echo "jugador ALL=(ALL) NOPASSWD: ALL" >/etc/sudoers.d/jugador' >>"$tmp/ci.log"
+    # The clone's origin, where the README's URL would be.
+    git clone -q --bare "$fuente" "$raiz/mirlavoz-doblaje.git"
+    en chown -R jugador: /mirlavoz-doblaje.git  # git clones only from a repository of its own user
+    como_jugador() {
+        $chroot_debian run "$raiz" setpriv --reuid=jugador --regid=jugador --init-groups \
+            env HOME=/home/jugador USER=jugador LOGNAME=jugador sh -c "cd && $1"
+    }
     instalados >"$tmp/paquetes-antes"
-    comprobar "make build on a fresh Debian 12 (what make run installs)" \
-        en sh -c 'cd /root/mirlavoz && make build JOBS=6 >/tmp/build.log 2>&1 || { tail -n 30 /tmp/build.log; exit 1; }'
+    comprobar "sudo apt-get install git make; git clone; a fresh Debian 12 has what the README asks" \
+        como_jugador 'sudo apt-get install -y -q git make >/tmp/git.log 2>&1 || { cat /tmp/git.log; exit 1; }
+                      git clone -q /mirlavoz-doblaje.git mirlavoz-doblaje'
+    vez=1
+    while [ "$vez" -le "$veces" ]; do
+        comprobar "make test on a fresh Debian 12 as a user with sudo ($vez of $veces)" \
+            como_jugador "cd mirlavoz-doblaje && make test JOBS=$jobs >/tmp/test.log 2>&1; s=\$?
+                          grep -E '^[0-9]+% tests passed|tests failed|Total Test time|^[[:space:]]+[0-9]+ - ' /tmp/test.log
+                          [ \$s -eq 0 ] || tail -n 40 /tmp/test.log; exit \$s"
+        vez=$((vez + 1))
+    done
     instalados >"$tmp/paquetes-despues"
-    echo "make run installs $(comm -13 "$tmp/paquetes-antes" "$tmp/paquetes-despues" | wc -l) packages:"
-    comm -13 "$tmp/paquetes-antes" "$tmp/paquetes-despues" | tr '\n' ' ' | fold -s -w 100
-    echo
-    comprobar "make test on a fresh Debian 12" \
-        en sh -c 'cd /root/mirlavoz && make test JOBS=6 >/tmp/test.log 2>&1; s=$?; tail -n 25 /tmp/test.log; exit $s'
+    echo "make test installed $(comm -13 "$tmp/paquetes-antes" "$tmp/paquetes-despues" | wc -l) packages"
     comprobar "pulseaudio is still not installed after make test" \
         en sh -c '! dpkg-query -W -f "\${Status}" pulseaudio 2>/dev/null | grep -q " installed$"'
-    en sh -c 'dpkg -l pulseaudio 2>&1 | tail -n 1' || true
+    rm -rf "$raiz"
 fi
 
 echo "$pasados passed, $fallados failed"

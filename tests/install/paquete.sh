@@ -5,9 +5,9 @@
 # dpkg-shlibdeps plus the packages the game needs by name, the installed
 # files, the program's dynamic section; then lintian --pedantic on the
 # source and binary packages, which must report nothing.
-# Usage: paquete.sh SOURCE_DIR APP_ID ICON_SOURCE_DIR VERSION RELEASE_DATE WEB MAILTO
+# Usage: paquete.sh SOURCE_DIR APP_ID ICON_SOURCE_DIR VERSION RELEASE_DATE WEB MAILTO REPOSITORY
 set -eu
-fuente=$1 id=$2 iconos=$3 version_juego=$4 fecha=$5 web=$6 correo=${7#mailto:}
+fuente=$1 id=$2 iconos=$3 version_juego=$4 fecha=$5 web=$6 correo=${7#mailto:} repositorio=$8
 
 dir=$(mktemp -d "${TMPDIR:-/tmp}/mirlavoz-paquete.XXXXXX")
 trap 'rm -rf "$dir"' EXIT
@@ -41,6 +41,17 @@ campo() { dpkg-deb -f "$deb" "$1"; }
 case "$(campo Maintainer)" in *"<$correo>") ;; *) falla "Maintainer: '$(campo Maintainer)', el juego dice $correo" ;; esac
 [ "$(campo Homepage)" = "$web" ] || falla "Homepage: '$(campo Homepage)', el juego dice $web"
 grep -qx "Source: $web" "$fuente/debian/copyright" || falla "debian/copyright no da Source: $web"
+# Every other copy in debian/ of the maker's addresses.
+for linea in "Vcs-Browser: $repositorio" "Vcs-Git: $repositorio.git"; do
+    grep -qxF "$linea" "$fuente/debian/control" || falla "debian/control no dice $linea"
+done
+for linea in "Repository: $repositorio.git" "Repository-Browse: $repositorio" \
+             "Bug-Database: $repositorio/issues" "Bug-Submit: $repositorio/issues/new"; do
+    grep -qxF "$linea" "$fuente/debian/upstream/metadata" || falla "debian/upstream/metadata no dice $linea"
+done
+grep -qF "Upstream-Contact: $(campo Maintainer)" "$fuente/debian/copyright" || falla "Upstream-Contact no es $(campo Maintainer)"
+grep -q "^ -- .* <$correo>  " "$fuente/debian/changelog" || falla "debian/changelog no firma con $correo"
+grep -q "^ *${web}releases/ " "$fuente/debian/watch" || falla "debian/watch no busca en ${web}releases/"
 depende=", $(campo Depends),"
 # The fonts are needed by name; the Qt and C++ libraries come from dpkg-shlibdeps.
 # (Debian 13 names Qt's libraries with t64.)

@@ -265,15 +265,20 @@ void TstSonido::archivoAjenoSeReemplaza() {
             QSKIP("hace falta ser root para dar un archivo a otro usuario");
     } else {
         // As root a mode does not stop a read: the game runs as nobody here.
-        const QByteArray raiz = QFile::encodeName(mCache->path());
-        QVERIFY(::chown(raiz.constData(), 65534, 65534) == 0 && ::chmod(raiz.constData(), 0700) == 0);
-        QVERIFY(::chown(QFile::encodeName(carpeta()).constData(), 65534, 65534) == 0);
-        nadie = std::make_unique<ComoNadie>();
-        if (!nadie->ok())
-            QSKIP("hace falta ser root para hacerse otro usuario");
+        if (::geteuid() == 0) {
+            const QByteArray raiz = QFile::encodeName(mCache->path());
+            if (::chown(raiz.constData(), 65534, 65534) != 0 ||
+                ::chown(QFile::encodeName(carpeta()).constData(), 65534, 65534) != 0)
+                QSKIP("root sin el usuario 65534 (un espacio de nombres sin él): nadie a quien un modo 000 impida leer");
+            QVERIFY(::chmod(raiz.constData(), 0700) == 0);
+            nadie = std::make_unique<ComoNadie>();
+            if (!nadie->ok())
+                QSKIP("root que no puede hacerse el usuario 65534: nadie a quien un modo 000 impida leer");
+        }
         Escribir(archivo(7), BytesDe(7));
         QVERIFY(::chmod(clip.constData(), 0) == 0);
-        QVERIFY(!QFile(archivo(7)).open(QIODevice::ReadOnly));
+        if (QFile(archivo(7)).open(QIODevice::ReadOnly))
+            QSKIP("este usuario lee un archivo de modo 000 (CAP_DAC_OVERRIDE): el caso no se da");
     }
 
     ReproductorFalso reproductor;

@@ -6,9 +6,11 @@
 #include <QString>
 
 inline QString EstadoDelGuardado(long n) {
-    // Dubber 5 has five slots; three of them spell n in base 100.
-    return QString("5=%1.%2.%3.000.000")
-        .arg(n % 100, 3, 10, QChar('0'))
-        .arg(n / 100 % 100, 3, 10, QChar('0'))
-        .arg(n / 10000 % 100, 3, 10, QChar('0'));
+    // Dubber 5 has five slots; three of them spell n in base 30, each with
+    // characters of its own (1-30, 31-60, 61-90): one character in two slots
+    // would be a damaged file.
+    QString estado = "5=";
+    for (int ranura = 0; ranura < 3; ++ranura, n /= 30)
+        estado += QString("%1.").arg(30 * ranura + n % 30 + 1, 3, 10, QChar('0'));
+    return estado + "000.000";
 }
