@@ -106,6 +106,8 @@ fi
 # ---- The installed game ---------------------------------------------------
 nuevo_prefijo juego || { echo "wineboot failed" >&2; exit 1; }
 iniciar_pulse || { echo "PulseAudio failed: $(cat "$tmp/pulse.log")" >&2; exit 1; }
+# What the end of the run stops is the daemon itself, not a shell around it.
+comprobar "the PulseAudio pid kept is the daemon's" test "$(cat "/proc/$pid_pulse/comm" 2>/dev/null)" = pulseaudio
 programas=$(ruta_windows LOCALAPPDATA)/Programs
 destino="$programas/Mirlavoz Doblaje"
 partida="$(ruta_windows LOCALAPPDATA)/Mirlavoz/Mirlavoz_Doblaje_1.ini"
