@@ -103,6 +103,35 @@ else
     comprobar "tests cross-build" false
 fi
 
+# ---- Qt's GPU probe, under a Wine trace ----------------------------------
+# Qt's windows plugin asks Direct3D 9 for the GPU before placing an OpenGL
+# window, to move it to a screen that GPU drives; any other window is placed
+# without it. A program of one window of each kind, placed where it asks.
+sonda="$salida/sonda"
+echo "[windows] Cross-building tests/windows/sonda"
+if cmake -G Ninja -S tests/windows/sonda -B "$sonda" \
+        -DCMAKE_TOOLCHAIN_FILE="$raiz/tools/windows/mingw-w64.cmake" -DMIRLAVOZ_WINDOWS_DEPS="$deps" \
+        -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+        -DCMAKE_BUILD_TYPE=Release >"$tmp/sonda-build.log" 2>&1 &&
+    cmake --build "$sonda" >>"$tmp/sonda-build.log" 2>&1; then
+    nuevo_prefijo sonda || { echo "wineboot failed" >&2; exit 1; }
+    WINEPATH="$(winepath -w "$deps/qt/bin");$(winepath -w /usr/lib/gcc/x86_64-w64-mingw32/12-posix)"
+    WINEPATH="$WINEPATH;$(winepath -w /usr/x86_64-w64-mingw32/lib)"
+    export WINEPATH
+    for caso in "raster 0" "opengl 1"; do
+        set -- $caso
+        WINEDEBUG=trace+d3d9 wine "$sonda/sonda-gpu.exe" "$1" 2>"$tmp/sonda-$1.traza" | tr -d '\r' >"$tmp/sonda-$1.txt"
+        comprobar "$1 window: Direct3DCreate9 called $2 times" \
+            test "$(grep -c 'Direct3DCreate9' "$tmp/sonda-$1.traza")" = "$2"
+        comprobar "$1 window placed where it asked" grep -qx "$1 100 80 320 200" "$tmp/sonda-$1.txt"
+    done
+    unset WINEPATH
+    wineserver -k 2>/dev/null || true
+else
+    tail -40 "$tmp/sonda-build.log"
+    comprobar "tests/windows/sonda cross-builds" false
+fi
+
 # ---- The installed game ---------------------------------------------------
 nuevo_prefijo juego || { echo "wineboot failed" >&2; exit 1; }
 iniciar_pulse || { echo "PulseAudio failed: $(cat "$tmp/pulse.log")" >&2; exit 1; }
@@ -144,8 +173,8 @@ comprobar "refused install leaves Program Files alone" test ! -e "$(ruta_windows
 # The game's window, and the origin of its client area (515 x 542 logical
 # pixels under the menu bar), whatever frame Wine draws around it.
 ventana=""
-arrancar() {
-    (cd "$destino" && exec wine ./mirlavoz-doblaje.exe) >"$tmp/juego.log" 2>&1 &
+arrancar() {  # WINEDEBUG_JUEGO: Wine's debug channels for this start
+    (cd "$destino" && WINEDEBUG="${WINEDEBUG_JUEGO:--all}" exec wine ./mirlavoz-doblaje.exe) >"$tmp/juego.log" 2>&1 &
     pid_juego=$!
     ventana=$(timeout 60 xdotool search --sync --onlyvisible --name '^Mirlavoz Doblaje$' 2>/dev/null | head -n 1)
     [ -n "$ventana" ] || return 1
@@ -175,7 +204,13 @@ pintada() {  # the window is painted: the slot's frame is no longer the screen's
         [ "$(convert "$tmp/antes.png" -format '%[fx:maxima.r+maxima.g+maxima.b]' info:)" != 0 ]
 }
 
+# The first start under a trace of Direct3D 9: the game's window is a raster
+# one, placed without asking for the GPU.
+WINEDEBUG_JUEGO=trace+d3d9
 comprobar "game starts from the installed folder" arrancar
+WINEDEBUG_JUEGO=
+cp "$tmp/juego.log" "$salida/wine-traza-d3d9.txt"
+comprobar "game start: Direct3DCreate9 called 0 times" sh -c "! grep -q Direct3DCreate9 '$tmp/juego.log'"
 import -window root "$salida/wine-inicio.png" 2>/dev/null
 # No saved game yet: the instructions open over the game; Esc closes them.
 ayuda=$(timeout 30 xdotool search --sync --onlyvisible --name '^Instrucciones$' 2>/dev/null | head -n 1)

@@ -48,7 +48,7 @@ qt_opciones="-DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON
 # How the libraries are made reproducible (below). A change here is a new
 # recipe, and a new cache folder beside the old one.
 receta="reproducible-2: file-prefix-map, no PE time stamps, SOURCE_DATE_EPOCH from debian/changelog
-fuentes-2: compiled-in files with their heads; the unpatched windows plugin beside"
+fuentes-2: compiled-in files with their licence lines; the unpatched windows plugin beside"
 
 # The folder is named after the exact versions, and after the options, the
 # recipe and the patches too, so that a build made otherwise never passes for
@@ -140,7 +140,7 @@ nice cmake -G Ninja -S qtbase -B "$work/qt-build" \
     -DCMAKE_C_FLAGS="$mapa" -DCMAKE_CXX_FLAGS="$mapa" $enlace \
     -DCMAKE_INSTALL_PREFIX="$dest/qt" $qt_opciones \
     >"$work/qt-configure.log" 2>&1 || { tail -40 "$work/qt-configure.log" >&2; exit 1; }
-say "Building qtbase with $jobs jobs (about 6 minutes on 15 cores, 25 on 2); log: $work/qt-build.log"
+say "Building qtbase with $jobs jobs (about 2,700 CPU-seconds: 9 minutes with 4 jobs, 25 on 2 cores); log: $work/qt-build.log"
 nice cmake --build "$work/qt-build" -j "$jobs" >"$work/qt-build.log" 2>&1 ||
     { tail -40 "$work/qt-build.log" >&2; exit 1; }
 say "Installing qtbase into $dest/qt"

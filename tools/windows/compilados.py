@@ -9,14 +9,18 @@ For each TARGET (a DLL of the ninja tree BUILD), every file it is built from,
 recursively, and every header its objects included (ninja's own record).
 Lines "DLL<TAB>path" go to FUENTES/compilados-NOMBRE.txt, the path relative
 to TRABAJO (the work folder: src/qtbase/..., qt-build/...) or absolute for
-the compiler's own files; the first lines of each file of TRABAJO, where its
-licence is stated, go to FUENTES/cabeceras/, since the trees are removed.
+the compiler's own files. Of each file of TRABAJO, what states its licence
+goes to FUENTES/cabeceras/, since the trees are removed: its first lines,
+then every later line that names a copyright, a licence or the public
+domain, after its line number (code of others pasted further down).
 """
 import os
+import re
 import subprocess
 import sys
 
 LINEAS = 80
+AVISO = re.compile(rb"copyright|licen[cs]e|public domain|spdx-license|permission is", re.IGNORECASE)
 
 
 def ninja(build, *args):
@@ -53,11 +57,11 @@ def main():
         destino = os.path.join(fuentes, "cabeceras", ruta)
         os.makedirs(os.path.dirname(destino), exist_ok=True)
         with open(os.path.join(trabajo, ruta), "rb") as origen, open(destino, "wb") as copia:
-            for _ in range(LINEAS):
-                linea = origen.readline()
-                if not linea:
-                    break
-                copia.write(linea)
+            for n, linea in enumerate(origen, 1):
+                if n <= LINEAS:
+                    copia.write(linea)
+                elif AVISO.search(linea):
+                    copia.write(b"[%d] " % n + linea)
 
 
 if __name__ == "__main__":
