@@ -73,6 +73,11 @@ cat "$tmp/paquete.log"
 bien=$((bien + $(grep -c '^ok ' "$tmp/paquete.log")))
 mal=$((mal + $(grep -c '^FALLO ' "$tmp/paquete.log")))
 [ -s "$tmp/paquete.log" ] || comprobar "package checks ran" false
+python3 tests/windows/licencias_casos.py >"$tmp/licencias.log" 2>&1
+cat "$tmp/licencias.log"
+bien=$((bien + $(grep -c '^ok ' "$tmp/licencias.log")))
+mal=$((mal + $(grep -c '^FALLO ' "$tmp/licencias.log")))
+grep -q '^ok ' "$tmp/licencias.log" || comprobar "licence check cases ran" false
 
 # ---- The test executables, under Wine on the offscreen platform ----------
 echo "[windows] Cross-building the tests"
