@@ -254,7 +254,12 @@ comprobar "still one game window" \
     test "$(xdotool search --onlyvisible --name '^Mirlavoz Doblaje$' 2>/dev/null | wc -l)" = 1
 comprobar "no call or answer left in the data folder" \
     sh -c "! ls '$(dirname "$partida")' | grep -q 'aviso\\|respuesta'"
+# The lock beside the saved game: Qt's lock file, a few lines while the game
+# runs (its pid first), gone once it closes.
+cerrojo="$(dirname "$partida")/Mirlavoz_Doblaje_1.lock"
+comprobar "lock file holds a pid while the game runs" sh -c "head -n 1 '$cerrojo' | tr -d '\r' | grep -qx '[0-9][0-9]*'"
 comprobar "game closes" cerrar
+comprobar "lock file goes when the game closes" test ! -e "$cerrojo"
 
 # Restarted, the game restores the move: the slot looks as it did.
 comprobar "game starts again" arrancar
@@ -296,6 +301,49 @@ comprobar "uninstall removes the installed folder" test ! -e "$destino"
 comprobar "uninstall removes the Start-menu entry" test ! -e "$menu"
 comprobar "uninstall removes the Add or remove programs entry" sh -c "! wine reg query '$clave' >/dev/null 2>&1"
 comprobar "uninstall leaves the saved game as it was" cmp -s "$partida" "$tmp/partida-final.ini"
+
+# A folder of the player's choosing, under folders the install makes: its
+# uninstall removes those again when nothing else is in them, and never a
+# folder that was there before. Each case: the folder given under C:\, a
+# file there before, a file the player adds after installing, a file that
+# must be left, a folder that must go.
+unidad_c=$(winepath -u 'C:\')
+instalar_en() {  # WINDOWS FOLDER; /D= must come last and unquoted: through cmd
+    wine cmd /c "$(winepath -w "$instalador") /S /D=$1" >/dev/null 2>&1
+}
+# "ñ" goes to and from Wine as UTF-8.
+export LC_ALL=C.UTF-8
+for caso in \
+    'Juegos de Niños\Mirlavoz Doblaje||||' \
+    'Mis juegos\Nuevos\Mirlavoz Doblaje|Mis juegos/otro.txt||Mis juegos/otro.txt|Mis juegos/Nuevos' \
+    'Juegos2\Mirlavoz Doblaje||Juegos2/notas.txt|Juegos2/notas.txt|'; do
+    viejo_ifs=$IFS
+    IFS='|'
+    set -f
+    # shellcheck disable=SC2086
+    set -- $caso
+    set +f
+    IFS=$viejo_ifs
+    carpeta_w=$1 antes=$2 despues=$3 quedan=$4 fuera=$5
+    carpeta_u="$unidad_c$(printf %s "$carpeta_w" | tr '\\' /)"
+    primera=${carpeta_w%%\\*}
+    if [ -n "$antes" ]; then mkdir -p "$unidad_c$(dirname "$antes")" && echo antes >"$unidad_c$antes"; fi
+    instalar_en "C:\\$carpeta_w"
+    comprobar "install into C:\\$carpeta_w" test -f "$carpeta_u/mirlavoz-doblaje.exe"
+    if [ -n "$despues" ]; then echo después >"$unidad_c$despues"; fi
+    desinstalar "$clave"
+    comprobar "uninstall from C:\\$carpeta_w removes its folder" test ! -e "$carpeta_u"
+    if [ -n "$quedan" ]; then
+        comprobar "uninstall from C:\\$carpeta_w leaves $quedan" test -f "$unidad_c$quedan"
+    else
+        comprobar "uninstall from C:\\$carpeta_w removes the folders it made" test ! -e "$unidad_c$primera"
+    fi
+    if [ -n "$fuera" ]; then
+        comprobar "uninstall from C:\\$carpeta_w removes $fuera" test ! -e "$unidad_c$fuera"
+    fi
+    [ -n "$primera" ] && rm -rf "$unidad_c$primera"
+done
+unset LC_ALL
 
 # For all users: Program Files, HKLM, and the same clean uninstall.
 wine "$instalador" /S /AllUsers
