@@ -67,10 +67,26 @@ CASOS = [
     ("GCC's headers", "/usr/lib/gcc/x86_64-w64-mingw32/12-posix/include/c++/vector", "",
      ["MinGW/copyright-gcc.txt"]),
     ("a file of neither tree", "/usr/include/stdio.h", "", None),
+    # Notices further down: past the first comment, or among the later lines
+    # kept with their numbers.
+    ("SDL's header, another author's terms far below", "src/sdl2/src/video/otro.c",
+     SDL + "\n[412] /* Copyright (c) 2001 Someone Else\n[414]  * Permission is hereby granted, free of charge,",
+     None),
+    ("SDL's header, another author's terms in a second comment", "src/sdl2/src/video/otro.c",
+     SDL + "\n/* Copyright (C) 2009 Someone Else. Permission is hereby granted, free of charge */", None),
+    ("SDL's header, a notice quoted in a string", "src/sdl2/src/video/otro.c",
+     SDL + '\n[300]   "Copyright (C) 2016 Someone"', [licencias.SDL2]),
+    ("a Qt attribution speaks for the notices further down", "src/qtbase/src/3rdparty/harfbuzz-ng/src/hb.hh",
+     "/* Copyright © 2017  Google, Inc. */\n[500] /* Copyright (c) 2014 Isaac Turner */", ["Qt/3rdparty/harfbuzz-ng.txt"]),
+    ("a known notice further down", "src/sdl2/include/SDL_hidapi.h",
+     SDL + "\n[90]  Copyright (c) 2010, Alan Ott, Signal 11 Software", [licencias.SDL2, "SDL2/hidapi-LICENSE.txt"]),
+    ("moc's output naming Key_copyright", "qt-build/src/corelib/Core_autogen/moc_qnamespace.cpp",
+     "/****\n** Meta object code from reading C++ file 'qnamespace.h'\n****/\n[1668] // \"Key_copyright\"",
+     [licencias.LGPL_QT, "Qt/copyright-debian.txt"]),
 ]
 
 for nombre, ruta, cabecera, esperados in CASOS:
-    regla, avisos = licencias.aviso(ruta, cabecera, ATRIBUCIONES, ENVIADAS)
+    regla, avisos, _textos = licencias.cubrir(ruta, cabecera, ATRIBUCIONES, ENVIADAS)
     bien = avisos == esperados
     print(f"ok      licence check: {nombre}" if bien else
           f"FALLO   licence check: {nombre}: {regla}, {avisos}, not {esperados}", flush=True)

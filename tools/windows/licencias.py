@@ -81,7 +81,7 @@ def tercero(raiz, e):
 # Build products among ninja's inputs, not compiled into anything: CMake's,
 # pkg-config's and qmake's files, version templates, resource scripts' copies
 # and outputs, moc's metadata, file lists, stamps, precompiled headers.
-NO_SE_COMPILA = re.compile(r"(\.(cmake|pc|prl|pri|gch|res|tmp)|\.version\.in|\.cpp\.json|_file_list(_manual)?\.txt"
+NO_SE_COMPILA = re.compile(r"(\.(cmake|pc|prl|pri|gch|res|tmp|pl)|\.version\.in|\.cpp\.json|_file_list(_manual)?\.txt"
                            r"|/preliminary_prl_meta_info_for_[^/]*\.txt|/CMakeLists\.txt|/timestamp)$")
 PALABRAS = re.compile(r"copyright|licen[cs]e|public domain|spdx-license|permission is|\(c\) ", re.IGNORECASE)
 LGPL_QT = "Qt/LGPL-3.0-only.txt"
@@ -103,6 +103,21 @@ REGLAS_SDL2 = [
     ("zlib, others", "*", r"provided 'as-is'.*Permission is granted to anyone", [OTRAS_SDL2]),
     ("SDL's version resource", "src/main/windows/version.rc", r"Copyright \(C\) \d+ Sam Lantinga", [SDL2]),
 ]
+# What a notice of someone's looks like, wherever it stands in a file (not
+# within a string: Qt's About box quotes licences).
+OTRO_AVISO = re.compile(r'^[^"]*(copyright\s*(\(c\)|©)?\s*\d{4}|spdx-license-identifier|permission is hereby granted'
+                        r'|permission is granted to anyone)', re.IGNORECASE | re.MULTILINE)
+# Files whose further notices (past their first comment) are known, with
+# the notices that cover them; lines kept are reproduced in OTRAS_SDL2.
+MAS_AVISOS = {
+    "src/sdl2/src/stdlib/SDL_qsort.c": ("Gareth McCaughan's zlib terms", [SDL2, OTRAS_SDL2]),
+    "src/sdl2/include/SDL_egl.h": ("Khronos, Apache-2.0 and MIT-like", ["SDL2/Apache-2.0.txt", OTRAS_SDL2]),
+    "src/sdl2/include/SDL_hidapi.h": ("HIDAPI", ["SDL2/hidapi-LICENSE.txt"]),
+    "src/sdl2/include/SDL_opengl.h": ("Mesa's MIT terms", [OTRAS_SDL2]),
+    "src/sdl2/include/SDL_opengl_glext.h": ("Khronos, MIT-like", [OTRAS_SDL2]),
+    # Its documentation quotes the licence of the PCRE2 it wraps.
+    "src/qtbase/src/corelib/text/qregularexpression.cpp": ("PCRE2's terms", ["Qt/3rdparty/pcre2.txt"]),
+}
 # The standard text SPDX names MIT; the copyright lines are the file's own.
 MIT = """Permission is hereby granted, free of charge, to any person obtaining a copy
 of this software and associated documentation files (the "Software"), to deal
@@ -135,6 +150,25 @@ def comentario_inicial(texto):
     return next((b for b in bloques if PALABRAS.search(b)), bloques[0] if bloques else "")
 
 
+def partes(cabecera):
+    """(the file's first lines, the numbered later lines compilados.py kept)."""
+    primeras, despues = [], []
+    for linea in cabecera.splitlines():
+        (despues if re.match(r"\[\d+\] ", linea) else primeras).append(linea)
+    return "\n".join(primeras), [re.sub(r"^\[\d+\] ", "", l) for l in despues]
+
+
+def avisos_mas_abajo(cabecera):
+    """The notices past the file's first licence comment: the later comments
+    of its first lines that hold one, and the later lines that look like one."""
+    cabeza, despues = partes(cabecera)
+    primero = comentario_inicial(cabeza)
+    resto = cabeza.replace(primero, "", 1) if primero else cabeza
+    bloques = [b.strip() for b in re.findall(r"/\*.*?\*/|(?:^[ \t]*//.*\n?)+", resto, re.DOTALL | re.MULTILINE)
+               if OTRO_AVISO.search(b)]
+    return bloques + [l.strip() for l in despues if OTRO_AVISO.search(l)]
+
+
 def cobertura(ruta_atribucion, e):
     """The files or folders a qt_attribution.json entry speaks for."""
     if e.get("Files"):
@@ -153,6 +187,7 @@ def aviso(ruta, cabecera, atribuciones_qt, enviados_qt):
         return "GCC's headers", ["MinGW/copyright-gcc.txt"]
     if ruta.startswith(("/usr/share/mingw-w64/", "/usr/x86_64-w64-mingw32/")):
         return "MinGW-w64's headers", ["MinGW/copyright-mingw-w64.txt"]
+    cabecera = partes(cabecera)[0]
     texto = " ".join(cabecera.split())
     con_palabras = PALABRAS.search(cabecera) is not None
     if ruta.startswith(("src/qtbase/", "qt-build/")):
@@ -188,6 +223,26 @@ def aviso(ruta, cabecera, atribuciones_qt, enviados_qt):
     return "a file of neither tree", None
 
 
+def cubrir(ruta, cabecera, atribuciones_qt, enviados_qt):
+    """aviso() for the whole file: (rule, notices or None, texts). A notice
+    further down is covered by an attribution of Qt's, which speaks for the
+    whole file, or by MAS_AVISOS. texts: what OTRAS_SDL2 reproduces for the
+    file, or, when it is not covered, the lines that show why."""
+    regla, avisos = aviso(ruta, cabecera, atribuciones_qt, enviados_qt)
+    if avisos is None:
+        return regla, None, [l.strip() for l in partes(cabecera)[0].splitlines() if PALABRAS.search(l)]
+    textos = [comentario_inicial(partes(cabecera)[0]).strip()] if OTRAS_SDL2 in avisos else []
+    mas = avisos_mas_abajo(cabecera) if ruta.startswith("src/") else []
+    if mas and not regla.startswith("Qt's attribution"):
+        if ruta not in MAS_AVISOS:
+            return "a further notice no shipped notice covers", None, mas
+        que, extra = MAS_AVISOS[ruta]
+        regla, avisos = f"{regla}; further down {que}", avisos + [a for a in extra if a not in avisos]
+        if OTRAS_SDL2 in extra:
+            textos.append("\n\n".join(mas))
+    return regla, avisos, textos
+
+
 def comprobar(deps, destino, enviados_qt, atribuciones_qt):
     """Writes OTRAS_SDL2 and the list; returns the uncovered files."""
     f = os.path.join(deps, "fuentes")
@@ -207,14 +262,12 @@ def comprobar(deps, destino, enviados_qt, atribuciones_qt):
                 continue
             copia = os.path.join(f, "cabeceras", ruta)
             cabecera = leer(copia) if not os.path.isabs(ruta) and os.path.exists(copia) else ""
-            regla, avisos = aviso(ruta, cabecera, atribuciones_qt, enviados_qt)
+            regla, avisos, textos = cubrir(ruta, cabecera, atribuciones_qt, enviados_qt)
             if avisos is None:
-                sin_aviso.append(f"{dll}\t{ruta}: {regla}: " +
-                                 " ".join(l.strip() for l in cabecera.splitlines() if PALABRAS.search(l))[:300])
+                sin_aviso.append(f"{dll}\t{ruta}: {regla}: " + " ".join(textos)[:300])
                 continue
-            if OTRAS_SDL2 in avisos:
-                propia = ruta.split("/", 2)[2] if ruta.startswith("src/") else ruta.split("/", 1)[1]
-                otras.setdefault(comentario_inicial(cabecera).strip(), set()).add(propia)
+            for t in textos:
+                otras.setdefault(t, set()).add(ruta.split("/", 2)[2] if ruta.startswith("src/") else ruta.split("/", 1)[1])
             filas.append((dll, ruta, regla, avisos))
     texto = ["Code built into SDL2.dll under terms of its own, stated in each file's",
              "header and reproduced here with the files it covers.", ""]
