@@ -126,8 +126,9 @@ if cmake -G Ninja -S tests/windows/sonda -B "$sonda" \
     for caso in "raster 0" "opengl 1"; do
         set -- $caso
         WINEDEBUG=trace+d3d9 wine "$sonda/sonda-gpu.exe" "$1" 2>"$tmp/sonda-$1.traza" | tr -d '\r' >"$tmp/sonda-$1.txt"
+        # Wine's d3d9 traces each call once with its argument.
         comprobar "$1 window: Direct3DCreate9 called $2 times" \
-            test "$(grep -c 'Direct3DCreate9' "$tmp/sonda-$1.traza")" = "$2"
+            test "$(grep -c 'trace:d3d9:Direct3DCreate9 sdk_version' "$tmp/sonda-$1.traza")" = "$2"
         comprobar "$1 window placed where it asked" grep -qx "$1 100 80 320 200" "$tmp/sonda-$1.txt"
     done
     unset WINEPATH
@@ -215,7 +216,12 @@ WINEDEBUG_JUEGO=trace+d3d9
 comprobar "game starts from the installed folder" arrancar
 WINEDEBUG_JUEGO=
 cp "$tmp/juego.log" "$salida/wine-traza-d3d9.txt"
-comprobar "game start: Direct3DCreate9 called 0 times" sh -c "! grep -q Direct3DCreate9 '$tmp/juego.log'"
+# Placed as the game places itself, without the GPU's say: centred across
+# the one screen (1024 x 768) and wholly on it.
+comprobar "game window centred across the screen and wholly on it" \
+    test $((X + WIDTH / 2 - 512)) -ge -1 -a $((X + WIDTH / 2 - 512)) -le 1 -a "$X" -ge 0 -a "$Y" -ge 0 \
+    -a $((X + WIDTH)) -le 1024 -a $((Y + HEIGHT)) -le 768
+comprobar "game start: Direct3DCreate9 called 0 times" sh -c "! grep -q 'Direct3DCreate9' '$tmp/juego.log'"
 import -window root "$salida/wine-inicio.png" 2>/dev/null
 # No saved game yet: the instructions open over the game; Esc closes them.
 ayuda=$(timeout 30 xdotool search --sync --onlyvisible --name '^Instrucciones$' 2>/dev/null | head -n 1)
@@ -324,7 +330,8 @@ for caso in \
     set -- $caso
     set +f
     IFS=$viejo_ifs
-    carpeta_w=$1 antes=$2 despues=$3 quedan=$4 fuera=$5
+    # Empty fields at the end are not split off.
+    carpeta_w=$1 antes=${2:-} despues=${3:-} quedan=${4:-} fuera=${5:-}
     carpeta_u="$unidad_c$(printf %s "$carpeta_w" | tr '\\' /)"
     primera=${carpeta_w%%\\*}
     if [ -n "$antes" ]; then mkdir -p "$unidad_c$(dirname "$antes")" && echo antes >"$unidad_c$antes"; fi
