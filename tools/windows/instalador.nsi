@@ -44,6 +44,7 @@ Var Modo        ; AllUsers or CurrentUser
 Var ModoFijado  ; 1 when the command line gave the mode
 Var Padre       ; 1 in an elevated copy started by the installer itself
 Var BotonTodos
+Var CarpetaDada ; the folder of /D= on the command line, if any
 Var BotonYo
 
 ; Every page speaks to the player as the game does (tú): NSIS's Spanish
@@ -134,7 +135,9 @@ FunctionEnd
 
 Function PonerCarpeta
   Call PonerModo
-  ${If} $Modo == "AllUsers"
+  ${If} $CarpetaDada != ""
+    StrCpy $INSTDIR $CarpetaDada
+  ${ElseIf} $Modo == "AllUsers"
     StrCpy $INSTDIR "$PROGRAMFILES64\${NOMBRE}"
   ${Else}
     StrCpy $INSTDIR "$LOCALAPPDATA\Programs\${NOMBRE}"
@@ -208,6 +211,8 @@ Function ComprobarOtroModo
 FunctionEnd
 
 Function .onInit
+  ; NSIS puts /D= into $INSTDIR before this runs; nothing else sets it yet.
+  StrCpy $CarpetaDada $INSTDIR
   Call LeerModo
   Call PonerCarpeta
   ${If} $ModoFijado == 1
@@ -219,6 +224,9 @@ Function .onInit
     !insertmacro Elevado $R3
     ${If} $R3 != "Admin"
       StrCpy $R0 "/S /AllUsers"
+      ${If} $CarpetaDada != ""
+        StrCpy $R0 "$R0 /D=$CarpetaDada"
+      ${EndIf}
       Call Elevar
       ${If} $R9 == ""
         SetErrorLevel 5
