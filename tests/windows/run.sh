@@ -295,8 +295,13 @@ comprobar "game closes again" cerrar
 
 # As "Add or remove programs" does: the registered quiet command line. The
 # uninstaller copies itself away and returns at once: wait for Wine to end.
+# reg query prints in the console's code page ("ñ" as one byte of CP850);
+# an export is UTF-16, with backslashes and quotes escaped.
 desinstalar() {  # KEY
-    orden=$(wine reg query "$1" /v QuietUninstallString 2>/dev/null | tr -d '\r' | sed -n 's/.*REG_SZ *//p')
+    rm -f "$tmp/clave.reg"
+    wine reg export "$1" "$(winepath -w "$tmp/clave.reg")" /y >/dev/null 2>&1 || return 1
+    orden=$(iconv -f UTF-16LE -t UTF-8 "$tmp/clave.reg" | tr -d '\r' |
+        sed -n 's/^"QuietUninstallString"="\(.*\)"$/\1/p' | sed 's/\\"/"/g; s/\\\\/\\/g')
     [ -n "$orden" ] || return 1
     eval "set -- $orden"
     wine "$@" >/dev/null 2>&1
