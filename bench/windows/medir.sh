@@ -73,15 +73,16 @@ cerrar() {
     esperar 30 sh -c "! kill -0 $pid_juego" || { kill "$pid_juego"; wineserver -k; }
 }
 
-# name folder program, in the order of the first round; later rounds turn
-# the order round, so that no program always follows the same one.
-programas="juego $destino mirlavoz-doblaje.exe
-juego-debian $tmp/juego-debian mirlavoz-doblaje.exe
-vacia-debian $tmp/vacia-debian bench_vacia.exe
-vacia-parche $tmp/vacia-parche bench_vacia.exe"
+# name|folder|program (the folders have spaces), in the order of the first
+# round; later rounds turn the order round, so that no program always
+# follows the same one.
+programas="juego|$destino|mirlavoz-doblaje.exe
+juego-debian|$tmp/juego-debian|mirlavoz-doblaje.exe
+vacia-debian|$tmp/vacia-debian|bench_vacia.exe
+vacia-parche|$tmp/vacia-parche|bench_vacia.exe"
 una_ronda() {  # ROUND: each program once; RECORD=1 keeps the times
     printf '%s\n' "$programas" | awk -v r="$1" '{ l[NR - 1] = $0 } END { for (i = 0; i < NR; i++) print l[(i + r) % NR] }' |
-        while read -r nombre carpeta programa; do
+        while IFS='|' read -r nombre carpeta programa; do
             arrancar "$carpeta" "$programa" || { echo "no window: $programa in $carpeta" >&2; return 1; }
             [ "${RECORD:-0}" = 1 ] && echo "$1 $nombre $((t1 - t0))" >>"$tmp/arranque"
             cerrar
