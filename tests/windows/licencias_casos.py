@@ -9,9 +9,9 @@ import importlib.util
 import os
 
 raiz = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-spec = importlib.util.spec_from_file_location("licencias", os.path.join(raiz, "tools", "windows", "licencias.py"))
-licencias = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(licencias)
+origen = importlib.util.spec_from_file_location("licencias", os.path.join(raiz, "tools", "windows", "licencias.py"))
+licencias = importlib.util.module_from_spec(origen)
+origen.loader.exec_module(licencias)
 
 SDL = """/*
   Simple DirectMedia Layer
