@@ -118,7 +118,7 @@ fuzz: setup
 
 # Windows x86-64, cross-built with MinGW-w64 against Qt and SDL2 built from
 # Debian's source packages (cached per user); output in build-windows/.
-WINDOWS_JOBS ?= 8
+WINDOWS_JOBS ?= $(JOBS)
 
 windows:
 	JOBS=$(WINDOWS_JOBS) sh tools/windows/build.sh

@@ -2,12 +2,18 @@
 # `make bench-windows` (after `make windows`): the installed game under Wine,
 # in a private Xvfb, prefix and PulseAudio daemon. Prints, as median and
 # spread over the runs:
-#  - start-up: `wine mirlavoz-doblaje.exe` started to the game's window mapped
-#    (with a saved game, so that no instructions open), 10 runs;
+#  - start-up: `wine PROGRAM` started to its window mapped, for the game (with
+#    a saved game, so that no instructions open) and for bench_vacia (an empty
+#    window of the game's size, menu bar and manifest), each with Qt's windows
+#    plugin as built with tools/windows/patches and as Debian's source builds
+#    it; 15 warm rounds, the four programs interleaved in each;
 #  - press to first sample: a click on "Escuchar ..." to the first sample of
 #    the clip on the null sink's monitor (recorded bytes at the click against
 #    the first sound after them), 20 presses, each stopped by a second press.
 set -u
+# Before comun.sh points the XDG folders elsewhere: Qt is in the cache of
+# whoever runs this.
+deps=$(sh "$(dirname "$0")/../../tools/windows/build-deps.sh" 2>/dev/null) || exit 1
 . "$(dirname "$0")/../../tests/windows/comun.sh"
 cd "$raiz"
 version=$(sed -n 's/^project(MirlavozDoblaje VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
@@ -31,9 +37,24 @@ partida="$(ruta_windows TEMP)/Mirlavoz/Mirlavoz_Doblaje_1.ini"
 mkdir -p "$(dirname "$partida")"
 python3 tests/windows/partida_esperada.py src/game/catalogo.txt 1 0 1 >"$partida"
 
-arrancar() {
+# The empty window beside the installed game's files, and each program once
+# more with the windows plugin Debian's source builds.
+nice cmake --build "$salida/cmake" --target bench_vacia >"$tmp/vacia-build.log" 2>&1 ||
+    { tail -20 "$tmp/vacia-build.log" >&2; exit 1; }
+for copia in vacia-parche vacia-debian juego-debian; do
+    cp -r "$destino" "$tmp/$copia"
+done
+for copia in vacia-parche vacia-debian; do
+    x86_64-w64-mingw32-strip --strip-unneeded -o "$tmp/$copia/bench_vacia.exe" "$salida/cmake/bench_vacia.exe"
+done
+for copia in vacia-debian juego-debian; do
+    cp "$deps/sin-parches/platforms/qwindows.dll" "$tmp/$copia/platforms/qwindows.dll"
+done
+
+arrancar() {  # [FOLDER PROGRAM]: the installed game unless given
+    carpeta=${1:-$destino} programa=${2:-mirlavoz-doblaje.exe}
     t0=$(ahora_ms)
-    (cd "$destino" && exec wine ./mirlavoz-doblaje.exe) >/dev/null 2>&1 &
+    (cd "$carpeta" && exec wine "./$programa") >/dev/null 2>&1 &
     pid_juego=$!
     # xdotool's own --sync looks twice a second: poll faster.
     limite=$((t0 + 60000))
@@ -47,18 +68,47 @@ arrancar() {
 }
 cerrar() {
     timeout 20 xdotool windowfocus --sync "$ventana" key alt+F4 2>/dev/null
+    # The next start must not find this one still running (and be turned
+    # away by it as a second start).
     esperar 30 sh -c "! kill -0 $pid_juego" || { kill "$pid_juego"; wineserver -k; }
 }
 
-# Wine's own first start (fonts, registry) is not the game's.
-arrancar && cerrar
+# name|folder|program (the folders have spaces), in the order of the first
+# round; later rounds turn the order round, so that no program always
+# follows the same one.
+programas="juego|$destino|mirlavoz-doblaje.exe
+juego-debian|$tmp/juego-debian|mirlavoz-doblaje.exe
+vacia-debian|$tmp/vacia-debian|bench_vacia.exe
+vacia-parche|$tmp/vacia-parche|bench_vacia.exe"
+una_ronda() {  # ROUND: each program once; RECORD=1 keeps the times
+    printf '%s\n' "$programas" | awk -v r="$1" '{ l[NR - 1] = $0 } END { for (i = 0; i < NR; i++) print l[(i + r) % NR] }' |
+        while IFS='|' read -r nombre carpeta programa; do
+            arrancar "$carpeta" "$programa" || { echo "no window: $programa in $carpeta" >&2; return 1; }
+            [ "${RECORD:-0}" = 1 ] && echo "$1 $nombre $((t1 - t0))" >>"$tmp/arranque"
+            cerrar
+        done
+}
+# Wine's own first start (fonts, registry) and the first load of each
+# program's files are not what is measured: two rounds of warm-up.
+una_ronda 0 && una_ronda 1 || exit 1
 : >"$tmp/arranque"
-for _ in 1 2 3 4 5 6 7 8 9 10; do
-    arrancar || { echo "the window did not appear" >&2; exit 1; }
-    echo $((t1 - t0)) >>"$tmp/arranque"
-    cerrar
-done
-echo "start-up under Wine, wine started to window mapped: $(mediana <"$tmp/arranque")"
+for r in $(seq 1 15); do RECORD=1 una_ronda "$r" || exit 1; done
+de() { awk -v n="$1" '$2 == n { print $3 }' "$tmp/arranque"; }
+echo "start-up under Wine, wine started to window mapped, 15 interleaved warm rounds:"
+echo "  game, patched plugin:                $(de juego | mediana)"
+echo "  game, Debian's plugin:               $(de juego-debian | mediana)"
+echo "  empty window, Debian's plugin:       $(de vacia-debian | mediana)"
+echo "  empty window, patched plugin:        $(de vacia-parche | mediana)"
+# The ratio of each round's pair, and the ratio of the medians.
+cociente() {  # A B: A's time over B's, round by round
+    awk -v a="$1" -v b="$2" '$2 == a { x[$1] = $3 } $2 == b { y[$1] = $3 }
+        END { for (r in x) printf "%.3f\n", x[r] / y[r] }' "$tmp/arranque" | sort -n |
+        awk '{ v[NR] = $1 } END { m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+            printf "%.2f (%.2f to %.2f)", m, v[1], v[NR] }'
+}
+echo "  game patched / empty window Debian's plugin: $(cociente juego vacia-debian) (target: at most 0.55)"
+echo "  game patched / empty window patched plugin:  $(cociente juego vacia-parche)"
+echo "  game Debian's plugin / empty window Debian's plugin: $(cociente juego-debian vacia-debian)"
 
 arrancar || exit 1
 eval "$(xdotool getwindowgeometry --shell "$ventana")"

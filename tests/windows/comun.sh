@@ -89,16 +89,16 @@ ruta_windows() {
 # $tmp/monitor.raw as 48 kHz mono s16le.
 # The daemon is Debian's, unpacked by the Makefile under
 # $MIRLAVOZ_PULSEAUDIO_RAIZ and never installed (an installed one starts in
-# every desktop session); without it, the one on PATH.
+# every desktop session); without it, the one on PATH. Run in the background,
+# it execs the daemon, so that $! is the daemon's and not a subshell's.
 pulseaudio_privado() {
     raiz=${MIRLAVOZ_PULSEAUDIO_RAIZ:-}
     if [ -z "$raiz" ] || [ ! -x "$raiz/usr/bin/pulseaudio" ]; then
-        pulseaudio "$@"
-        return
+        exec pulseaudio "$@"
     fi
     modulos=$(ls -d "$raiz"/usr/lib/pulse-*/modules | head -n 1)
     privadas=$(ls -d "$raiz"/usr/lib/*/pulseaudio 2>/dev/null | tr '\n' ':')
-    LD_LIBRARY_PATH="$privadas$modulos" "$raiz/usr/bin/pulseaudio" --dl-search-path="$modulos" "$@"
+    LD_LIBRARY_PATH="$privadas$modulos" exec "$raiz/usr/bin/pulseaudio" --dl-search-path="$modulos" "$@"
 }
 
 iniciar_pulse() {
@@ -108,7 +108,8 @@ iniciar_pulse() {
         -L "module-native-protocol-unix socket=$tmp/pulse/native auth-anonymous=1" \
         -L "module-null-sink sink_name=mirlavoz rate=48000 channels=1 channel_map=mono" \
         2>"$tmp/pulse.log" &
-    pids="$pids $!"
+    pid_pulse=$!
+    pids="$pids $pid_pulse"
     export PULSE_SERVER="unix:$tmp/pulse/native"
     esperar 30 pactl info || return 1
     pacat -d mirlavoz --latency-msec=20 --raw --format=s16le --rate=48000 --channels=1 </dev/zero &

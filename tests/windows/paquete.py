@@ -156,6 +156,11 @@ for ruta, debe in [
     ("MinGW/copyright-mingw-w64.txt", "winpthreads"),
     ("Qt/opciones-de-compilacion.txt", "-DFEATURE_system_zlib=OFF"),
     ("Qt/opciones-de-compilacion.txt", "Using system zlib"),
+    ("SDL2/yuv2rgb-LICENSE.txt", "Copyright (c) 2016, Adrien Descamps"),
+    ("SDL2/otras-licencias.txt", "Sun Microsystems"),
+    ("SDL2/otras-licencias.txt", "Andreas Schiffler"),
+    ("Qt/parches/qtbase-0001-windows-gpu-probe-only-for-opengl.patch", "QSurface::OpenGLSurface"),
+    ("FUENTES.txt", "qtbase-0001-windows-gpu-probe-only-for-opengl.patch"),
 ]:
     texto = open(os.path.join(licencias, ruta), encoding="utf-8", errors="replace").read()
     comprobar(f"{ruta} says {debe!r}", None if debe in texto else "missing")
@@ -168,3 +173,21 @@ for debe in [f"https://snapshot.debian.org/package/qt6-base/{qt_version}/",
     comprobar(f"FUENTES.txt names {debe}", None if debe in fuentes else "missing")
 comprobar("FUENTES.txt names the commit", None if re.search(r"built from commit [0-9a-f]{40}", fuentes)
           else "no commit")
+
+# The build's own check of every compiled-in file: the list it leaves names a
+# notice for each, and every notice named ships.
+comprobadas = os.path.join(os.path.dirname(carpeta), "licencias-comprobadas.txt")
+filas = [l.rstrip("\n").split("\t") for l in open(comprobadas, encoding="utf-8")][1:] \
+    if os.path.isfile(comprobadas) else []
+comprobar("licence check lists the compiled-in files", None if len(filas) > 1000 else f"{len(filas)} rows")
+for dll, archivo, aviso in [("SDL2.dll", "src/sdl2/src/video/yuv2rgb/yuv_rgb.c", "SDL2/yuv2rgb-LICENSE.txt"),
+                            ("SDL2.dll", "src/sdl2/src/libm/e_exp.c", "SDL2/otras-licencias.txt"),
+                            ("Qt6Gui.dll", "src/qtbase/src/3rdparty/harfbuzz-ng/src/hb-buffer.cc",
+                             "Qt/3rdparty/harfbuzz-ng.txt"),
+                            ("Qt6Core.dll", "src/qtbase/src/corelib/io/qfile.cpp", "Qt/LGPL-3.0-only.txt")]:
+    fila = next((f for f in filas if f[1] == archivo), None)
+    comprobar(f"licence check: {archivo} in {dll}, under {aviso}",
+              "not listed" if fila is None else None if fila[0] == dll and aviso in fila[3].split()
+              else f"{fila[0]}, {fila[3]}")
+faltan = sorted({a for f in filas for a in f[3].split() if not os.path.isfile(os.path.join(licencias, a))})
+comprobar("licence check: every notice it names ships", None if not faltan else ", ".join(faltan))

@@ -73,6 +73,11 @@ cat "$tmp/paquete.log"
 bien=$((bien + $(grep -c '^ok ' "$tmp/paquete.log")))
 mal=$((mal + $(grep -c '^FALLO ' "$tmp/paquete.log")))
 [ -s "$tmp/paquete.log" ] || comprobar "package checks ran" false
+python3 tests/windows/licencias_casos.py >"$tmp/licencias.log" 2>&1
+cat "$tmp/licencias.log"
+bien=$((bien + $(grep -c '^ok ' "$tmp/licencias.log")))
+mal=$((mal + $(grep -c '^FALLO ' "$tmp/licencias.log")))
+grep -q '^ok ' "$tmp/licencias.log" || comprobar "licence check cases ran" false
 
 # ---- The test executables, under Wine on the offscreen platform ----------
 echo "[windows] Cross-building the tests"
@@ -103,9 +108,41 @@ else
     comprobar "tests cross-build" false
 fi
 
+# ---- Qt's GPU probe, under a Wine trace ----------------------------------
+# Qt's windows plugin asks Direct3D 9 for the GPU before placing an OpenGL
+# window, to move it to a screen that GPU drives; any other window is placed
+# without it. A program of one window of each kind, placed where it asks.
+sonda="$salida/sonda"
+echo "[windows] Cross-building tests/windows/sonda"
+if cmake -G Ninja -S tests/windows/sonda -B "$sonda" \
+        -DCMAKE_TOOLCHAIN_FILE="$raiz/tools/windows/mingw-w64.cmake" -DMIRLAVOZ_WINDOWS_DEPS="$deps" \
+        -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+        -DCMAKE_BUILD_TYPE=Release >"$tmp/sonda-build.log" 2>&1 &&
+    cmake --build "$sonda" >>"$tmp/sonda-build.log" 2>&1; then
+    nuevo_prefijo sonda || { echo "wineboot failed" >&2; exit 1; }
+    WINEPATH="$(winepath -w "$deps/qt/bin");$(winepath -w /usr/lib/gcc/x86_64-w64-mingw32/12-posix)"
+    WINEPATH="$WINEPATH;$(winepath -w /usr/x86_64-w64-mingw32/lib)"
+    export WINEPATH
+    for caso in "raster 0" "opengl 1"; do
+        set -- $caso
+        WINEDEBUG=trace+d3d9 wine "$sonda/sonda-gpu.exe" "$1" 2>"$tmp/sonda-$1.traza" | tr -d '\r' >"$tmp/sonda-$1.txt"
+        # Wine's d3d9 traces each call once with its argument.
+        comprobar "$1 window: Direct3DCreate9 called $2 times" \
+            test "$(grep -c 'trace:d3d9:Direct3DCreate9 sdk_version' "$tmp/sonda-$1.traza")" = "$2"
+        comprobar "$1 window placed where it asked" grep -qx "$1 100 80 320 200" "$tmp/sonda-$1.txt"
+    done
+    unset WINEPATH
+    wineserver -k 2>/dev/null || true
+else
+    tail -40 "$tmp/sonda-build.log"
+    comprobar "tests/windows/sonda cross-builds" false
+fi
+
 # ---- The installed game ---------------------------------------------------
 nuevo_prefijo juego || { echo "wineboot failed" >&2; exit 1; }
 iniciar_pulse || { echo "PulseAudio failed: $(cat "$tmp/pulse.log")" >&2; exit 1; }
+# What the end of the run stops is the daemon itself, not a shell around it.
+comprobar "the PulseAudio pid kept is the daemon's" test "$(cat "/proc/$pid_pulse/comm" 2>/dev/null)" = pulseaudio
 programas=$(ruta_windows LOCALAPPDATA)/Programs
 destino="$programas/Mirlavoz Doblaje"
 partida="$(ruta_windows LOCALAPPDATA)/Mirlavoz/Mirlavoz_Doblaje_1.ini"
@@ -142,8 +179,8 @@ comprobar "refused install leaves Program Files alone" test ! -e "$(ruta_windows
 # The game's window, and the origin of its client area (515 x 542 logical
 # pixels under the menu bar), whatever frame Wine draws around it.
 ventana=""
-arrancar() {
-    (cd "$destino" && exec wine ./mirlavoz-doblaje.exe) >"$tmp/juego.log" 2>&1 &
+arrancar() {  # WINEDEBUG_JUEGO: Wine's debug channels for this start
+    (cd "$destino" && WINEDEBUG="${WINEDEBUG_JUEGO:--all}" exec wine ./mirlavoz-doblaje.exe) >"$tmp/juego.log" 2>&1 &
     pid_juego=$!
     ventana=$(timeout 60 xdotool search --sync --onlyvisible --name '^Mirlavoz Doblaje$' 2>/dev/null | head -n 1)
     [ -n "$ventana" ] || return 1
@@ -173,7 +210,18 @@ pintada() {  # the window is painted: the slot's frame is no longer the screen's
         [ "$(convert "$tmp/antes.png" -format '%[fx:maxima.r+maxima.g+maxima.b]' info:)" != 0 ]
 }
 
+# The first start under a trace of Direct3D 9: the game's window is a raster
+# one, placed without asking for the GPU.
+WINEDEBUG_JUEGO=trace+d3d9
 comprobar "game starts from the installed folder" arrancar
+WINEDEBUG_JUEGO=
+cp "$tmp/juego.log" "$salida/wine-traza-d3d9.txt"
+# Placed as the game places itself, without the GPU's say: centred across
+# the one screen (1024 x 768) and wholly on it.
+comprobar "game window centred across the screen and wholly on it" \
+    test $((X + WIDTH / 2 - 512)) -ge -1 -a $((X + WIDTH / 2 - 512)) -le 1 -a "$X" -ge 0 -a "$Y" -ge 0 \
+    -a $((X + WIDTH)) -le 1024 -a $((Y + HEIGHT)) -le 768
+comprobar "game start: Direct3DCreate9 called 0 times" sh -c "! grep -q 'Direct3DCreate9' '$tmp/juego.log'"
 import -window root "$salida/wine-inicio.png" 2>/dev/null
 # No saved game yet: the instructions open over the game; Esc closes them.
 ayuda=$(timeout 30 xdotool search --sync --onlyvisible --name '^Instrucciones$' 2>/dev/null | head -n 1)
@@ -212,7 +260,12 @@ comprobar "still one game window" \
     test "$(xdotool search --onlyvisible --name '^Mirlavoz Doblaje$' 2>/dev/null | wc -l)" = 1
 comprobar "no call or answer left in the data folder" \
     sh -c "! ls '$(dirname "$partida")' | grep -q 'aviso\\|respuesta'"
+# The lock beside the saved game: Qt's lock file, a few lines while the game
+# runs (its pid first), gone once it closes.
+cerrojo="$(dirname "$partida")/Mirlavoz_Doblaje_1.lock"
+comprobar "lock file holds a pid while the game runs" sh -c "head -n 1 '$cerrojo' | tr -d '\r' | grep -qx '[0-9][0-9]*'"
 comprobar "game closes" cerrar
+comprobar "lock file goes when the game closes" test ! -e "$cerrojo"
 
 # Restarted, the game restores the move: the slot looks as it did.
 comprobar "game starts again" arrancar
@@ -242,8 +295,13 @@ comprobar "game closes again" cerrar
 
 # As "Add or remove programs" does: the registered quiet command line. The
 # uninstaller copies itself away and returns at once: wait for Wine to end.
+# reg query prints in the console's code page ("ñ" as one byte of CP850);
+# an export is UTF-16, with backslashes and quotes escaped.
 desinstalar() {  # KEY
-    orden=$(wine reg query "$1" /v QuietUninstallString 2>/dev/null | tr -d '\r' | sed -n 's/.*REG_SZ *//p')
+    rm -f "$tmp/clave.reg"
+    wine reg export "$1" "$(winepath -w "$tmp/clave.reg")" /y >/dev/null 2>&1 || return 1
+    orden=$(iconv -f UTF-16LE -t UTF-8 "$tmp/clave.reg" | tr -d '\r' |
+        sed -n 's/^"QuietUninstallString"="\(.*\)"$/\1/p' | sed 's/\\"/"/g; s/\\\\/\\/g')
     [ -n "$orden" ] || return 1
     eval "set -- $orden"
     wine "$@" >/dev/null 2>&1
@@ -254,6 +312,50 @@ comprobar "uninstall removes the installed folder" test ! -e "$destino"
 comprobar "uninstall removes the Start-menu entry" test ! -e "$menu"
 comprobar "uninstall removes the Add or remove programs entry" sh -c "! wine reg query '$clave' >/dev/null 2>&1"
 comprobar "uninstall leaves the saved game as it was" cmp -s "$partida" "$tmp/partida-final.ini"
+
+# A folder of the player's choosing, under folders the install makes: its
+# uninstall removes those again when nothing else is in them, and never a
+# folder that was there before. Each case: the folder given under C:\, a
+# file there before, a file the player adds after installing, a file that
+# must be left, a folder that must go.
+unidad_c=$(winepath -u 'C:\')
+instalar_en() {  # WINDOWS FOLDER; /D= must come last and unquoted: through cmd
+    wine cmd /c "$(winepath -w "$instalador") /S /D=$1" >/dev/null 2>&1
+}
+# "ñ" goes to and from Wine as UTF-8.
+export LC_ALL=C.UTF-8
+for caso in \
+    'Juegos de Niños\Mirlavoz Doblaje||||' \
+    'Mis juegos\Nuevos\Mirlavoz Doblaje|Mis juegos/otro.txt||Mis juegos/otro.txt|Mis juegos/Nuevos' \
+    'Juegos2\Mirlavoz Doblaje||Juegos2/notas.txt|Juegos2/notas.txt|'; do
+    viejo_ifs=$IFS
+    IFS='|'
+    set -f
+    # shellcheck disable=SC2086
+    set -- $caso
+    set +f
+    IFS=$viejo_ifs
+    # Empty fields at the end are not split off.
+    carpeta_w=$1 antes=${2:-} despues=${3:-} quedan=${4:-} fuera=${5:-}
+    carpeta_u="$unidad_c$(printf %s "$carpeta_w" | tr '\\' /)"
+    primera=${carpeta_w%%\\*}
+    if [ -n "$antes" ]; then mkdir -p "$unidad_c$(dirname "$antes")" && echo antes >"$unidad_c$antes"; fi
+    instalar_en "C:\\$carpeta_w"
+    comprobar "install into C:\\$carpeta_w" test -f "$carpeta_u/mirlavoz-doblaje.exe"
+    if [ -n "$despues" ]; then echo después >"$unidad_c$despues"; fi
+    desinstalar "$clave"
+    comprobar "uninstall from C:\\$carpeta_w removes its folder" test ! -e "$carpeta_u"
+    if [ -n "$quedan" ]; then
+        comprobar "uninstall from C:\\$carpeta_w leaves $quedan" test -f "$unidad_c$quedan"
+    else
+        comprobar "uninstall from C:\\$carpeta_w removes the folders it made" test ! -e "$unidad_c$primera"
+    fi
+    if [ -n "$fuera" ]; then
+        comprobar "uninstall from C:\\$carpeta_w removes $fuera" test ! -e "$unidad_c$fuera"
+    fi
+    [ -n "$primera" ] && rm -rf "$unidad_c$primera"
+done
+unset LC_ALL
 
 # For all users: Program Files, HKLM, and the same clean uninstall.
 wine "$instalador" /S /AllUsers

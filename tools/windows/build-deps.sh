@@ -1,17 +1,19 @@
 #!/bin/sh
 # Builds Qt (qtbase) and SDL2 for Windows x86-64 from Debian's own source
 # packages, at exactly the versions installed on this machine, and installs
-# them into a per-user cache folder keyed by those versions. A second run with
-# the same versions does nothing. Prints the cache folder on its last line.
+# them into a per-user cache folder keyed by those versions, the options and
+# the project's patches (tools/windows/patches/README.md). A second run with
+# the same inputs does nothing; two at once take turns. Prints the cache
+# folder on its last line.
 #
-#   JOBS=8 tools/windows/build-deps.sh
+#   JOBS=4 tools/windows/build-deps.sh    (JOBS: the machine's cores unless given)
 set -eu
 # dpkg-query's and the compilers' output is read here.
 export LC_ALL=C
 
 here=$(cd "$(dirname "$0")" && pwd)
 toolchain="$here/mingw-w64.cmake"
-jobs="${JOBS:-8}"
+jobs="${JOBS:-$(nproc)}"
 
 say() { echo "[windows] $*" >&2; }
 
@@ -45,14 +47,24 @@ qt_opciones="-DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON
 
 # How the libraries are made reproducible (below). A change here is a new
 # recipe, and a new cache folder beside the old one.
-receta="reproducible-2: file-prefix-map, no PE time stamps, SOURCE_DATE_EPOCH from debian/changelog"
+receta="reproducible-2: file-prefix-map, no PE time stamps, SOURCE_DATE_EPOCH from debian/changelog
+fuentes-2: compiled-in files with their licence lines; the unpatched windows plugin beside"
 
-# The folder is named after the exact versions, and after the options and the
-# recipe too, so that a build made otherwise never passes for this one.
-opciones=$(printf '%s\n%s' "$qt_opciones" "$receta" | sha256sum | cut -c1-8)
+# The folder is named after the exact versions, and after the options, the
+# recipe and the patches too, so that a build made otherwise never passes for
+# this one.
+opciones=$( (printf '%s\n%s\n' "$qt_opciones" "$receta"; cat "$here"/patches/*.patch) | sha256sum | cut -c1-8)
 key=$(echo "qt-${qt_ver}_sdl2-${sdl_ver}_${opciones}" | tr ':/' '__')
 cache="${XDG_CACHE_HOME:-$HOME/.cache}/mirlavoz-windows"
 dest="$cache/$key"
+# Two builds at once (two worktrees, two terminals, make test-windows beside
+# make windows) take turns: the second finds the first's result.
+mkdir -p "$cache"
+exec 9>"$cache/.cerrojo"
+if ! flock -n 9; then
+    say "Another build of Qt and SDL2 for Windows is running; waiting for it to end"
+    flock 9
+fi
 if [ -f "$dest/.completo" ]; then
     say "Qt and SDL2 for Windows already built: $dest"
     echo "$dest"
@@ -105,6 +117,10 @@ for p in $(grep -Ei '^cve-' sdl2/debian/patches/series 2>/dev/null || true); do
     say "Applying SDL2 security patch $p"
     patch -d sdl2 -p1 -s <"sdl2/debian/patches/$p" >&2
 done
+for p in "$here"/patches/qtbase-*.patch; do
+    say "Applying $(basename "$p")"
+    patch -d qtbase -p1 -s <"$p" >&2
+done
 
 # Reproducible: the sources and build trees (under the builder's home) are
 # named /usr/src/mirlavoz-windows in what the compiler writes, the linker
@@ -124,12 +140,30 @@ nice cmake -G Ninja -S qtbase -B "$work/qt-build" \
     -DCMAKE_C_FLAGS="$mapa" -DCMAKE_CXX_FLAGS="$mapa" $enlace \
     -DCMAKE_INSTALL_PREFIX="$dest/qt" $qt_opciones \
     >"$work/qt-configure.log" 2>&1 || { tail -40 "$work/qt-configure.log" >&2; exit 1; }
-say "Building qtbase with $jobs jobs (about 6 minutes on 15 cores, 25 on 2); log: $work/qt-build.log"
+say "Building qtbase with $jobs jobs (about 2,700 CPU-seconds: 9 minutes with 4 jobs, 25 on 2 cores); log: $work/qt-build.log"
 nice cmake --build "$work/qt-build" -j "$jobs" >"$work/qt-build.log" 2>&1 ||
     { tail -40 "$work/qt-build.log" >&2; exit 1; }
 say "Installing qtbase into $dest/qt"
 cmake --install "$work/qt-build" >"$work/qt-install.log" 2>&1 ||
     { tail -20 "$work/qt-install.log" >&2; exit 1; }
+
+# What the shipped DLLs are compiled from, for the licence check.
+f="$dest/fuentes"
+mkdir -p "$f"
+qt_dlls="bin/Qt6Core.dll bin/Qt6Gui.dll bin/Qt6Widgets.dll plugins/platforms/qwindows.dll
+ plugins/styles/qwindowsvistastyle.dll plugins/imageformats/qjpeg.dll plugins/imageformats/qgif.dll"
+python3 "$here/compilados.py" "$work" "$f" qt "$work/qt-build" $qt_dlls
+
+# The windows plugin as Debian's source builds it, beside the patched one,
+# so that the start-up benchmark can weigh the patch; never shipped.
+say "Building the windows platform plugin once more without tools/windows/patches"
+for p in "$here"/patches/qtbase-*windows*.patch; do
+    patch -d qtbase -p1 -R -s <"$p" >&2
+done
+nice cmake --build "$work/qt-build" -j "$jobs" --target plugins/platforms/qwindows.dll \
+    >"$work/qt-sin-parches.log" 2>&1 || { tail -40 "$work/qt-sin-parches.log" >&2; exit 1; }
+mkdir -p "$dest/sin-parches/platforms"
+cp "$work/qt-build/plugins/platforms/qwindows.dll" "$dest/sin-parches/platforms/"
 
 say "Configuring and building SDL2 $sdl_ver for Windows (about 1 minute)"
 SOURCE_DATE_EPOCH=$(fecha_de sdl2)
@@ -143,16 +177,16 @@ nice cmake --build "$work/sdl2-build" -j "$jobs" >"$work/sdl2-build.log" 2>&1 ||
     { tail -40 "$work/sdl2-build.log" >&2; exit 1; }
 cmake --install "$work/sdl2-build" >"$work/sdl2-install.log" 2>&1 ||
     { tail -20 "$work/sdl2-install.log" >&2; exit 1; }
+python3 "$here/compilados.py" "$work" "$f" sdl2 "$work/sdl2-build" SDL2.dll
 
 # What the licences shipped with the game are made from (tools/windows/
 # licencias.py): the exact sources, the configure summary naming the libraries
 # bundled into Qt, the options, and every licence and attribution file of
 # both trees, with Debian's copyright files.
-f="$dest/fuentes"
-mkdir -p "$f"
 printf '%s\n' "$qt_src" >"$f/qt.version"
 printf '%s\n' "$sdl_src" >"$f/sdl2.version"
-grep -Ei '^cve-' qtbase/debian/patches/series >"$f/qt.parches" || true
+{ grep -Ei '^cve-' qtbase/debian/patches/series || true; (cd "$here/patches" && ls qtbase-*.patch); } >"$f/qt.parches"
+mkdir -p "$f/parches" && cp "$here"/patches/qtbase-*.patch "$here/patches/README.md" "$f/parches/"
 printf '%s\n' $qt_opciones >"$f/qt.opciones"
 cp "$work/qt-build/config.summary" "$f/qt.config.summary"
 for arbol in qtbase sdl2; do

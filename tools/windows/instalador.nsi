@@ -44,18 +44,54 @@ Var Modo        ; AllUsers or CurrentUser
 Var ModoFijado  ; 1 when the command line gave the mode
 Var Padre       ; 1 in an elevated copy started by the installer itself
 Var BotonTodos
+Var CarpetaDada ; the folder of /D= on the command line, if any
 Var BotonYo
 
+; Every page speaks to the player as the game does (tú): NSIS's Spanish
+; texts say "usted", so each page gets its own.
 Page custom PaginaModo PaginaModoSalir
 !define MUI_PAGE_CUSTOMFUNCTION_LEAVE ComprobarAbierto
+!define MUI_PAGE_HEADER_TEXT "Elegir la carpeta"
+!define MUI_PAGE_HEADER_SUBTEXT "Elige en qué carpeta se instala ${NOMBRE}."
+!define MUI_DIRECTORYPAGE_TEXT_TOP "${NOMBRE} se instalará en esta carpeta. Para instalarlo en otra, pulsa Examinar y elígela. Pulsa Instalar para empezar."
+!define MUI_DIRECTORYPAGE_TEXT_DESTINATION "Carpeta de destino"
 !insertmacro MUI_PAGE_DIRECTORY
+!define MUI_PAGE_HEADER_TEXT "Instalando"
+!define MUI_PAGE_HEADER_SUBTEXT "Espera mientras se instala ${NOMBRE}."
+!define MUI_INSTFILESPAGE_FINISHHEADER_TEXT "Instalación completada"
+!define MUI_INSTFILESPAGE_FINISHHEADER_SUBTEXT "${NOMBRE} se ha instalado correctamente."
+!define MUI_INSTFILESPAGE_ABORTHEADER_TEXT "Instalación interrumpida"
+!define MUI_INSTFILESPAGE_ABORTHEADER_SUBTEXT "La instalación no ha terminado."
 !insertmacro MUI_PAGE_INSTFILES
+!define MUI_FINISHPAGE_TITLE "${NOMBRE} está instalado"
+!define MUI_FINISHPAGE_TEXT "Lo encontrarás en el menú Inicio.$\r$\n$\r$\nPulsa Terminar para cerrar el instalador."
 !define MUI_FINISHPAGE_RUN
+!define MUI_FINISHPAGE_RUN_TEXT "&Jugar ahora"
 !define MUI_FINISHPAGE_RUN_FUNCTION AbrirJuego
 !insertmacro MUI_PAGE_FINISH
+!define MUI_PAGE_HEADER_TEXT "Desinstalar ${NOMBRE}"
+!define MUI_PAGE_HEADER_SUBTEXT "Quita ${NOMBRE} de este equipo. La partida guardada no se borra."
+!define MUI_UNCONFIRMPAGE_TEXT_TOP "${NOMBRE} se desinstalará de esta carpeta. Pulsa Desinstalar para empezar."
+!define MUI_UNCONFIRMPAGE_TEXT_LOCATION "Carpeta:"
 !insertmacro MUI_UNPAGE_CONFIRM
+!define MUI_PAGE_HEADER_TEXT "Desinstalando"
+!define MUI_PAGE_HEADER_SUBTEXT "Espera mientras se desinstala ${NOMBRE}."
+!define /redef MUI_INSTFILESPAGE_FINISHHEADER_TEXT "Desinstalación completada"
+!define /redef MUI_INSTFILESPAGE_FINISHHEADER_SUBTEXT "${NOMBRE} se ha desinstalado correctamente."
+!define /redef MUI_INSTFILESPAGE_ABORTHEADER_TEXT "Desinstalación interrumpida"
+!define /redef MUI_INSTFILESPAGE_ABORTHEADER_SUBTEXT "La desinstalación no ha terminado."
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "Spanish"
+
+; NSIS's own texts that these pages and their dialogs still show. A message
+; box's buttons are drawn by Windows in its own language, so no text over
+; them names a button.
+LangString ^ClickNext ${LANG_SPANISH} "Pulsa Siguiente para continuar."
+LangString ^ClickInstall ${LANG_SPANISH} "Pulsa Instalar para empezar."
+LangString ^ClickUninstall ${LANG_SPANISH} "Pulsa Desinstalar para empezar."
+LangString ^DirBrowseText ${LANG_SPANISH} "Elige la carpeta en la que se instalará $(^NameDA):"
+LangString ^FileError ${LANG_SPANISH} 'No se puede escribir el archivo:$\r$\n$\t"$0"$\r$\nCierra lo que lo esté usando y vuelve a intentarlo, sáltalo o anula la instalación.'
+LangString ^FileError_NoIgnore ${LANG_SPANISH} 'No se puede escribir el archivo:$\r$\n$\t"$0"$\r$\nCierra lo que lo esté usando y vuelve a intentarlo, o cancela la instalación.'
 
 ; Our own texts: NSIS's Spanish file has typos in its multi-user strings, and
 ; MultiUser.nsh has some in English only.
@@ -67,7 +103,7 @@ LangString MODO_TODOS ${LANG_SPANISH} "Para todos los usuarios de este equipo (p
 LangString SIN_PERMISOS ${LANG_SPANISH} "No se puede instalar ${NOMBRE} para todos los usuarios sin permisos de administrador. Puedes instalarlo solo para ti."
 LangString YA_PARA_TODOS ${LANG_SPANISH} "${NOMBRE} ya está instalado para todos los usuarios de este equipo. Para instalarlo solo para ti, desinstálalo antes desde «Agregar o quitar programas»."
 LangString YA_PARA_MI ${LANG_SPANISH} "${NOMBRE} ya está instalado solo para ti. Para instalarlo para todos los usuarios, desinstálalo antes desde «Agregar o quitar programas»."
-LangString ABIERTO ${LANG_SPANISH} "${NOMBRE} está abierto. Ciérralo y pulsa Reintentar para seguir con la instalación."
+LangString ABIERTO ${LANG_SPANISH} "${NOMBRE} está abierto, y hay que cerrarlo para instalar. Ciérralo y vuelve a intentarlo, o cancela la instalación."
 
 VIProductVersion "${VERSION}.0"
 VIAddVersionKey /LANG=${LANG_SPANISH} "ProductName" "${NOMBRE}"
@@ -99,7 +135,9 @@ FunctionEnd
 
 Function PonerCarpeta
   Call PonerModo
-  ${If} $Modo == "AllUsers"
+  ${If} $CarpetaDada != ""
+    StrCpy $INSTDIR $CarpetaDada
+  ${ElseIf} $Modo == "AllUsers"
     StrCpy $INSTDIR "$PROGRAMFILES64\${NOMBRE}"
   ${Else}
     StrCpy $INSTDIR "$LOCALAPPDATA\Programs\${NOMBRE}"
@@ -173,6 +211,8 @@ Function ComprobarOtroModo
 FunctionEnd
 
 Function .onInit
+  ; NSIS puts /D= into $INSTDIR before this runs; nothing else sets it yet.
+  StrCpy $CarpetaDada $INSTDIR
   Call LeerModo
   Call PonerCarpeta
   ${If} $ModoFijado == 1
@@ -184,6 +224,9 @@ Function .onInit
     !insertmacro Elevado $R3
     ${If} $R3 != "Admin"
       StrCpy $R0 "/S /AllUsers"
+      ${If} $CarpetaDada != ""
+        StrCpy $R0 "$R0 /D=$CarpetaDada"
+      ${EndIf}
       Call Elevar
       ${If} $R9 == ""
         SetErrorLevel 5
@@ -283,6 +326,21 @@ Section "Juego"
   ${If} ${Silent}
     Call ComprobarAbierto
   ${EndIf}
+  ; The folders above $INSTDIR that this install makes (for a chosen
+  ; "C:\Juegos\Mirlavoz Doblaje"), deepest first, for the uninstaller to
+  ; remove again when nothing else is in them. A reinstall keeps the first
+  ; install's list.
+  StrCpy $R6 "$INSTDIR"
+  StrCpy $R7 0
+  ${Do}
+    ${GetParent} "$R6" $R6
+    ${If} $R6 == ""
+    ${OrIf} ${FileExists} "$R6\*.*"
+      ${ExitDo}
+    ${EndIf}
+    IntOp $R7 $R7 + 1
+    WriteRegStr SHCTX "${CLAVE}" "CarpetaCreada$R7" "$R6"
+  ${Loop}
   SetOutPath "$INSTDIR"
   !include "${ARCHIVOS}"
   WriteUninstaller "$INSTDIR\uninstall.exe"
@@ -335,5 +393,13 @@ Section "Uninstall"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
   Delete "$SMPROGRAMS\${NOMBRE}.lnk"
+  ; RMDir removes a folder only when it is empty.
+  StrCpy $R7 1
+  ${Do}
+    ReadRegStr $R6 SHCTX "${CLAVE}" "CarpetaCreada$R7"
+    ${IfThen} $R6 == "" ${|} ${ExitDo} ${|}
+    RMDir "$R6"
+    IntOp $R7 $R7 + 1
+  ${Loop}
   DeleteRegKey SHCTX "${CLAVE}"
 SectionEnd
