@@ -204,9 +204,11 @@ int AbrirRepuesto(int carpeta, const QByteArray& repuesto, off_t& largo) {
     return -1;
 }
 
+bool MismoNodo(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
 bool MismoSitio(int a, int b) {
     struct stat sa {}, sb {};
-    return ::fstat(a, &sa) == 0 && ::fstat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    return ::fstat(a, &sa) == 0 && ::fstat(b, &sb) == 0 && MismoNodo(sa, sb);
 }
 
 // A new file at nombre with these bytes, on the disk; never over anything
@@ -411,7 +413,7 @@ bool CarpetaTrabajo::Abrir() {
         d->ruta = base == "/" ? QByteArray("/") + kCarpeta : base + '/' + kCarpeta;
         const QByteArray proc = "/proc/self/fd/" + QByteArray::number(fd);
         struct stat sp {};
-        d->porProc = ::stat(proc.constData(), &sp) == 0 && sp.st_dev == st.st_dev && sp.st_ino == st.st_ino;
+        d->porProc = ::stat(proc.constData(), &sp) == 0 && MismoNodo(sp, st);
     };
     // Closed to others before the lock is looked at: the lock file is made
     // in a folder nobody else can open any more.
@@ -472,7 +474,7 @@ CarpetaTrabajo::Lectura CarpetaTrabajo::Leer(const QString& nombre, qint64 maxim
     if (fd < 0)
         return Lectura::Ilegible;
     struct stat abierto {};
-    if (::fstat(fd, &abierto) != 0 || abierto.st_ino != st.st_ino || abierto.st_dev != st.st_dev) {
+    if (::fstat(fd, &abierto) != 0 || !MismoNodo(abierto, st)) {
         ::close(fd);
         return Lectura::Ilegible;
     }
@@ -645,7 +647,7 @@ void CarpetaTrabajo::RenovarCerrojo() {
     struct stat alli {}, aqui {};
     if (!g.activa || g.carpeta < 0 || g.cerrojo < 0 ||
         (::fstatat(g.carpeta, kArchivoCerrojo, &alli, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(g.cerrojo, &aqui) == 0 &&
-         alli.st_dev == aqui.st_dev && alli.st_ino == aqui.st_ino))
+         MismoNodo(alli, aqui)))
         return;
     const int fd = AbrirCerrojo(g.carpeta);
     // A start that took the new one first finds this game all the same.
