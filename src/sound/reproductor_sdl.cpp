@@ -44,8 +44,8 @@ void AvisarSinSonido(const QString& motivo) {
 constexpr std::chrono::milliseconds kAdelanto(300);
 constexpr std::chrono::milliseconds kMargen(150);
 
-// A clip on its way to the device: its samples as the file holds them (8 kHz
-// and 8 bits take a twelfth of the room of 48 kHz and 16), converted as
+// A clip on its way to the device: its samples as SDL reads them from the
+// file (a 16 kHz voice takes a third of the room of 48 kHz), converted as
 // they are needed.
 class Flujo {
 public:
@@ -90,7 +90,7 @@ public:
         if (quiero <= 0)
             return {};
         // SDL's resampler makes a whole number of frames of each piece, so a
-        // piece is cut short unless the rates divide evenly (8 kHz clips at
+        // piece is cut short unless the rates divide evenly (16 kHz voices at
         // 48 kHz): other clips (one short jingle) go in at once.
         const Uint32 trozo =
             mDestino.freq % mOrigen.freq == 0
