@@ -3,7 +3,6 @@
 #include <QtEndian>
 
 #include <algorithm>
-#include <array>
 #include <optional>
 
 namespace mirlavoz {
@@ -73,74 +72,102 @@ struct Canal {
     }
 };
 
-QByteArray MsAdpcm(const Trozos& t) {
-    const QByteArray& f = t.fmt;
-    const int canales = Le16(f, 2);
-    const quint32 tasa = Le32(f, 4);
-    const int bloque = Le16(f, 12);
-    if (canales < 1 || canales > 2 || tasa == 0 || Le16(f, 14) != 4 || f.size() < 22)
-        return {};
-    const int porBloque = Le16(f, 18);
-    const int nCoef = Le16(f, 20);
-    const int cabeza = 7 * canales;
-    if (bloque <= cabeza || porBloque != (bloque - cabeza) * 2 / canales + 2 || nCoef < 1 || f.size() < 22 + 4 * nCoef)
-        return {};
+}  // namespace
 
-    QByteArray muestras;
-    muestras.reserve((t.data.size() / bloque + 1) * porBloque * canales * 2);
-    auto salir = [&](qint16 v) {
-        const char b[2] = {char(quint16(v) & 0xff), char(quint16(v) >> 8)};
-        muestras.append(b, 2);
-    };
-    for (qsizetype i = 0; i + cabeza <= t.data.size(); i += bloque) {
-        const qsizetype fin = std::min<qsizetype>(i + bloque, t.data.size());
-        std::array<Canal, 2> c;
-        for (int k = 0; k < canales; ++k) {
-            const int p = uchar(t.data[i + k]);
-            if (p >= nCoef)
-                return {};
-            c[k].c1 = qint16(Le16(f, 22 + 4 * p));
-            c[k].c2 = qint16(Le16(f, 24 + 4 * p));
-            c[k].delta = qint16(Le16(t.data, i + canales + 2 * k));
-            c[k].s1 = qint16(Le16(t.data, i + 3 * canales + 2 * k));
-            c[k].s2 = qint16(Le16(t.data, i + 5 * canales + 2 * k));
-        }
-        // A block starts with its two oldest samples.
+bool LectorAdpcm::Abrir(const QByteArray& wav) {
+    *this = {};
+    const auto t = Trocear(wav);
+    if (!t || Le16(t->fmt, 0) != 2 || t->fmt.size() < 22)
+        return false;
+    const QByteArray& f = t->fmt;
+    const int canales = Le16(f, 2), bloque = Le16(f, 12), porBloque = Le16(f, 18), nCoef = Le16(f, 20);
+    const int cabeza = 7 * canales;
+    if (canales < 1 || canales > 2 || Le32(f, 4) == 0 || Le16(f, 14) != 4 || bloque <= cabeza ||
+        porBloque != (bloque - cabeza) * 2 / canales + 2 || nCoef < 1 || f.size() < 22 + 4 * nCoef)
+        return false;
+    for (int p = 0; p < nCoef; ++p)
+        mCoef.push_back({qint16(Le16(f, 22 + 4 * p)), qint16(Le16(f, 24 + 4 * p))});
+    // Every block's predictors are checked now, so that a clip fails before
+    // it sounds, not halfway.
+    qsizetype marcos = 0;
+    for (qsizetype i = 0; i + cabeza <= t->data.size(); i += bloque) {
         for (int k = 0; k < canales; ++k)
-            salir(qint16(c[k].s2));
-        for (int k = 0; k < canales; ++k)
-            salir(qint16(c[k].s1));
-        int k = 0;
-        for (qsizetype j = i + cabeza; j < fin; ++j) {
-            const int byte = uchar(t.data[j]);
-            for (int n : {byte >> 4, byte & 0xf}) {
-                salir(c[k].Nibble(n));
-                k = (k + 1) % canales;
-            }
-        }
+            if (uchar(t->data[i + k]) >= nCoef)
+                return false;
+        marcos += 2 + (std::min<qsizetype>(i + bloque, t->data.size()) - i - cabeza) * 2 / canales;
     }
-    const qsizetype marco = 2 * canales;
-    qsizetype bytes = muestras.size() / marco * marco;
-    if (t.fact)
-        bytes = std::min<qsizetype>(bytes, qsizetype(*t.fact) * marco);
-    muestras.truncate(bytes);
-    return Cabecera(canales, tasa, bytes) + muestras;
+    mDatos = t->data;
+    mCanales = canales;
+    mTasa = Le32(f, 4);
+    mBloque = bloque;
+    mPorBloque = porBloque;
+    mMarcos = t->fact ? std::min<qsizetype>(marcos, *t->fact) : marcos;
+    return mMarcos > 0;
 }
 
-}  // namespace
+void LectorAdpcm::Decodificar(qsizetype i) {
+    mMuestras.clear();
+    const qsizetype fin = std::min<qsizetype>(i + mBloque, mDatos.size());
+    std::array<Canal, 2> c;
+    for (int k = 0; k < mCanales; ++k) {
+        const auto& coef = mCoef[uchar(mDatos[i + k])];
+        c[k].c1 = coef[0];
+        c[k].c2 = coef[1];
+        c[k].delta = qint16(Le16(mDatos, i + mCanales + 2 * k));
+        c[k].s1 = qint16(Le16(mDatos, i + 3 * mCanales + 2 * k));
+        c[k].s2 = qint16(Le16(mDatos, i + 5 * mCanales + 2 * k));
+    }
+    // A block starts with its two oldest samples.
+    for (int k = 0; k < mCanales; ++k)
+        mMuestras.push_back(qint16(c[k].s2));
+    for (int k = 0; k < mCanales; ++k)
+        mMuestras.push_back(qint16(c[k].s1));
+    int k = 0;
+    for (qsizetype j = i + 7 * mCanales; j < fin; ++j) {
+        const int byte = uchar(mDatos[j]);
+        for (int n : {byte >> 4, byte & 0xf}) {
+            mMuestras.push_back(c[k].Nibble(n));
+            k = (k + 1) % mCanales;
+        }
+    }
+    mMuestras.resize(mMuestras.size() / size_t(mCanales) * size_t(mCanales));
+}
+
+QByteArray LectorAdpcm::Siguiente(qsizetype cuantos) {
+    QByteArray salida;
+    cuantos = std::min(cuantos, mMarcos - mDado);
+    salida.reserve(cuantos * mCanales * 2);
+    while (cuantos > 0) {
+        if (mEnBloque >= qsizetype(mMuestras.size())) {
+            Decodificar(mSiguienteBloque);
+            mSiguienteBloque += mBloque;
+            mEnBloque = 0;
+        }
+        const qsizetype n = std::min<qsizetype>(cuantos, (qsizetype(mMuestras.size()) - mEnBloque) / mCanales);
+        if (n <= 0)
+            break;
+        for (qsizetype j = 0; j < n * mCanales; ++j) {
+            const quint16 v = quint16(mMuestras[size_t(mEnBloque + j)]);
+            salida.append(char(v & 0xff)).append(char(v >> 8));
+        }
+        mEnBloque += n * mCanales;
+        mDado += n;
+        cuantos -= n;
+    }
+    return salida;
+}
 
 QByteArray EnPcm(const QByteArray& wav) {
     const auto t = Trocear(wav);
     if (!t)
         return {};
-    switch (Le16(t->fmt, 0)) {
-    case 1:
+    if (Le16(t->fmt, 0) == 1)
         return wav;
-    case 2:
-        return MsAdpcm(*t);
-    default:
+    LectorAdpcm lector;
+    if (!lector.Abrir(wav))
         return {};
-    }
+    const QByteArray muestras = lector.Siguiente(lector.Marcos());
+    return Cabecera(lector.Canales(), quint32(lector.Tasa()), muestras.size()) + muestras;
 }
 
 }  // namespace mirlavoz

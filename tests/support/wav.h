@@ -115,13 +115,13 @@ inline QByteArray WavMsAdpcm(std::vector<qint16> x, int frecuencia) {
     for (size_t i = 0; i < x.size(); i += kPorBloque) {
         const size_t fin = std::min(x.size(), i + kPorBloque);
         int s2 = x[i], s1 = fin > i + 1 ? x[i + 1] : 0, delta = 16;
-        QByteArray b(1, char(1));  // predictor 1: twice the last step, less the one before
+        QByteArray b(1, char(0));  // predictor 0: the last sample (steady after a sudden silence)
         Anadir16(b, quint16(delta));
         Anadir16(b, quint16(qint16(s1)));
         Anadir16(b, quint16(qint16(s2)));
         int alto = -1;
         for (size_t j = i + 2; j < fin; ++j) {
-            const int prediccion = (s1 * kCoef[1][0] + s2 * kCoef[1][1]) / 256;
+            const int prediccion = (s1 * kCoef[0][0] + s2 * kCoef[0][1]) / 256;
             int mejor = 0, error = 1 << 30, valor = 0;
             for (int n = 0; n < 16; ++n) {
                 const int v = std::clamp(prediccion + delta * (n >= 8 ? n - 16 : n), -32768, 32767);
