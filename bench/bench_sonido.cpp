@@ -8,7 +8,7 @@
 //   bench_sonido --reposo NAME=PROGRAM [NAME=PROGRAM ...]   (under an X server: DISPLAY)
 //
 // Without files it plays stand-ins of the same formats (a 3 s voice-like
-// line at 8000 Hz, a 0.65 s jingle at 11025 Hz). A file named like the
+// line in 16 kHz MS ADPCM, a 0.65 s jingle in 8-bit PCM at 11025 Hz). A file named like the
 // built-in clips (107.wav, 141.wav) plays as that clip; other files take
 // clips 7, 41, then 1, 2, ... Prints figures only; a negative "idle" figure
 // means the service went idle before the last sample was heard. With
@@ -45,6 +45,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "en_pcm.h"
 #include "pulse_privado.h"
 #include "reproductor.h"
 #include "sonido.h"
@@ -57,8 +58,8 @@ namespace {
 
 // Syllables of a gliding harmonic tone with short gaps, like a trimmed line.
 QByteArray LineaDeVoz() {
-    const int f = 8000;
-    QByteArray m;
+    const int f = 16000;
+    std::vector<qint16> m;
     const double tonos[] = {180, 220, 160, 240, 200, 170, 210, 190, 230, 175, 205, 185};
     for (double base : tonos) {
         const int n = int(0.21 * f);
@@ -68,12 +69,12 @@ QByteArray LineaDeVoz() {
             const double hz = base * (1 + 0.15 * t);
             const double v = 0.5 * std::sin(2 * M_PI * hz * t) + 0.3 * std::sin(4 * M_PI * hz * t) +
                              0.2 * std::sin(6 * M_PI * hz * t);
-            m += char(quint8(128 + std::lround(100 * env * v)));
+            m.push_back(qint16(std::lround(25000 * env * v)));
         }
-        m += QByteArray(int(0.04 * f), char(128));
+        m.insert(m.end(), size_t(0.04 * f), 0);
     }
-    m.chop(int(0.04 * f));
-    return test::Wav8(m, f);
+    m.resize(m.size() - size_t(0.04 * f));
+    return test::WavMsAdpcm(m, f);
 }
 
 QByteArray Sintonia() {
@@ -89,48 +90,53 @@ QByteArray Sintonia() {
     return test::Wav8(m, f);
 }
 
-// The samples of an 8-bit mono PCM WAV, found through its chunks: a file
-// with an odd data length ends in a pad byte (0x00, which would read as a
-// full-scale sample), and other chunks may follow the data.
+// The samples of a mono WAV (8-bit PCM, or ADPCM as the player decodes it),
+// as the device gets them (SDL's U8 -> S16 scale), found through its chunks:
+// a file with an odd data length ends in a pad byte (0x00, which would read
+// as a full-scale sample), and other chunks may follow the data.
 struct Clip {
     int frecuencia = 0;
-    QByteArray muestras;
+    QList<int> muestras;
 };
 
-Clip Analizar(const QByteArray& wav) {
+Clip Analizar(const QByteArray& archivo) {
     Clip c;
-    bool pcm8 = false;
+    const QByteArray wav = EnPcm(archivo);
+    int bits = 0;
     qsizetype p = 12;
     while (wav.startsWith("RIFF") && p + 8 <= wav.size()) {
         const QByteArray id = wav.mid(p, 4);
         const quint32 largo = qFromLittleEndian<quint32>(wav.constData() + p + 4);
         const qsizetype cuerpo = p + 8;
         if (id == "fmt " && largo >= 16 && cuerpo + 16 <= wav.size()) {
-            pcm8 = qFromLittleEndian<quint16>(wav.constData() + cuerpo) == 1 &&
-                   qFromLittleEndian<quint16>(wav.constData() + cuerpo + 2) == 1 &&
-                   qFromLittleEndian<quint16>(wav.constData() + cuerpo + 14) == 8;
+            if (qFromLittleEndian<quint16>(wav.constData() + cuerpo + 2) == 1)
+                bits = qFromLittleEndian<quint16>(wav.constData() + cuerpo + 14);
             c.frecuencia = int(qFromLittleEndian<quint32>(wav.constData() + cuerpo + 4));
         } else if (id == "data") {
-            c.muestras = wav.mid(cuerpo, std::min<qsizetype>(largo, wav.size() - cuerpo));
+            const QByteArray m = wav.mid(cuerpo, std::min<qsizetype>(largo, wav.size() - cuerpo));
+            if (bits == 8)
+                for (char v : m)
+                    c.muestras << (int(quint8(v)) - 128) * 32767 / 128;
+            else if (bits == 16)
+                for (qsizetype i = 0; i + 2 <= m.size(); i += 2)
+                    c.muestras << qFromLittleEndian<qint16>(m.constData() + i);
             break;
         }
         p = cuerpo + qsizetype(largo) + (largo & 1);
     }
-    if (!pcm8 || c.frecuencia <= 0)
+    if (c.frecuencia <= 0)
         return {};
     return c;
 }
 
-// A clip sample as the device gets it (SDL's U8 -> S16 scale).
-int Nivel(char muestra) { return (int(quint8(muestra)) - 128) * 32767 / 128; }
-bool Sonora(char muestra) { return std::abs(Nivel(muestra)) > PulsePrivado::kUmbral; }
+bool Sonora(int muestra) { return std::abs(muestra) > PulsePrivado::kUmbral; }
 
 double Duracion(const Clip& c) { return c.frecuencia <= 0 ? 0 : c.muestras.size() * 1000.0 / c.frecuencia; }
 
 // First and last sound sample of a clip, by the recording's own threshold,
 // so that what the file calls silence is what the monitor calls silence.
 std::pair<qsizetype, qsizetype> Bordes(const Clip& c) {
-    const QByteArray& m = c.muestras;
+    const QList<int>& m = c.muestras;
     qsizetype a = 0, b = m.size() - 1;
     while (a < m.size() && !Sonora(m[a]))
         ++a;
@@ -174,7 +180,7 @@ double Origen(const PulsePrivado& pulse, const Clip& c, qsizetype desde, qsizety
         for (qsizetype k = std::max<qsizetype>(desde, 0); k < std::min(hasta, c.muestras.size()) && suma < minimo;
              ++k) {
             const qint64 i = std::lround(o + k * paso);
-            const double e = (i >= 0 && i < pulse.Cuantas() ? g[size_t(i)] : 0) - Nivel(c.muestras[k]);
+            const double e = (i >= 0 && i < pulse.Cuantas() ? g[size_t(i)] : 0) - c.muestras[k];
             suma += e * e;
         }
         if (suma < minimo) {
@@ -203,7 +209,7 @@ Cola CompararCola(const PulsePrivado& pulse, double origen, const Clip& c) {
     const qsizetype desde = std::max<qsizetype>(0, n - c.frecuencia * 15 / 100);
     double e = 0, d = 0;
     for (qsizetype k = desde; k < n; ++k) {
-        const int v = Nivel(c.muestras[k]), w = grabado(origen + k * paso);
+        const int v = c.muestras[k], w = grabado(origen + k * paso);
         r.picoClip = std::max(r.picoClip, double(std::abs(v)));
         r.picoGrabado = std::max(r.picoGrabado, double(std::abs(w)));
         e += double(v) * v;
@@ -580,7 +586,7 @@ int PorClip(PulsePrivado& pulse, const std::map<int, QByteArray>& clips, int vec
     for (const auto& [n, archivo] : clips) {
         const Clip wav = Analizar(archivo);
         if (wav.muestras.isEmpty()) {
-            std::fprintf(stderr, "clip %d is not an 8-bit mono PCM WAV\n", n);
+            std::fprintf(stderr, "clip %d is not a mono WAV the player reads\n", n);
             return 2;
         }
         const auto [primeraSonora, ultimaSonora] = Bordes(wav);

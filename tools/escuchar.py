@@ -30,7 +30,6 @@ except ImportError:
 
 import subprocess
 import tempfile
-import wave
 from multiprocessing import Pool
 
 AQUI = os.path.dirname(os.path.abspath(__file__))
@@ -38,7 +37,9 @@ sys.path.insert(0, AQUI)
 import voces  # noqa: E402
 
 FRASE = "Hoy hace un día estupendo para ir a la playa con mis amigos."
-TASA = 8000
+TASA = 8000         # what the checks measure at (speech below 4 kHz)
+# The clips as voces.py writes them: channels, bits, rate, encoding (soxi).
+FORMATO = ("1", "4", str(voces.TASA), "MS ADPCM")
 PASO = 0.005        # log-frequency grid step of the long-term spectra
 MIN_ST, MIN_FORMANTES, MIN_TEMPO = 2.0, 1.06, 1.30
 MAX_DUR, MIN_DUR, MAX_PPM = 12.0, 2.6, 165.0
@@ -50,13 +51,16 @@ HILOS = min(4, os.cpu_count() or 1)
 
 
 def leer(ruta):
-    with wave.open(ruta) as w:
-        formato = (w.getnchannels(), w.getsampwidth(), w.getframerate(), w.getcomptype())
-        datos = w.readframes(w.getnframes())
-    if formato[1] == 1:
-        bruto = np.frombuffer(datos, np.uint8)
-        return (bruto.astype(float) - 128) / 128, formato, bruto
-    return np.frombuffer(datos, np.int16).astype(float) / 32768, formato, None
+    """The clip at TASA, the rate these checks measure at; its format as the file
+    holds it (channels, bits, rate, encoding); and its own samples, 16-bit."""
+    def sox(*salida, efectos=()):
+        return subprocess.run(["sox", "-R", "-V1", ruta, "-t", "raw", *salida, "-", *efectos], capture_output=True,
+                              check=True).stdout
+    formato = tuple(subprocess.run(["soxi", f"-{k}", ruta], capture_output=True, text=True, check=True).stdout.strip()
+                    for k in "cbre")
+    propio = np.frombuffer(sox("-e", "signed-integer", "-b", "16", "-c", "1"), np.int16)
+    x = np.frombuffer(sox("-e", "floating-point", "-b", "32", "-c", "1", efectos=("rate", "-v", str(TASA))), np.float32)
+    return x.astype(float), formato, propio
 
 
 def marcos(x, largo, salto):
@@ -394,14 +398,14 @@ def revisar_clip(args):
     """Faults and figures of one voice clip; listado gives where each line lies."""
     ruta, listado = args
     problemas = []
-    x, (canales, ancho, tasa, comp), bruto = leer(ruta)
-    if (canales, ancho, tasa, comp) != (1, 1, TASA, "NONE"):
-        return [f"formato {canales} canales, {8 * ancho} bits, {tasa} Hz; debe ser mono, 8 bits, 8000 Hz"], 0, 0, []
-    recortes = int(np.count_nonzero((bruto == 0) | (bruto == 255)))
+    x, formato, propio = leer(ruta)
+    if formato != FORMATO:
+        return [f"formato {', '.join(formato)}; debe ser {', '.join(FORMATO)}"], 0, 0, []
+    recortes = int(np.count_nonzero((propio == 32767) | (propio == -32768)))
     if recortes:
-        problemas.append(f"recorta: {recortes} muestras en 0 o 255")
-    fuertes = np.nonzero(np.abs(bruto.astype(int) - 128) >= 8)[0]
-    if not len(fuertes) or fuertes[0] > TASA // 10:
+        problemas.append(f"recorta: {recortes} muestras en el extremo")
+    fuertes = np.nonzero(np.abs(propio.astype(int)) >= 2048)[0]
+    if not len(fuertes) or fuertes[0] > voces.TASA // 10:
         problemas.append("la voz no empieza en seguida")
     dur = len(x) / TASA
     if not MIN_DUR <= dur <= MAX_DUR:

@@ -22,12 +22,12 @@ import catalogo
 
 AQUI = os.path.dirname(os.path.abspath(__file__))
 RAIZ = os.path.dirname(AQUI)
-TASA = 8000
+TASA = 16000       # a recogniser hears 16 kHz far better than 8 kHz
 PAUSA = 0.40         # between two lines
 COLA = 0.10          # after the last line
 PISO = 30            # lowest espeak "pitch" base a shading may reach, Hz
 # espeak's Klatt synthesiser: clearer consonants than its default one, which a
-# recogniser hears far better at 8 kHz.
+# recogniser hears far better.
 SINTESIS = "klatt 6\n"
 RAPIDEZ_MAXIMA = 1.10  # the most a clip may speed its voice up by
 HOLGURA = 3          # words a minute a clip may miss its voice's pace by
@@ -44,7 +44,7 @@ RECORTE = ["silence", "1", "0.02", "0.5%", "reverse", "silence", "1", "0.02", "0
 # speed factor, level in dB, extra variant lines, sox effects (at 22050 Hz).
 # A dubber keeps its own voice in every part: a shading leaves its pitch and
 # formants where they are and plays with pace, loudness and melody; effects
-# stay light, so that a speech recogniser still hears every word at 8 kHz
+# stay light, so that a speech recogniser still hears every word
 # (tools/oir.py checks it).
 MATICES = {
     "neutro":  (0.0, 1.00, 1.00, 0, "", []),
@@ -53,13 +53,13 @@ MATICES = {
     "agudo":   (0.0, 1.25, 1.00, 0, "", []),
     "grave":   (0.0, 0.85, 0.95, 0, "", []),
     # Slow and a little softer. espeak's flutter and a wobble in loudness made
-    # an old voice, but the recogniser lost its words at 8 kHz.
+    # an old voice, but the recogniser lost its words.
     "anciano": (0.0, 1.00, 0.90, -1, "", []),
     # Reverb and echo cost the words too: an echoing voice is just slower.
     "eco":     (0.0, 1.00, 0.95, 0, "", []),
     # Flat melody: a machine's voice, every word kept.
     "robot":   (0.0, 0.00, 0.95, 0, "flutter 0\n", []),
-    # Soft and narrow rather than whispered (espeak's whisper is lost at 8 kHz).
+    # Soft and narrow rather than whispered (a recogniser loses espeak's whisper).
     "susurro": (0.0, 0.80, 0.95, -3, "", []),
     # A handset: the telephone band, no distortion.
     "radio":   (0.0, 1.10, 1.00, 0, "", ["sinc", "300-3400"]),
@@ -184,7 +184,7 @@ class Espeak:
 
 
 def linea_a(espeak, tmp, voz, matiz, frase, ritmo, salida, nombre, ajuste=0.0):
-    """One line in the dubber's shaded voice: 8000 Hz 16-bit WAV, trimmed."""
+    """One line in the dubber's shaded voice: 16-bit WAV at TASA, trimmed."""
     _st, _ancho, factor, nivel, _extra, efectos = MATICES[matiz]
     crudo = os.path.join(tmp, nombre + ".crudo.wav")
     espeak.decir(frase, voz, matiz, max(80, round(voz["velocidad"] * factor * ritmo)), crudo, nombre, ajuste)
@@ -196,7 +196,7 @@ def linea_a(espeak, tmp, voz, matiz, frase, ritmo, salida, nombre, ajuste=0.0):
 
 def arrancar(ruta, umbral=0.04, margen=0.05):
     """Drops all but margen seconds before the first sample over umbral of full scale:
-    a soft "s" lost to 8 kHz must not hold back a clip's first word."""
+    a soft "s" must not hold back a clip's first word."""
     with wave.open(ruta) as w:
         params, datos = w.getparams(), w.readframes(w.getnframes())
     muestras = memoryview(datos).cast("h")
@@ -207,6 +207,13 @@ def arrancar(ruta, umbral=0.04, margen=0.05):
         with wave.open(ruta, "wb") as w:
             w.setparams(params)
             w.writeframes(datos[2 * desde:])
+
+
+def recorta(ruta):
+    """True when a sample of the file, decoded, sits at full scale."""
+    crudo = subprocess.run(SOX + [ruta, "-t", "raw", "-e", "signed-integer", "-b", "16", "-"], capture_output=True,
+                           check=True).stdout
+    return any(v in (32767, -32768) for v in memoryview(crudo).cast("h"))
 
 
 def duracion(ruta):
@@ -223,14 +230,12 @@ def clips(carpeta, voces, guiones, tmp, ajustar=True, hilos=min(4, os.cpu_count(
     subprocess.run(SOX + ["-n", "-c", "1", "-r", str(TASA), *MUESTRAS, pausa, "trim", "0", str(PAUSA)], check=True)
 
     # The pitch tracker of the listening checks (numpy), loaded here, before any thread.
-    from escuchar import pista_f0
+    from escuchar import leer, pista_f0
 
     def tono(ruta):
         """Median F0 of a line in semitones, None if too little of it is voiced."""
-        with wave.open(ruta) as w:
-            x = [v / 32768 for v in memoryview(w.readframes(w.getnframes())).cast("h")]
         import numpy as np
-        f0, _, _ = pista_f0(np.array(x))
+        f0, _, _ = pista_f0(leer(ruta)[0])
         f0 = f0[~np.isnan(f0)]
         return float(12 * np.log2(np.median(f0))) if len(f0) >= 20 else None
 
@@ -263,7 +268,7 @@ def clips(carpeta, voces, guiones, tmp, ajustar=True, hilos=min(4, os.cpu_count(
             if not ajustar or abs(ppm - objetivo) <= HOLGURA or vuelta == 3:
                 break
             # Pauses do not scale with espeak's speed, so aim a little past the goal.
-            # Never much faster than the voice's own speed: slow is fine at 8 kHz, rushed is not.
+            # Never much faster than the voice's own speed: slow is heard, rushed is not.
             nuevo = min(RAPIDEZ_MAXIMA, max(0.7, ritmo * (objetivo / ppm) ** 1.15))
             if nuevo == ritmo:
                 break
@@ -280,9 +285,15 @@ def clips(carpeta, voces, guiones, tmp, ajustar=True, hilos=min(4, os.cpu_count(
                     ajustes[i] = centro - x
             if any(ajustes):
                 partes, listado, t = pasada(ritmo)
-        subprocess.run(SOX + partes + ["-c", "1", "-r", str(TASA), "-b", "8", "-e", "unsigned-integer",
-                                       os.path.join(carpeta, f"{d + 100}.wav"), "gain", "-n", "-1",
-                                       "pad", "0", str(COLA)], check=True)
+        # Microsoft ADPCM: 4 bits a sample, so 16 kHz takes the room 8-bit 8 kHz
+        # took, and SDL reads it as it is. Its steps overshoot a sharp attack:
+        # a clip that would touch full scale is made a little softer.
+        destino = os.path.join(carpeta, f"{d + 100}.wav")
+        for nivel in (-3.0, -3.5, -4.0, -4.5, -5.0, -6.0):
+            subprocess.run(SOX + partes + ["-c", "1", "-r", str(TASA), "-e", "ms-adpcm", destino,
+                                           "gain", "-n", str(nivel), "pad", "0", str(COLA)], check=True)
+            if not recorta(destino):
+                break
         return d, (listado, ritmo)
 
     with ThreadPoolExecutor(hilos) as grupo:

@@ -16,6 +16,7 @@
 #include <optional>
 #include <thread>
 
+#include "en_pcm.h"
 #include "reproductor.h"
 #include "sdl_dinamico.h"
 
@@ -44,9 +45,9 @@ void AvisarSinSonido(const QString& motivo) {
 constexpr std::chrono::milliseconds kAdelanto(300);
 constexpr std::chrono::milliseconds kMargen(150);
 
-// A clip on its way to the device: its samples as the file holds them (8 kHz
-// and 8 bits take a twelfth of the room of 48 kHz and 16), converted as
-// they are needed.
+// A clip on its way to the device, converted as it is needed: a voice's
+// ADPCM decoded a block at a time (decoded whole, a 12 s line would take
+// 384 kB), other clips as SDL reads them.
 class Flujo {
 public:
     Flujo(const FuncionesSdl& sdl, const SDL_AudioSpec& destino) : mSdl(sdl), mDestino(destino) {}
@@ -65,9 +66,15 @@ public:
         if (!f.open(QIODevice::ReadOnly))
             return false;
         const QByteArray archivo = f.readAll();
-        if (!mSdl.LoadWAV_RW(mSdl.RWFromConstMem(archivo.constData(), int(archivo.size())), 1, &mOrigen, &mDatos,
-                             &mLargo))
+        if (mAdpcm.Abrir(archivo)) {
+            mOrigen.freq = mAdpcm.Tasa();
+            mOrigen.format = AUDIO_S16LSB;
+            mOrigen.channels = Uint8(mAdpcm.Canales());
+            mLargo = Uint32(mAdpcm.Marcos()) * Marco(mOrigen);
+        } else if (!mSdl.LoadWAV_RW(mSdl.RWFromConstMem(archivo.constData(), int(archivo.size())), 1, &mOrigen,
+                                    &mDatos, &mLargo)) {
             return false;
+        }
         const Uint32 marco = Marco(mOrigen);
         if (marco == 0 || mOrigen.freq <= 0)
             return false;
@@ -90,7 +97,7 @@ public:
         if (quiero <= 0)
             return {};
         // SDL's resampler makes a whole number of frames of each piece, so a
-        // piece is cut short unless the rates divide evenly (8 kHz clips at
+        // piece is cut short unless the rates divide evenly (16 kHz voices at
         // 48 kHz): other clips (one short jingle) go in at once.
         const Uint32 trozo =
             mDestino.freq % mOrigen.freq == 0
@@ -98,9 +105,16 @@ public:
                 : mLargo;
         while (mSdl.AudioStreamAvailable(mFlujo) < quiero && !mCerrado) {
             if (mPuesto < mLargo) {
-                const Uint32 n = std::min(trozo, mLargo - mPuesto);
-                if (mSdl.AudioStreamPut(mFlujo, mDatos + mPuesto, int(n)) != 0)
-                    break;
+                Uint32 n = std::min(trozo, mLargo - mPuesto);
+                if (mDatos) {
+                    if (mSdl.AudioStreamPut(mFlujo, mDatos + mPuesto, int(n)) != 0)
+                        break;
+                } else {
+                    const QByteArray trozoDecodificado = mAdpcm.Siguiente(n / Marco(mOrigen));
+                    n = Uint32(trozoDecodificado.size());
+                    if (n == 0 || mSdl.AudioStreamPut(mFlujo, trozoDecodificado.constData(), int(n)) != 0)
+                        break;
+                }
                 mPuesto += n;
             } else {
                 // The resampler holds back its last 512 frames, and a flush
@@ -132,7 +146,8 @@ private:
     const FuncionesSdl& mSdl;
     SDL_AudioSpec mDestino;
     SDL_AudioSpec mOrigen{};
-    Uint8* mDatos = nullptr;
+    LectorAdpcm mAdpcm;
+    Uint8* mDatos = nullptr;  // what SDL read, when not ADPCM
     Uint32 mLargo = 0, mPuesto = 0;
     SDL_AudioStream* mFlujo = nullptr;
     qint64 mTotal = 0, mDado = 0;

@@ -1,5 +1,7 @@
 #include "reproductor_web.h"
 
+#include "en_pcm.h"
+
 #include <QFile>
 
 #include <emscripten.h>
@@ -63,7 +65,10 @@ public:
         QFile f(ruta);
         if (!f.open(QIODevice::ReadOnly))
             return false;
-        const QByteArray datos = f.readAll();
+        // Browsers decode PCM WAV, not all of them ADPCM; a damaged file is not played.
+        const QByteArray datos = EnPcm(f.readAll());
+        if (datos.isEmpty())
+            return false;
         return mirlavoz_sonido_empezar(reinterpret_cast<const unsigned char*>(datos.constData()), int(datos.size())) != 0;
     }
     void Parar() override { mirlavoz_sonido_parar(); }

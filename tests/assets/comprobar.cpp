@@ -6,6 +6,9 @@
 #include <QtEndian>
 
 #include <utility>
+#include <vector>
+
+#include "en_pcm.h"
 
 namespace mirlavoz::comprobar {
 namespace {
@@ -150,12 +153,26 @@ Wav Trocear(const QByteArray& datos, QStringList& p) {
 
 bool EsWav(const QByteArray& datos) { return datos.size() >= 12 && datos.startsWith("RIFF") && datos.mid(8, 4) == "WAVE"; }
 
+// The samples as 16-bit values: 8-bit PCM moved up, MS ADPCM decoded as the
+// game's own decoder does; empty when they cannot be read.
+std::vector<int> Muestras(const QByteArray& datos, const Wav& w) {
+    std::vector<int> s;
+    if (w.formato == 1 && w.bits == 8) {
+        for (char c : w.muestras) s.push_back((int(uchar(c)) - 128) * 256);
+    } else if (w.formato == 2) {
+        const QByteArray pcm = EnPcm(datos);
+        for (qsizetype i = 44; i + 2 <= pcm.size(); i += 2) s.push_back(qint16(Le16(pcm, i)));
+    }
+    return s;
+}
+
 }  // namespace
 
 double Duracion(const QByteArray& datos) {
     QStringList nada;
     if (!EsWav(datos)) return -1;
     const Wav w = Trocear(datos, nada);
+    if (w.formato == 2) return w.tasa ? double(Muestras(datos, w).size()) / w.tasa : -1;
     return w.bytesPorSegundo ? double(w.muestras.size()) / w.bytesPorSegundo : -1;
 }
 
@@ -166,26 +183,32 @@ QStringList Clip(const QByteArray& datos, const FormatoClip& f) {
     const auto& [formato, canales, bits, tasa, bytesPorSegundo, alineacion, muestras, hayDatos] = w;
     if (formato < 0) return p << QStringLiteral("falta el bloque «fmt »");
     if (!hayDatos) return p << QStringLiteral("falta el bloque «data»");
-    if (formato != 1) p << QStringLiteral("el formato es %1; debe ser PCM (1)").arg(formato);
+    // A voice is MS ADPCM, 4 bits; a jingle 8-bit PCM.
+    const int bitsDebidos = f.voz ? 4 : 8;
+    if (formato != (f.voz ? 2 : 1))
+        p << (f.voz ? QStringLiteral("el formato es %1; debe ser MS ADPCM (2)") : QStringLiteral("el formato es %1; debe ser PCM (1)")).arg(formato);
     if (canales != 1) p << QStringLiteral("tiene %1 canales; debe ser mono").arg(canales);
-    if (bits != 8) p << QStringLiteral("tiene %1 bits por muestra; debe tener 8").arg(bits);
+    if (bits != bitsDebidos) p << QStringLiteral("tiene %1 bits por muestra; debe tener %2").arg(bits).arg(bitsDebidos);
     if (int(tasa) != f.muestrasPorSegundo)
         p << QStringLiteral("va a %1 muestras por segundo; debe ir a %2").arg(tasa).arg(f.muestrasPorSegundo);
-    if (canales >= 1 && bits >= 1 && (alineacion != quint32(canales * bits / 8) || bytesPorSegundo != tasa * alineacion))
+    if (!f.voz && canales >= 1 && bits >= 1 && (alineacion != quint32(canales * bits / 8) || bytesPorSegundo != tasa * alineacion))
         p << QStringLiteral("la cabecera no cuadra (alineación %1, %2 bytes por segundo)").arg(alineacion).arg(bytesPorSegundo);
-    if (!p.isEmpty() || tasa == 0) return p;  // the samples can only be read as 8-bit mono
+    if (!p.isEmpty() || tasa == 0) return p;
+    const std::vector<int> s = Muestras(datos, w);
+    if (s.empty()) return p << QStringLiteral("sus muestras no se pueden decodificar");
 
-    const double segundos = double(muestras.size()) / tasa;
+    const double segundos = double(s.size()) / tasa;
     if (segundos < f.minimo - 1e-9 || segundos > f.maximo + 1e-9)
         p << QStringLiteral("dura %1 s; debe durar entre %2 y %3 s").arg(segundos, 0, 'f', 3).arg(f.minimo).arg(f.maximo);
+    // Full scale: 0 or 255 in 8 bits, -32768 or 32767 in 16.
+    const int tope = f.voz ? 32767 : 127 * 256;
     int recortes = 0;
     qsizetype primera = -1;
-    for (qsizetype i = 0; i < muestras.size(); ++i) {
-        const int v = uchar(muestras[i]);
-        if (v == 0 || v == 255) ++recortes;
-        if (primera < 0 && qAbs(v - 128) >= 8) primera = i;
+    for (qsizetype i = 0; i < qsizetype(s.size()); ++i) {
+        if (s[i] <= -32768 || s[i] >= tope) ++recortes;
+        if (primera < 0 && qAbs(s[i]) >= 2048) primera = i;
     }
-    if (recortes) p << QStringLiteral("recorta: %1 muestras tocan el extremo (0 o 255)").arg(recortes);
+    if (recortes) p << QStringLiteral("recorta: %1 muestras tocan el extremo").arg(recortes);
     if (primera < 0)
         p << QStringLiteral("está en silencio");
     else if (f.voz && primera > qsizetype(tasa / 10))

@@ -21,9 +21,10 @@ QStringList Marca(const QByteArray& datos, QRgb marco);
 struct FormatoClip {
     int muestrasPorSegundo;
     double minimo, maximo;  // seconds
-    bool voz;               // a voice must start at once
+    bool voz;               // a voice is ADPCM and must start at once
 };
-// RIFF WAVE, PCM, mono, 8-bit, the given rate and length, not clipped.
+// RIFF WAVE, mono, at the given rate and length, not clipped: a voice in
+// MS ADPCM (4 bits), a jingle in 8-bit PCM.
 QStringList Clip(const QByteArray& datos, const FormatoClip& formato);
 // Seconds of sound in a RIFF WAVE; negative when it is none.
 double Duracion(const QByteArray& datos);

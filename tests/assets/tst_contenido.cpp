@@ -9,9 +9,12 @@
 #include <QPainter>
 #include <QTest>
 
+#include <vector>
+
 #include "catalogo.h"
 #include "comprobar.h"
 #include "recursos.h"
+#include "wav.h"
 
 using namespace mirlavoz;
 using comprobar::FormatoClip;
@@ -19,7 +22,7 @@ using comprobar::FormatoClip;
 namespace {
 
 constexpr QRgb kVerde = qRgb(0x27, 0xCD, 0x21), kRojo = qRgb(0xB7, 0x1F, 0x21);
-constexpr FormatoClip kVoz{8000, 2.6, 12.0, true};
+constexpr FormatoClip kVoz{16000, 2.6, 12.0, true};
 constexpr FormatoClip kJingleDoblador{11025, 0.63, 0.67, false};
 constexpr FormatoClip kJingleJuego{8000, 1.38, 1.42, false};
 
@@ -94,6 +97,13 @@ QByteArray Tono(qsizetype bytes, int amplitud = 60, qsizetype silencio = 0) {
     return m;
 }
 
+// A voice's samples: a square wave of the given loudness, after silencio seconds of silence.
+std::vector<qint16> Voz(double segundos, int amplitud = 12000, double silencio = 0) {
+    std::vector<qint16> x(size_t(segundos * 16000));
+    for (size_t i = size_t(silencio * 16000); i < x.size(); ++i) x[i] = qint16((i / 16) % 2 ? amplitud : -amplitud);
+    return x;
+}
+
 // The real marker with its graphic control extension changed.
 QByteArray GifCambiado(bool transparente, int indice) {
     QByteArray gif = Leer(QStringLiteral(":/mirlavoz/markers/hecho.gif"));
@@ -118,7 +128,7 @@ QByteArray Cambiada(const QByteArray& de, const QByteArray& a) {
     return i < 0 ? QByteArray() : t.replace(i, de.size(), a);
 }
 
-enum class Tipo { Foto, Voz, Marca, Pistas, Ritmo };
+enum class Tipo { Foto, Voz, Sintonia, Marca, Pistas, Ritmo };
 
 }  // namespace
 
@@ -172,7 +182,7 @@ void TstContenido::todoElContenido() {
 }
 
 // Every character has one line in its dubber's clip that points at it alone,
-// and each clip says its lines slowly enough for 8 kHz.
+// and each clip says its lines slowly enough to be followed.
 void TstContenido::pistas() {
     const QByteArray tabla = Tabla();
     QVERIFY2(!tabla.isEmpty(), "no se puede leer la tabla de pistas");
@@ -271,18 +281,23 @@ void TstContenido::fallosDetectados_data() {
                                            << QStringLiteral("debe ocupar entre 2,2 y 5,5 kB");
     QTest::newRow("foto en PNG") << Tipo::Foto << Codificar(Dibujo(75), "PNG") << QStringLiteral("no es un JPEG");
 
-    QTest::newRow("clip de 16 bits") << Tipo::Voz << Wav(1, 8000, 16, Tono(64000))
-                                     << QStringLiteral("tiene 16 bits por muestra; debe tener 8");
-    QTest::newRow("clip estéreo") << Tipo::Voz << Wav(2, 8000, 8, Tono(64000)) << QStringLiteral("tiene 2 canales; debe ser mono");
-    QTest::newRow("clip a 22050") << Tipo::Voz << Wav(1, 22050, 8, Tono(88200))
-                                  << QStringLiteral("va a 22050 muestras por segundo; debe ir a 8000");
-    QTest::newRow("clip comprimido") << Tipo::Voz << Wav(1, 8000, 8, Tono(32000), 2) << QStringLiteral("debe ser PCM");
-    QTest::newRow("clip corto") << Tipo::Voz << Wav(1, 8000, 8, Tono(8000)) << QStringLiteral("dura 1.000 s");
-    QTest::newRow("clip largo") << Tipo::Voz << Wav(1, 8000, 8, Tono(8000 * 13)) << QStringLiteral("dura 13.000 s");
-    QTest::newRow("clip recortado") << Tipo::Voz << Wav(1, 8000, 8, Tono(32000, 127)) << QStringLiteral("recorta");
-    QTest::newRow("clip con silencio delante") << Tipo::Voz << Wav(1, 8000, 8, Tono(32000, 60, 4000))
-                                               << QStringLiteral("empieza con 0.50 s de silencio");
-    QTest::newRow("clip cortado") << Tipo::Voz << Wav(1, 8000, 8, Tono(32000)).left(2000) << QStringLiteral("está cortado");
+    QTest::newRow("voz en PCM") << Tipo::Voz << Wav(1, 16000, 8, Tono(64000)) << QStringLiteral("debe ser MS ADPCM (2)");
+    QTest::newRow("voz estéreo") << Tipo::Voz << Wav(2, 16000, 4, Tono(64000), 2) << QStringLiteral("tiene 2 canales; debe ser mono");
+    QTest::newRow("voz a 22050") << Tipo::Voz << test::WavMsAdpcm(Voz(4), 22050)
+                                 << QStringLiteral("va a 22050 muestras por segundo; debe ir a 16000");
+    QTest::newRow("voz corta") << Tipo::Voz << test::WavMsAdpcm(Voz(1), 16000) << QStringLiteral("dura 1.000 s");
+    QTest::newRow("voz larga") << Tipo::Voz << test::WavMsAdpcm(Voz(13), 16000) << QStringLiteral("dura 13.000 s");
+    QTest::newRow("voz recortada") << Tipo::Voz << test::WavMsAdpcm(Voz(4, 32767), 16000) << QStringLiteral("recorta");
+    QTest::newRow("voz con silencio delante") << Tipo::Voz << test::WavMsAdpcm(Voz(4, 12000, 0.5), 16000)
+                                              << QStringLiteral("empieza con 0.50 s de silencio");
+    QTest::newRow("voz cortada") << Tipo::Voz << test::WavMsAdpcm(Voz(4), 16000).left(2000) << QStringLiteral("está cortado");
+    QByteArray predictor = test::WavMsAdpcm(Voz(4), 16000);
+    predictor[predictor.indexOf("data") + 8] = char(9);
+    QTest::newRow("voz que no se decodifica") << Tipo::Voz << predictor << QStringLiteral("no se pueden decodificar");
+    QTest::newRow("sintonía comprimida") << Tipo::Sintonia << Wav(1, 8000, 8, Tono(11200), 2) << QStringLiteral("debe ser PCM");
+    QTest::newRow("sintonía de 16 bits") << Tipo::Sintonia << Wav(1, 8000, 16, Tono(22400))
+                                         << QStringLiteral("tiene 16 bits por muestra; debe tener 8");
+    QTest::newRow("sintonía recortada") << Tipo::Sintonia << Wav(1, 8000, 8, Tono(11200, 127)) << QStringLiteral("recorta");
     QTest::newRow("basura") << Tipo::Voz << QByteArray("esto no es sonido") << QStringLiteral("no es un archivo RIFF WAVE");
 
     QTest::newRow("gif sin transparencia") << Tipo::Marca << GifCambiado(false, 0)
@@ -326,6 +341,7 @@ void TstContenido::fallosDetectados() {
     switch (tipo) {
     case Tipo::Foto: problemas = comprobar::Jpeg(datos, 75, true); break;
     case Tipo::Voz: problemas = comprobar::Clip(datos, kVoz); break;
+    case Tipo::Sintonia: problemas = comprobar::Clip(datos, kJingleJuego); break;
     case Tipo::Marca: problemas = comprobar::Marca(datos, kVerde); break;
     case Tipo::Pistas: problemas = comprobar::Pistas(datos); break;
     case Tipo::Ritmo: problemas = comprobar::Ritmo(34, comprobar::Duracion(datos)); break;

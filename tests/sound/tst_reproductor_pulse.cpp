@@ -203,10 +203,12 @@ void TstReproductorPulse::clipDeLargoImparSuenaHastaSuFinYNadaMas_data() {
     QTest::addColumn<int>("tono");      // samples of sound
     QTest::addColumn<int>("silencio");  // samples of silence after it; the sum is odd
     QTest::addColumn<bool>("otroTrozo");
-    QTest::newRow("8000 Hz, pad byte") << 8000 << 8001 << 960 << false;
-    QTest::newRow("8000 Hz, pad byte and a LIST chunk") << 8000 << 8001 << 960 << true;
-    QTest::newRow("11025 Hz, pad byte") << 11025 << 7717 << 1324 << false;
-    QTest::newRow("11025 Hz, pad byte and a LIST chunk") << 11025 << 7717 << 1324 << true;
+    QTest::addColumn<bool>("adpcm");  // as the voices are stored, decoded a block at a time
+    QTest::newRow("8000 Hz, pad byte") << 8000 << 8001 << 960 << false << false;
+    QTest::newRow("8000 Hz, pad byte and a LIST chunk") << 8000 << 8001 << 960 << true << false;
+    QTest::newRow("11025 Hz, pad byte") << 11025 << 7717 << 1324 << false << false;
+    QTest::newRow("11025 Hz, pad byte and a LIST chunk") << 11025 << 7717 << 1324 << true << false;
+    QTest::newRow("16000 Hz ADPCM, a short last block") << 16000 << 16001 << 1920 << false << true;
 }
 
 void TstReproductorPulse::clipDeLargoImparSuenaHastaSuFinYNadaMas() {
@@ -214,6 +216,7 @@ void TstReproductorPulse::clipDeLargoImparSuenaHastaSuFinYNadaMas() {
     QFETCH(int, tono);
     QFETCH(int, silencio);
     QFETCH(bool, otroTrozo);
+    QFETCH(bool, adpcm);
     QVERIFY((tono + silencio) % 2 == 1);
     QByteArray m(tono + silencio, char(128));
     const int rampa = frecuencia / 200;
@@ -221,7 +224,14 @@ void TstReproductorPulse::clipDeLargoImparSuenaHastaSuFinYNadaMas() {
         const double g = std::min({1.0, (i + 1.0) / rampa, double(tono - i) / rampa});
         m[i] = char(quint8(128 + std::lround(g * 100 * std::cos(2 * M_PI * 440 * i / frecuencia))));
     }
-    gImpar = test::Wav8ConRelleno(m, frecuencia, otroTrozo ? QByteArray(301, char(0xff)) : QByteArray());
+    if (adpcm) {
+        std::vector<qint16> x;
+        for (char v : m)
+            x.push_back(qint16((int(quint8(v)) - 128) * 256));
+        gImpar = test::WavMsAdpcm(x, frecuencia);
+    } else {
+        gImpar = test::Wav8ConRelleno(m, frecuencia, otroTrozo ? QByteArray(301, char(0xff)) : QByteArray());
+    }
     const size_t esperadas = size_t(qint64(tono) * PulsePrivado::kFrecuencia / frecuencia);
     const int pico = 100 * 32767 / 128;
 

@@ -306,6 +306,10 @@ class Pruebas:
                 PLAZO, "que suene la frase")
         if self.juego.p.js("window.mirlavozAudio.state") != "running":
             raise Fallo("el AudioContext no está en marcha")
+        # The whole line, decoded from its ADPCM: a voice clip lasts 2.6 to 12 s.
+        duracion = self.juego.p.js("window.mirlavozSonido.duracion")
+        if not 2.6 <= duracion <= 12.2:
+            raise Fallo(f"la frase dura {duracion} s")
         esperar(lambda: self.juego.p.js("window.mirlavozSonido.estado") == "terminado", PLAZO,
                 "el final de la frase")
         # Press, press again: the second press stops it.

@@ -9,8 +9,8 @@ the length of the stretch heard, and the length of the clip's own sound
 (from its first to its last sample above the noise floor), one per line.
 """
 import array
+import subprocess
 import sys
-import wave
 
 RATE = 48000
 UMBRAL = 0.02  # of full scale; the null sink adds no noise
@@ -25,14 +25,11 @@ def sonido(muestras, escala):
 
 
 monitor, desde, clip = sys.argv[1], int(sys.argv[2]), sys.argv[3]
-with wave.open(clip) as w:
-    ancho, frecuencia, canales = w.getsampwidth(), w.getframerate(), w.getnchannels()
-    datos = w.readframes(w.getnframes())
-if ancho == 1:
-    muestras, escala = [b - 128 for b in datos[::canales]], 128
-else:
-    muestras, escala = array.array("h", datos)[::canales], 32768
-propio = sonido(muestras, escala)
+# sox reads every format the clips come in (the voices are ADPCM).
+frecuencia = int(subprocess.run(["soxi", "-r", clip], capture_output=True, text=True, check=True).stdout)
+muestras = array.array("h", subprocess.run(["sox", clip, "-t", "raw", "-e", "signed-integer", "-b", "16", "-c", "1", "-"],
+                                           capture_output=True, check=True).stdout)
+propio = sonido(muestras, 32768)
 
 # Only this play: from the press to the clip's length and a margin later.
 grabado = array.array("h")
