@@ -5,12 +5,10 @@
 #include <QDesktopServices>
 #include <QKeyEvent>
 #include <QLayout>
-#include <QPointer>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
-#include <QToolTip>
 #include <QUrl>
 #include <QWindow>
 
@@ -19,17 +17,16 @@
 
 #include "accesibilidad.h"
 #include "ajustes.h"
+#include "barra_menu.h"
 #include "controles.h"
 #include "enlaces.h"
 #include "frm_help.h"
 #include "geometria.h"
-#include "jugadas.h"
 #include "memoria.h"
 #include "panel_doblador.h"
-#include "partida.h"
+#include "preguntas_ventana.h"
 #include "recursos.h"
 #include "rejilla.h"
-#include "sonido.h"
 
 namespace mirlavoz {
 
@@ -46,96 +43,6 @@ const QFont& Negrita8() {
     return f;
 }
 
-// The menu bar, whose items show their shortcut under the mouse (the
-// captions stay as they are), with a keyboard mode of its own: F10 or a lone
-// Alt highlights the first item, the arrows move, Return or Space chooses,
-// Esc leaves it.
-class BarraMenu : public QMenuBar {
-public:
-    using QMenuBar::QMenuBar;
-
-    bool Activa() const { return mActiva; }
-    void Activar(bool si) {
-        if (si == mActiva || actions().isEmpty())
-            return;
-        mActiva = si;
-        if (si) {
-            mAnterior = QApplication::focusWidget();
-            setFocus(Qt::MenuBarFocusReason);
-            setActiveAction(actions().first());
-        } else {
-            setActiveAction(nullptr);
-            if (mAnterior && hasFocus())
-                mAnterior->setFocus(Qt::MenuBarFocusReason);
-            mAnterior = nullptr;
-        }
-        update();
-    }
-
-    // The style's own handling of a lone Alt stays out: the window's is the
-    // same for every style, and F10 shares it.
-    bool eventFilter(QObject* objeto, QEvent* e) override {
-        if (e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyRelease) {
-            const int tecla = static_cast<QKeyEvent*>(e)->key();
-            if (tecla == Qt::Key_Alt || tecla == Qt::Key_Meta)
-                return false;
-        }
-        return QMenuBar::eventFilter(objeto, e);
-    }
-
-protected:
-    bool event(QEvent* e) override {
-        if (e->type() == QEvent::ToolTip) {
-            const auto* ayuda = static_cast<QHelpEvent*>(e);
-            QAction* a = actionAt(ayuda->pos());
-            if (a && !a->shortcut().isEmpty())
-                QToolTip::showText(ayuda->globalPos(), a->shortcut().toString(QKeySequence::NativeText), this,
-                                   actionGeometry(a));
-            else
-                QToolTip::hideText();
-            return true;
-        }
-        return QMenuBar::event(e);
-    }
-    void keyPressEvent(QKeyEvent* e) override {
-        if (!mActiva) {
-            QMenuBar::keyPressEvent(e);
-            return;
-        }
-        const QList<QAction*> items = actions();
-        const int i = std::max<qsizetype>(0, items.indexOf(activeAction()));
-        const int n = int(items.size());
-        switch (e->key()) {
-        case Qt::Key_Left: setActiveAction(items[(i + n - 1) % n]); break;
-        case Qt::Key_Right: setActiveAction(items[(i + 1) % n]); break;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Space: {
-            QAction* elegida = items[i];
-            Activar(false);
-            elegida->trigger();
-            break;
-        }
-        case Qt::Key_Escape:
-        case Qt::Key_F10: Activar(false); break;
-        default: break;
-        }
-        e->accept();
-    }
-    void focusOutEvent(QFocusEvent* e) override {
-        QMenuBar::focusOutEvent(e);
-        if (mActiva) {
-            mActiva = false;
-            mAnterior = nullptr;
-            setActiveAction(nullptr);
-        }
-    }
-
-private:
-    bool mActiva = false;
-    QPointer<QWidget> mAnterior;
-};
-
 // A label sized to its text.
 QLabel* Etiqueta(QWidget* padre, const QString& texto, QColor color, QPoint donde) {
     auto* l = new EtiquetaFija(QRect(donde, QSize()), Qt::AlignLeft | Qt::AlignTop, padre);
@@ -145,13 +52,13 @@ QLabel* Etiqueta(QWidget* padre, const QString& texto, QColor color, QPoint dond
 }
 }  // namespace
 
-frmMain::frmMain(Sonido& sonido, QWidget* padre)
+frmMain::frmMain(Sonido& sonido, PartidaGuardada& partida, PreguntasVentana& preguntas, QWidget* padre)
     : QMainWindow(padre, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                              Qt::MSWindowsFixedSizeDialogHint),
-      mSonido(sonido),
-      mPreguntas(this),
-      mPartida(std::make_unique<PartidaGuardada>(mPreguntas)) {
+      mMesa(sonido, partida, preguntas),
+      mJuego(mMesa.juego()) {
+    preguntas.Sobre(this);
     InstalarAccesibilidad();
     setWindowTitle(QStringLiteral("Mirlavoz Doblaje"));
     mRecoger.setSingleShot(true);
@@ -175,7 +82,13 @@ frmMain::frmMain(Sonido& sonido, QWidget* padre)
     mRejilla->OcultarMarcas();
     mPanel->MostrarPrimeraFoto();
 
-    // A mouse press hides the focus frames until the next key.
+    connect(&mMesa, &Mesa::colocado, mPanel->fila(), &FilaCasillas::Dejar);
+    connect(&mMesa, &Mesa::pintar, this, &frmMain::PintarDoblador);
+    connect(&mMesa, &Mesa::refrescar, this, &frmMain::RefrescarFotos);
+    connect(&mMesa, &Mesa::decir, this, [this](const QString& texto) { Decir(texto); });
+
+    // One filter for the whole window: the first frame, the lone Alt, the
+    // links' underline, the focus frames a mouse press hides.
     qApp->installEventFilter(this);
 }
 
@@ -218,7 +131,6 @@ QWidget* frmMain::CrearFondo() {
     negro.setColor(QPalette::Window, Qt::black);
     fondo->setPalette(negro);
     fondo->setMouseTracking(true);
-    fondo->installEventFilter(this);
     setCentralWidget(fondo);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     return fondo;
@@ -226,17 +138,15 @@ QWidget* frmMain::CrearFondo() {
 
 void frmMain::CrearPanel(QWidget* fondo) {
     mPanel = new PanelDoblador(mJuego, Twips(30, 480, 7665, 1650), fondo);
-    mPanel->installEventFilter(this);
     connect(mPanel, &PanelDoblador::soltado, this, &frmMain::SoltarEn);
-    connect(mPanel, &PanelDoblador::dobleClic, this, &frmMain::QuitarEn);
+    connect(mPanel, &PanelDoblador::dobleClic, &mMesa, &Mesa::Quitar);
     connect(mPanel, &PanelDoblador::escuchar, this, [this] {
-        mSonido.ReproducirSonido(mJuego.DobladorActual());
+        mMesa.Escuchar();
         Recoger();
     });
     connect(mPanel, &PanelDoblador::mover, this, &frmMain::Mover);
     connect(mPanel->fila(), &FilaCasillas::cancelado, this, &frmMain::Cancelar);
     connect(mPanel->fila(), &FilaCasillas::avisar, this, [this](const QString& texto) { Decir(texto); });
-    mPanel->fila()->installEventFilter(this);
 }
 
 void frmMain::CrearCabecera(QWidget* fondo) {
@@ -249,7 +159,6 @@ void frmMain::CrearCabecera(QWidget* fondo) {
 
 void frmMain::CrearRejilla(QWidget* fondo) {
     mRejilla = new RejillaPersonajes(mJuego, Twips(30, 2235, 7680, 4980), fondo);
-    mRejilla->rejilla()->installEventFilter(this);
     // Every move and every scroll ends with a refresh.
     connect(mRejilla, &RejillaPersonajes::refrescada, this, &frmMain::Recoger);
     connect(mRejilla, &RejillaPersonajes::cogido, this, &frmMain::Coger);
@@ -318,10 +227,8 @@ ImagenArrastrable* frmMain::foto(int i) const { return mRejilla->foto(i); }
 ImagenArrastrable* frmMain::Image1(int i) const { return mRejilla->Image1(i); }
 QScrollBar* frmMain::VScroll1() const { return mRejilla->VScroll1(); }
 
-bool frmMain::EsperarGuardado() { return mPartida->EsperarGuardado(); }
-
 bool frmMain::fbolNuevaPartida() {
-    const bool restaurada = mPartida->fbolNuevaPartida(mJuego);
+    const bool restaurada = mMesa.NuevaPartida();
     ConfigurarScroll();
     MostrarDoblador(1, false);
     return restaurada;
@@ -331,22 +238,11 @@ void frmMain::ConfigurarScroll() { mRejilla->ConfigurarScroll(); }
 
 void frmMain::RefrescarFotos() { mRejilla->RefrescarFotos(); }
 
-void frmMain::MostrarDoblador(int pintDoblador, bool pbolSonido) {
-    const Sintonia sintonia = mirlavoz::MostrarDoblador(mJuego, pintDoblador, pbolSonido);
-    PintarDoblador(pintDoblador);
-    Sonar(sintonia);
-}
-
-void frmMain::Sonar(Sintonia sintonia) {
-    if (sintonia != Sintonia::Ninguna) {
-        mSonido.PararSonido();
-        mSonido.ReproducirSonido(int(sintonia));
-    }
-}
+void frmMain::MostrarDoblador(int pintDoblador, bool pbolSonido) { mMesa.Mostrar(pintDoblador, pbolSonido); }
 
 void frmMain::PintarDoblador(int d) {
     mPanel->PintarPanel(d);
-    mPorcentaje->PonerTexto(QStringLiteral("Completado: %1%").arg(mJuego.Porcentaje()));
+    mPorcentaje->PonerTexto(TextoPorcentaje(mJuego));
 }
 
 void frmMain::SoltarEn(int i, int k) {
@@ -356,51 +252,8 @@ void frmMain::SoltarEn(int i, int k) {
     const bool llevado = fila->Llevado() == k;
     if (!llevado)
         fila->Dejar();
-    const int antes = mJuego.Porcentaje();
-    if (!Soltar(mJuego, i, k, mPreguntas)) {
-        if (llevado)
-            Decir(QStringLiteral("Sigues llevando a %1: elige una casilla")
-                                 .arg(QString::fromStdString(mJuego.Personaje(k))));
-        return;
-    }
-    fila->Dejar();
-    const int d = mJuego.DobladorActual();
-    const Sintonia sintonia = mirlavoz::MostrarDoblador(mJuego, d, true);
-    // The disk is the slowest part of a move: it starts before the redraw.
-    mPartida->GuardarSinEsperar(mJuego);
-    PintarDoblador(d);
-    RefrescarFotos();
-    QString texto = mJuego.DobladorCompleto(d)
-                        ? QString::fromStdString(mJuego.Doblador(d)) + QStringLiteral(": Completado correctamente!")
-                        : QStringLiteral("%1 en la casilla %2").arg(QString::fromStdString(mJuego.Personaje(k))).arg(i + 1);
-    if (sintonia == Sintonia::Juego)
-        texto += QStringLiteral(" Has completado los %1 dobladores.").arg(kNumDobladores);
-    AnunciarPorcentaje(texto, antes);
-    // The jingle after the save: the move is on disk whatever the sound does.
-    if (sintonia != Sintonia::Ninguna) {
-        mPartida->EsperarGuardado();
-        Sonar(sintonia);
-    }
-}
-
-void frmMain::QuitarEn(int i) {
-    const int antes = mJuego.Porcentaje();
-    if (!Quitar(mJuego, i, mPreguntas))
-        return;
-    const int d = mJuego.DobladorActual();
-    mirlavoz::MostrarDoblador(mJuego, d, false);  // never a jingle after a removal
-    mPartida->GuardarSinEsperar(mJuego);
-    PintarDoblador(d);
-    RefrescarFotos();
-    AnunciarPorcentaje(QStringLiteral("Casilla %1 de %2, vacía").arg(i + 1).arg(mJuego.NumeroCasillas(d)), antes);
-}
-
-void frmMain::AnunciarPorcentaje(QString texto, int antes) {
-    if (mJuego.Porcentaje() != antes)
-        texto += (texto.endsWith(QLatin1Char('!')) || texto.endsWith(QLatin1Char('.')) ? QStringLiteral(" ")
-                                                                                        : QStringLiteral(". ")) +
-                 mPorcentaje->text();
-    Decir(texto);
+    if (!mMesa.Soltar(i, k) && llevado)
+        Decir(QStringLiteral("Sigues llevando a %1: elige una casilla").arg(QString::fromStdString(mJuego.Personaje(k))));
 }
 
 void frmMain::Decir(const QString& texto) {
@@ -450,7 +303,7 @@ void frmMain::Cancelar(int k) {
 }
 
 void frmMain::Mover(int direccion) {
-    mSonido.PararSonido();
+    mMesa.Callar();
     MostrarDoblador(Vecino(mJuego.DobladorActual(), direccion), false);
     // The focus stays on the button: a screen reader hears the change here.
     Decir(TextoDoblador(false));
@@ -482,7 +335,7 @@ QString frmMain::TextoDoblador(bool todo) const {
 void frmMain::AnunciarEstado() { Decir(TextoDoblador(true)); }
 
 void frmMain::Reiniciar() {
-    if (!mPartida->Reiniciar(mJuego))
+    if (!mMesa.Reiniciar())
         return;
     mPanel->fila()->Dejar();
     ConfigurarScroll();
@@ -534,12 +387,6 @@ bool frmMain::focusNextPrevChild(bool siguiente) {
     return QMainWindow::focusNextPrevChild(siguiente);
 }
 
-void frmMain::showEvent(QShowEvent* e) {
-    QMainWindow::showEvent(e);
-    if (!mPrimerCuadro && windowHandle())
-        windowHandle()->installEventFilter(this);
-}
-
 void frmMain::TrasPrimerCuadro() {
     setWindowIcon(recursos::Icono());
     emit primerCuadro();
@@ -548,9 +395,8 @@ void frmMain::TrasPrimerCuadro() {
 bool frmMain::eventFilter(QObject* objeto, QEvent* e) {
     // The first expose paints and flushes the whole window before it returns;
     // what is queued from here runs once that frame is on screen.
-    if (!mPrimerCuadro && objeto == windowHandle() && e->type() == QEvent::Expose && windowHandle()->isExposed()) {
+    if (!mPrimerCuadro && e->type() == QEvent::Expose && objeto == windowHandle() && windowHandle()->isExposed()) {
         mPrimerCuadro = true;
-        windowHandle()->removeEventFilter(this);
         QMetaObject::invokeMethod(this, &frmMain::TrasPrimerCuadro, Qt::QueuedConnection);
     }
     if (e->type() == QEvent::MouseMove &&
@@ -585,9 +431,9 @@ bool frmMain::eventFilter(QObject* objeto, QEvent* e) {
 }
 
 void frmMain::closeEvent(QCloseEvent* e) {
-    mSonido.PararSonido();
+    mMesa.Callar();
     // The last move is on disk before the game ends, and a failure is told.
-    mPartida->EsperarGuardado();
+    mMesa.EsperarGuardado();
     e->accept();
 }
 

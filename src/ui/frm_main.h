@@ -1,16 +1,15 @@
 #pragma once
 
 // The game window: the dubber panel on top, the character grid below, the
-// credits strip at the bottom. It owns the game and asks it for every rule.
+// credits strip at the bottom. Its moves go through the table (mesa.h), which
+// holds the game and asks it for every rule.
 
 #include <QMainWindow>
 #include <QTimer>
 
 #include <array>
-#include <memory>
 
-#include "juego.h"
-#include "preguntas_ventana.h"
+#include "mesa.h"
 
 class QLabel;
 class QPushButton;
@@ -28,6 +27,7 @@ class EtiquetaFija;
 class ImagenArrastrable;
 class PanelDoblador;
 class PartidaGuardada;
+class PreguntasVentana;
 class Rectangulo;
 class Rejilla;
 class RejillaPersonajes;
@@ -36,7 +36,9 @@ class Sonido;
 class frmMain : public QMainWindow {
     Q_OBJECT
 public:
-    explicit frmMain(Sonido& sonido, QWidget* padre = nullptr);
+    // The saved game and the questions are the caller's, as the sound is; the
+    // questions open over this window from now on.
+    frmMain(Sonido& sonido, PartidaGuardada& partida, PreguntasVentana& preguntas, QWidget* padre = nullptr);
     ~frmMain() override;
 
     // The window's size, menu bar included and frame left out, in logical
@@ -51,10 +53,7 @@ public:
     void ConfigurarScroll();
     void AbrirAyuda();
 
-    const Juego& juego() const { return mJuego; }
-    // Moves are saved on a writer thread; this waits for the last one and
-    // tells a failure now. False when it failed.
-    bool EsperarGuardado();
+    const Juego& juego() const { return mMesa.juego(); }
 
     // Controls, by the names the game's description gives them.
     EtiquetaFija* Label1() const { return mLabel1; }
@@ -86,7 +85,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
-    void showEvent(QShowEvent* e) override;
+    // Installed on the application: it sees every widget's events once.
     bool eventFilter(QObject* objeto, QEvent* e) override;
     bool focusNextPrevChild(bool siguiente) override;
 
@@ -100,16 +99,12 @@ private:
     void CrearEnlaces(QWidget* fondo);
 
     void PintarDoblador(int d);  // the panel and the percentage as the game stands
-    void Sonar(Sintonia sintonia);
     void SoltarEn(int i, int k);
-    void QuitarEn(int i);
     void Mover(int direccion);
     // The keyboard's pick-up from the grid, and its end without a drop.
     void Coger(int k, const QPixmap& foto);
     void Cancelar(int k);
     void AbrirMenu();
-    // After a move: its result, and the percentage when it changed.
-    void AnunciarPorcentaje(QString texto, int antes);
     // The dubber on show: "2 de 40: name, 3 casillas, 1 llena", and what the
     // keys carry. With `todo`, also whether it is complete and the percentage.
     QString TextoDoblador(bool todo) const;
@@ -128,10 +123,8 @@ private:
     // The free heap goes back to the system a moment after the last change.
     void Recoger() { mRecoger.start(); }
 
-    Sonido& mSonido;
-    Juego mJuego;
-    PreguntasVentana mPreguntas;
-    std::unique_ptr<PartidaGuardada> mPartida;
+    Mesa mMesa;
+    const Juego& mJuego;
     PanelDoblador* mPanel = nullptr;
     RejillaPersonajes* mRejilla = nullptr;
     EtiquetaFija* mLabel1 = nullptr;

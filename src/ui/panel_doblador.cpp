@@ -6,7 +6,6 @@
 #include "controles.h"
 #include "geometria.h"
 #include "juego.h"
-#include "lista_numeros.h"
 #include "recursos.h"
 
 namespace mirlavoz {
@@ -131,7 +130,6 @@ void PanelDoblador::Nombrar(const QString& nombre, bool completo, int d) {
 
 void PanelDoblador::PintarCasillas(int d) {
     const int n = mJuego.NumeroCasillas(d);
-    const auto entradas = PartirLista(mJuego.Asignados(d));
     const qreal dpr = devicePixelRatioF();
     if (dpr != mDprCasillas)
         mEnCasilla.fill(-1);
@@ -139,7 +137,7 @@ void PanelDoblador::PintarCasillas(int d) {
     for (int i = 0; i < kMaxRespuestas; ++i) {
         CasillaRespuesta* casilla = mCasillas[size_t(i)];
         casilla->setVisible(i < n);
-        const int k = i < n && size_t(i) < entradas.size() ? std::max(0, ValorEntrada(entradas[size_t(i)])) : 0;
+        const int k = i < n ? std::max(0, mJuego.Ocupante(d, i)) : 0;
         // Each slot keeps its place and the count in its name, and adds its
         // character.
         const QString casillaDe = QStringLiteral("Casilla %1 de %2").arg(i + 1).arg(n);

@@ -178,7 +178,9 @@ void TstRecorridoVentana::partidaLargaPorLaVentana() {
     test::ReproductorFalso reproductor;
     Sonido sonido(reproductor, [](int) { return test::Wav8(QByteArray(800, char(0x80)), 8000); });
     Contestador contestador;
-    frmMain v(sonido);
+    PreguntasVentana preguntas(nullptr);
+    PartidaGuardada partida(preguntas);
+    frmMain v(sonido, partida, preguntas);
     QVERIFY(!v.fbolNuevaPartida());
     v.show();
     Juego modelo;  // the same game, played through the rules alone
@@ -398,7 +400,7 @@ void TstRecorridoVentana::partidaLargaPorLaVentana() {
 
         // The boxes the rules ask for, exactly, and nothing more.
         // Moves are saved on the writer thread: the file is read once it is done.
-        QString fallo = v.EsperarGuardado() ? QString() : QString("no se guardó");
+        QString fallo = partida.EsperarGuardado() ? QString() : QString("no se guardó");
         if (contestador.inesperadas || contestador.vistas.size() != qsizetype(guion.mensajes.size()))
         {
             QStringList textos;

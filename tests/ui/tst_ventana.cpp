@@ -178,11 +178,13 @@ private:
     std::unique_ptr<QTemporaryDir> mCache;
     std::unique_ptr<test::ReproductorFalso> mReproductor;
     std::unique_ptr<Sonido> mSonido;
+    std::unique_ptr<PreguntasVentana> mPreguntas;
+    std::unique_ptr<PartidaGuardada> mPartida;
     std::unique_ptr<frmMain> mVentana;
 
     frmMain& Ventana() {
         if (!mVentana) {
-            mVentana = std::make_unique<frmMain>(*mSonido);
+            mVentana = std::make_unique<frmMain>(*mSonido, *mPartida, *mPreguntas);
             mVentana->fbolNuevaPartida();
             mVentana->show();
         }
@@ -230,10 +232,15 @@ void TstVentana::init() {
     qputenv("XDG_DATA_HOME", QFile::encodeName(mCache->path()));
     mReproductor = std::make_unique<test::ReproductorFalso>();
     mSonido = std::make_unique<Sonido>(*mReproductor, [](int) { return test::Wav8(QByteArray(800, char(0x80)), 8000); });
+    mPartida.reset();
+    mPreguntas = std::make_unique<PreguntasVentana>(nullptr);
+    mPartida = std::make_unique<PartidaGuardada>(*mPreguntas);
 }
 
 void TstVentana::cleanup() {
     mVentana.reset();
+    mPartida.reset();
+    mPreguntas.reset();
     mSonido.reset();
     mReproductor.reset();
 }
@@ -374,7 +381,7 @@ void TstVentana::panel() {
     SoltarEn(1, Entrada(j.Solucion(2), 2));
     QCOMPARE(v.lblNombre()->text(), QString("2.- JOAQUÍN FERRÁNDIZ: Completado correctamente!"));
     QCOMPARE(v.lblPorcentaje()->text(), QString("Completado: 3%"));
-    QVERIFY(v.EsperarGuardado());
+    QVERIFY(mPartida->EsperarGuardado());
     QCOMPARE(LineaGuardada(4), QByteArray("S"));
 }
 
@@ -468,7 +475,7 @@ void TstVentana::soltarPorLaVentana() {
             QCOMPARE(cajas[0].botones, QMessageBox::StandardButtons(QMessageBox::Ok));
         }
     }
-    QVERIFY(v.EsperarGuardado());
+    QVERIFY(mPartida->EsperarGuardado());
     QCOMPARE(QString(LineaGuardada(1)), despues.isEmpty() ? QString(guardadoAntes) : despues);
     QCOMPARE(QString::fromStdString(v.juego().Asignados(1)),
              despues.isEmpty() ? (antes.startsWith("1=") ? antes.mid(2) : "000.000.000.000") : despues);
@@ -521,7 +528,7 @@ void TstVentana::soltarAjenoSeIgnora() {
     QVERIFY(!soltar.isAccepted());
     QCoreApplication::sendPostedEvents();
     QCOMPARE(v.juego().Asignados(1), std::string("000.000.000.000"));
-    QVERIFY(v.EsperarGuardado());
+    QVERIFY(mPartida->EsperarGuardado());
     QVERIFY(!QFile::exists(RutaPartida()));
 }
 
@@ -548,7 +555,7 @@ void TstVentana::dobleClicQuita() {
     if (respuesta)
         QCOMPARE(contestador.vistas[0].texto, "¿Quieres quitar a '" + QString::fromStdString(v.juego().Personaje(57)) + "'?");
     QCOMPARE(QString::fromStdString(v.juego().Asignados(1)), despues);
-    QVERIFY(v.EsperarGuardado());
+    QVERIFY(mPartida->EsperarGuardado());
     QCOMPARE(QString(LineaGuardada(1)), despues);
 }
 
@@ -565,7 +572,7 @@ void TstVentana::navegarDaLaVuelta() {
     v.cmdMover(1)->click();
     QCOMPARE(v.juego().DobladorActual(), 2);
     // Navigation neither saves nor redraws the grid's frames.
-    QVERIFY(v.EsperarGuardado());
+    QVERIFY(mPartida->EsperarGuardado());
     QVERIFY(!QFile::exists(RutaPartida()));
 }
 
@@ -672,7 +679,7 @@ void TstVentana::arranque() {
         f.write(archivo);
     }
     Contestador contestador(mensaje.isEmpty() ? QList<QMessageBox::StandardButton>{} : QList{QMessageBox::Ok});
-    frmMain v(*mSonido);
+    frmMain v(*mSonido, *mPartida, *mPreguntas);
     QCOMPARE(v.fbolNuevaPartida(), restaurada);
     QCOMPARE(contestador.vistas.size(), mensaje.isEmpty() ? 0 : 1);
     if (!mensaje.isEmpty()) {
@@ -705,7 +712,7 @@ void TstVentana::reiniciar() {
     QCOMPARE(contestador.vistas[0].texto, QString("¿Estás seguro de que quieres reiniciar la partida?"));
     QCOMPARE(contestador.vistas[0].porDefecto, QMessageBox::No);
     const bool si = respuesta == QMessageBox::Yes;
-    QVERIFY(v.EsperarGuardado());
+    QVERIFY(mPartida->EsperarGuardado());
     QCOMPARE(QFile::exists(RutaPartida()), !si);
     QCOMPARE(v.juego().Asignados(1), std::string(si ? "000.000.000.000" : "057.000.000.000"));
     QCOMPARE(v.VScroll1()->value(), si ? 1 : 9);
@@ -1159,7 +1166,7 @@ void TstVentana::unDobladorConTeclas() {
             [&] { QTRY_VERIFY2(contestador.Terminado(), jugada.nombre); }();
             QCOMPARE(contestador.inesperadas, 0);
             QCOMPARE(contestador.vistas.size(), jugada.respuestas.size());
-            QVERIFY(v.EsperarGuardado());
+            QVERIFY(mPartida->EsperarGuardado());
             Resultado r{{}, Guardado()};
             for (const Caja& c : contestador.vistas)
                 r.cajas << c.texto;
@@ -1503,7 +1510,7 @@ void TstVentana::botonesEnEspanol() {
 // is told once, with the window on screen, and not again at a later expose.
 void TstVentana::primerCuadroUnaVez() {
     GuardarCompletos(1);  // a restored game: no instructions over the window
-    frmMain v(*mSonido);
+    frmMain v(*mSonido, *mPartida, *mPreguntas);
     v.fbolNuevaPartida();
     QList<bool> expuesta;
     connect(&v, &frmMain::primerCuadro, &v, [&] { expuesta << (v.windowHandle() && v.windowHandle()->isExposed()); });
