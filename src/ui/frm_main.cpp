@@ -72,6 +72,7 @@ frmMain::frmMain(Sonido& sonido, PartidaGuardada& partida, PreguntasVentana& pre
     CrearMenu();
     QWidget* fondo = CrearFondo();
     mAviso = CrearAviso(fondo);
+    mAviso->setObjectName(QStringLiteral("aviso"));  // where the announcements come from
     // The panel first: the percentage in the header reaches over its top edge.
     CrearPanel(fondo);
     CrearCabecera(fondo);
@@ -103,14 +104,16 @@ QSize frmMain::Tamano() {
 
 void frmMain::CrearMenu() {
     setMenuBar(new BarraMenu(this));
-    mReiniciar = menuBar()->addAction(QStringLiteral("Reiniciar partida"));
-    mHelp = menuBar()->addAction(QStringLiteral("Instrucciones"));
+    QAction* reiniciar = menuBar()->addAction(QStringLiteral("Reiniciar partida"));
+    QAction* ayuda = menuBar()->addAction(QStringLiteral("Instrucciones"));
+    reiniciar->setObjectName(QStringLiteral("mnuReiniciar"));
+    ayuda->setObjectName(QStringLiteral("mnuHelp"));
     // Shortcuts, not mnemonics: a mnemonic would underline a letter of the
     // captions.
-    mReiniciar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    mHelp->setShortcut(QKeySequence(Qt::Key_F1));
-    connect(mReiniciar, &QAction::triggered, this, &frmMain::Reiniciar);
-    connect(mHelp, &QAction::triggered, this, &frmMain::AbrirAyuda);
+    reiniciar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    ayuda->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(reiniciar, &QAction::triggered, this, &frmMain::Reiniciar);
+    connect(ayuda, &QAction::triggered, this, &frmMain::AbrirAyuda);
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
     connect(f10, &QShortcut::activated, this, &frmMain::AbrirMenu);
     // Where the player stands, at any moment; no screen reader takes F2.
@@ -150,10 +153,12 @@ void frmMain::CrearPanel(QWidget* fondo) {
 }
 
 void frmMain::CrearCabecera(QWidget* fondo) {
-    mLabel1 = new EtiquetaFija(Twips(135, 75, 2985, 390), Qt::AlignLeft | Qt::AlignTop, fondo);
-    Colorear(mLabel1, Qt::white, Fuente("Verdana", 14.25, true));
-    mLabel1->PonerTexto(QStringLiteral("Mirlavoz Doblaje"));
+    auto* titulo = new EtiquetaFija(Twips(135, 75, 2985, 390), Qt::AlignLeft | Qt::AlignTop, fondo);
+    titulo->setObjectName(QStringLiteral("Label1"));
+    Colorear(titulo, Qt::white, Fuente("Verdana", 14.25, true));
+    titulo->PonerTexto(QStringLiteral("Mirlavoz Doblaje"));
     mPorcentaje = new EtiquetaFija(Twips(5715, 105, 1965, 390), Qt::AlignRight | Qt::AlignTop, fondo);
+    mPorcentaje->setObjectName(QStringLiteral("lblPorcentaje"));
     Colorear(mPorcentaje, QColor(0xFF, 0xFF, 0x80), Fuente("Arial", 11.25, true));
 }
 
@@ -178,12 +183,15 @@ void frmMain::CrearRejilla(QWidget* fondo) {
 }
 
 void frmMain::CrearCreditos(QWidget* fondo) {
-    mImage2 = new QLabel(fondo);
-    mImage2->setGeometry(Twips(90, 7305, 750, 750));
-    mImage2->setPixmap(recursos::Decorativa());
-    mImage2->setAccessibleName(QStringLiteral("Mirlavoz"));
-    mLabel2 = Etiqueta(fondo, QString::fromUtf8(ajustes::kAutor), Qt::white, {px(975), px(7425)});
-    mLabel3 = Etiqueta(fondo, QStringLiteral("Información y sonidos obtenidos de:"), kGris, {px(4590), px(7425)});
+    auto* imagen = new QLabel(fondo);
+    imagen->setObjectName(QStringLiteral("Image2"));
+    imagen->setGeometry(Twips(90, 7305, 750, 750));
+    imagen->setPixmap(recursos::Decorativa());
+    imagen->setAccessibleName(QStringLiteral("Mirlavoz"));
+    Etiqueta(fondo, QString::fromUtf8(ajustes::kAutor), Qt::white, {px(975), px(7425)})
+        ->setObjectName(QStringLiteral("Label2"));
+    Etiqueta(fondo, QStringLiteral("Información y sonidos obtenidos de:"), kGris, {px(4590), px(7425)})
+        ->setObjectName(QStringLiteral("Label3"));
 }
 
 void frmMain::CrearEnlaces(QWidget* fondo) {
@@ -192,6 +200,7 @@ void frmMain::CrearEnlaces(QWidget* fondo) {
     const QColor colores[] = {Qt::white, Qt::white, kGris};
     for (size_t i = 0; i < 3; ++i) {
         auto* enlace = new EtiquetaEnlace(QString::fromUtf8(direcciones[i]), fondo);
+        enlace->setObjectName(QStringLiteral("lblLink%1").arg(i));
         QPalette p = enlace->palette();
         p.setColor(QPalette::WindowText, colores[i]);
         enlace->setPalette(p);
@@ -207,25 +216,14 @@ void frmMain::CrearEnlaces(QWidget* fondo) {
         mLinks[i] = enlace;
     }
 
-    mAbridor = new AbridorEnlaces(this);
-    mAbridor->Registrar();
-    connect(mAbridor, &AbridorEnlaces::terminado, this, [this](const QUrl& url, bool abierto) {
+    auto* abridor = new AbridorEnlaces(this);  // opens the links and tells how it went
+    abridor->setObjectName(QStringLiteral("abridor"));
+    abridor->Registrar();
+    connect(abridor, &AbridorEnlaces::terminado, this, [this](const QUrl& url, bool abierto) {
         if (!abierto)
             NoSeAbrio(url);
     });
 }
-
-Rectangulo* frmMain::shpDoblador() const { return mPanel->shpDoblador(); }
-EtiquetaFija* frmMain::lblNombre() const { return mPanel->lblNombre(); }
-CasillaRespuesta* frmMain::imgRespuesta(int i) const { return mPanel->imgRespuesta(i); }
-QPushButton* frmMain::cmdSonido() const { return mPanel->cmdSonido(); }
-QPushButton* frmMain::cmdMover(int i) const { return mPanel->cmdMover(i); }
-Rectangulo* frmMain::shpActor() const { return mRejilla->shpActor(); }
-Rejilla* frmMain::rejilla() const { return mRejilla->rejilla(); }
-CajaRejilla* frmMain::imgFoto(int i) const { return mRejilla->imgFoto(i); }
-ImagenArrastrable* frmMain::foto(int i) const { return mRejilla->foto(i); }
-ImagenArrastrable* frmMain::Image1(int i) const { return mRejilla->Image1(i); }
-QScrollBar* frmMain::VScroll1() const { return mRejilla->VScroll1(); }
 
 bool frmMain::fbolNuevaPartida() {
     const bool restaurada = mMesa.NuevaPartida();
@@ -298,7 +296,7 @@ void frmMain::Coger(int k, const QPixmap& foto) {
 
 void frmMain::Cancelar(int k) {
     mRejilla->Enfocar(k);
-    rejilla()->setFocus(Qt::OtherFocusReason);
+    mRejilla->rejilla()->setFocus(Qt::OtherFocusReason);
     Decir(QStringLiteral("Has dejado a %1").arg(QString::fromStdString(mJuego.Personaje(k))));
 }
 
@@ -372,7 +370,8 @@ void frmMain::QuitarSubrayado() {
 
 bool frmMain::focusNextPrevChild(bool siguiente) {
     // Tab: the three buttons, the slot row, the grid, and round again.
-    const QWidget* const vuelta[] = {cmdSonido(), cmdMover(0), cmdMover(1), mPanel->fila(), rejilla()};
+    const QWidget* const vuelta[] = {mPanel->cmdSonido(), mPanel->cmdMover(0), mPanel->cmdMover(1), mPanel->fila(),
+                                     mRejilla->rejilla()};
     const int n = int(std::size(vuelta));
     const auto* donde = std::find(std::begin(vuelta), std::end(vuelta), focusWidget());
     int i = donde == std::end(vuelta) ? (siguiente ? n - 1 : 0) : int(donde - std::begin(vuelta));
@@ -400,7 +399,7 @@ bool frmMain::eventFilter(QObject* objeto, QEvent* e) {
         QMetaObject::invokeMethod(this, &frmMain::TrasPrimerCuadro, Qt::QueuedConnection);
     }
     if (e->type() == QEvent::MouseMove &&
-        (objeto == centralWidget() || objeto == mPanel || objeto == mPanel->fila() || objeto == rejilla()))
+        (objeto == centralWidget() || objeto == mPanel || objeto == mPanel->fila() || objeto == mRejilla->rejilla()))
         QuitarSubrayado();
     // A lone Alt, pressed and released with no other key between, is F10.
     if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && objeto->isWidgetType() &&

@@ -11,25 +11,15 @@
 
 #include "mesa.h"
 
-class QLabel;
-class QPushButton;
-class QScrollBar;
-class QAction;
 class QUrl;
 
 namespace mirlavoz {
 
-class AbridorEnlaces;
-class CajaRejilla;
-class CasillaRespuesta;
 class EtiquetaEnlace;
 class EtiquetaFija;
-class ImagenArrastrable;
 class PanelDoblador;
 class PartidaGuardada;
 class PreguntasVentana;
-class Rectangulo;
-class Rejilla;
 class RejillaPersonajes;
 class Sonido;
 
@@ -55,28 +45,8 @@ public:
 
     const Juego& juego() const { return mMesa.juego(); }
 
-    // Controls, by the names the game's description gives them.
-    EtiquetaFija* Label1() const { return mLabel1; }
-    EtiquetaFija* lblPorcentaje() const { return mPorcentaje; }
-    Rectangulo* shpDoblador() const;
-    EtiquetaFija* lblNombre() const;
-    CasillaRespuesta* imgRespuesta(int i) const;
-    QPushButton* cmdSonido() const;
-    QPushButton* cmdMover(int i) const;
-    Rectangulo* shpActor() const;
-    Rejilla* rejilla() const;
-    CajaRejilla* imgFoto(int i) const;      // the boxes
-    ImagenArrastrable* foto(int i) const;   // the photo in each box
-    ImagenArrastrable* Image1(int i) const; // the frame over it
-    QScrollBar* VScroll1() const;
-    QLabel* Image2() const { return mImage2; }
-    QLabel* Label2() const { return mLabel2; }
-    QLabel* Label3() const { return mLabel3; }
-    EtiquetaEnlace* lblLink(int i) const { return mLinks[size_t(i)]; }
-    QAction* mnuReiniciar() const { return mReiniciar; }
-    QAction* mnuHelp() const { return mHelp; }
-    AbridorEnlaces* abridor() const { return mAbridor; }  // opens the links and tells how it went
-    QWidget* aviso() const { return mAviso; }  // where the announcements come from
+    // The controls carry the names the game's description gives them as
+    // object names ("cmdSonido", "imgRespuesta0", "lblLink2", ...).
 
 signals:
     // Once, when the first frame is on screen: what it does not need can
@@ -127,15 +97,8 @@ private:
     const Juego& mJuego;
     PanelDoblador* mPanel = nullptr;
     RejillaPersonajes* mRejilla = nullptr;
-    EtiquetaFija* mLabel1 = nullptr;
     EtiquetaFija* mPorcentaje = nullptr;
-    QLabel* mImage2 = nullptr;
-    QLabel* mLabel2 = nullptr;
-    QLabel* mLabel3 = nullptr;
     std::array<EtiquetaEnlace*, 3> mLinks{};
-    QAction* mReiniciar = nullptr;
-    QAction* mHelp = nullptr;
-    AbridorEnlaces* mAbridor = nullptr;
     QWidget* mAviso = nullptr;
     QString mPendiente;  // said once the window is active again
     QTimer mPendienteReloj;

@@ -58,10 +58,12 @@ PanelDoblador::PanelDoblador(const Juego& juego, const QRect& marco, QWidget* pa
     setMouseTracking(true);
     // The panel lies behind everything drawn over it.
     mFondo = new Rectangulo(Qt::black, this);
+    mFondo->setObjectName(QStringLiteral("shpDoblador"));
     mFondo->setGeometry(rect());
     mFondo->PonerRelleno(kRojoClaro);
     mNombre = new EtiquetaFija(QRect(QPoint(px(150), px(570)) - marco.topLeft(), QSize()),
                                Qt::AlignLeft | Qt::AlignTop, this);  // sized to its text
+    mNombre->setObjectName(QStringLiteral("lblNombre"));
     Colorear(mNombre, Qt::black, Fuente("MS Sans Serif", 8.25, true));
     CrearCasillas(marco);
     CrearBotones(marco);
@@ -71,12 +73,14 @@ void PanelDoblador::CrearCasillas(const QRect& marco) {
     // The row spans the five slots; a keyboard drop and removal are the
     // mouse's own signals.
     mFila = new FilaCasillas(this);
+    mFila->setObjectName(QStringLiteral("fila"));
     const QRect fila = Twips(120, 840, 1200 * (kMaxRespuestas - 1) + 1185, 1185).translated(-marco.topLeft());
     mFila->setGeometry(fila);
     connect(mFila, &FilaCasillas::soltar, this, &PanelDoblador::soltado);
     connect(mFila, &FilaCasillas::quitar, this, &PanelDoblador::dobleClic);
     for (int i = 0; i < kMaxRespuestas; ++i) {
         auto* casilla = new CasillaRespuesta(i, mFila);
+        casilla->setObjectName(QStringLiteral("imgRespuesta%1").arg(i));
         casilla->setGeometry(Twips(120 + 1200 * i, 840, 1185, 1185).translated(-marco.topLeft() - fila.topLeft()));
         connect(casilla, &CasillaRespuesta::soltado, this, &PanelDoblador::soltado);
         connect(casilla, &CasillaRespuesta::dobleClic, this, &PanelDoblador::dobleClic);
@@ -90,6 +94,9 @@ void PanelDoblador::CrearBotones(const QRect& marco) {
     mSonido = CrearBoton(this, QStringLiteral("Escuchar ..."), Twips(6480, 570, 1125, 345).translated(-o));
     mMover[0] = CrearBoton(this, QStringLiteral("<< Anterior"), Twips(6480, 1275, 1125, 345).translated(-o));
     mMover[1] = CrearBoton(this, QStringLiteral("Siguiente >>"), Twips(6480, 1680, 1125, 345).translated(-o));
+    mSonido->setObjectName(QStringLiteral("cmdSonido"));
+    mMover[0]->setObjectName(QStringLiteral("cmdMover0"));
+    mMover[1]->setObjectName(QStringLiteral("cmdMover1"));
     connect(mSonido, &QPushButton::clicked, this, &PanelDoblador::escuchar);
     connect(mMover[0], &QPushButton::clicked, this, [this] { emit mover(-1); });
     connect(mMover[1], &QPushButton::clicked, this, [this] { emit mover(+1); });
