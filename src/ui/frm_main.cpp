@@ -83,7 +83,7 @@ frmMain::frmMain(Sonido& sonido, PartidaGuardada& partida, PreguntasVentana& pre
     mRejilla->OcultarMarcas();
     mPanel->MostrarPrimeraFoto();
 
-    connect(&mMesa, &Mesa::colocado, mPanel->fila(), &FilaCasillas::Dejar);
+    connect(&mMesa, &Mesa::colocado, mPanel->fila(), &FilaCasillas::Olvidar);
     connect(&mMesa, &Mesa::pintar, this, &frmMain::PintarDoblador);
     connect(&mMesa, &Mesa::refrescar, this, &frmMain::RefrescarFotos);
     connect(&mMesa, &Mesa::decir, this, [this](const QString& texto) { Decir(texto); });
@@ -147,7 +147,7 @@ void frmMain::CrearPanel(QWidget* fondo) {
         mMesa.Escuchar();
         Recoger();
     });
-    connect(mPanel, &PanelDoblador::mover, this, &frmMain::Mover);
+    connect(mPanel, &PanelDoblador::pasar, this, &frmMain::Pasar);
     connect(mPanel->fila(), &FilaCasillas::cancelado, this, &frmMain::Cancelar);
     connect(mPanel->fila(), &FilaCasillas::avisar, this, [this](const QString& texto) { Decir(texto); });
 }
@@ -173,7 +173,7 @@ void frmMain::CrearRejilla(QWidget* fondo) {
     });
     connect(mRejilla, &RejillaPersonajes::cancelar, this, [this] {
         if (const int k = mPanel->fila()->Llevado()) {
-            mPanel->fila()->Dejar();
+            mPanel->fila()->Olvidar();
             Cancelar(k);
         } else {
             Decir(QStringLiteral("No llevas ningún personaje"));
@@ -249,7 +249,7 @@ void frmMain::SoltarEn(int i, int k) {
     // drop of the carried one keeps it.
     const bool llevado = fila->Llevado() == k;
     if (!llevado)
-        fila->Dejar();
+        fila->Olvidar();
     if (!mMesa.Soltar(i, k) && llevado)
         Decir(QStringLiteral("Sigues llevando a %1: elige una casilla").arg(QString::fromStdString(mJuego.Personaje(k))));
 }
@@ -300,7 +300,7 @@ void frmMain::Cancelar(int k) {
     Decir(QStringLiteral("Has dejado a %1").arg(QString::fromStdString(mJuego.Personaje(k))));
 }
 
-void frmMain::Mover(int direccion) {
+void frmMain::Pasar(int direccion) {
     mMesa.Callar();
     MostrarDoblador(Vecino(mJuego.DobladorActual(), direccion), false);
     // The focus stays on the button: a screen reader hears the change here.
@@ -335,7 +335,7 @@ void frmMain::AnunciarEstado() { Decir(TextoDoblador(true)); }
 void frmMain::Reiniciar() {
     if (!mMesa.Reiniciar())
         return;
-    mPanel->fila()->Dejar();
+    mPanel->fila()->Olvidar();
     ConfigurarScroll();
     MostrarDoblador(1, false);
     Decir(QStringLiteral("Partida nueva. ") + mPorcentaje->text());

@@ -70,7 +70,7 @@ private:
 
     void PintarDoblador(int d);  // the panel and the percentage as the game stands
     void SoltarEn(int i, int k);
-    void Mover(int direccion);
+    void Pasar(int direccion);
     // The keyboard's pick-up from the grid, and its end without a drop.
     void Coger(int k, const QPixmap& foto);
     void Cancelar(int k);

@@ -98,8 +98,8 @@ void PanelDoblador::CrearBotones(const QRect& marco) {
     mMover[0]->setObjectName(QStringLiteral("cmdMover0"));
     mMover[1]->setObjectName(QStringLiteral("cmdMover1"));
     connect(mSonido, &QPushButton::clicked, this, &PanelDoblador::escuchar);
-    connect(mMover[0], &QPushButton::clicked, this, [this] { emit mover(-1); });
-    connect(mMover[1], &QPushButton::clicked, this, [this] { emit mover(+1); });
+    connect(mMover[0], &QPushButton::clicked, this, [this] { emit pasar(-1); });
+    connect(mMover[1], &QPushButton::clicked, this, [this] { emit pasar(+1); });
 }
 
 void PanelDoblador::MostrarPrimeraFoto() {

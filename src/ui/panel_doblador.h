@@ -39,7 +39,7 @@ signals:
     void soltado(int casilla, int personaje);
     void dobleClic(int casilla);
     void escuchar();
-    void mover(int direccion);
+    void pasar(int direccion);  // to the previous (-1) or next (+1) dubber
 
 private:
     void CrearCasillas(const QRect& marco);
