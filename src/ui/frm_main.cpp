@@ -13,7 +13,6 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <utility>
 
 #include "accesibilidad.h"
 #include "ajustes.h"
@@ -24,6 +23,7 @@
 #include "geometria.h"
 #include "memoria.h"
 #include "panel_doblador.h"
+#include "portavoz.h"
 #include "preguntas_ventana.h"
 #include "recursos.h"
 #include "rejilla.h"
@@ -64,15 +64,13 @@ frmMain::frmMain(Sonido& sonido, PartidaGuardada& partida, PreguntasVentana& pre
     mRecoger.setSingleShot(true);
     mRecoger.setInterval(250);
     connect(&mRecoger, &QTimer::timeout, this, [] { DevolverMemoriaLibre(); });
-    mPendienteReloj.setSingleShot(true);
-    mPendienteReloj.setInterval(500);
-    connect(&mPendienteReloj, &QTimer::timeout, this, &frmMain::DecirPendiente);
     // The icon is set after the first frame: nothing in that frame shows it.
 
     CrearMenu();
     QWidget* fondo = CrearFondo();
-    mAviso = CrearAviso(fondo);
-    mAviso->setObjectName(QStringLiteral("aviso"));  // where the announcements come from
+    QWidget* aviso = CrearAviso(fondo);
+    aviso->setObjectName(QStringLiteral("aviso"));  // where the announcements come from
+    mPortavoz = new Portavoz(*this, aviso);
     // The panel first: the percentage in the header reaches over its top edge.
     CrearPanel(fondo);
     CrearCabecera(fondo);
@@ -86,7 +84,7 @@ frmMain::frmMain(Sonido& sonido, PartidaGuardada& partida, PreguntasVentana& pre
     connect(&mMesa, &Mesa::colocado, mPanel->fila(), &FilaCasillas::Olvidar);
     connect(&mMesa, &Mesa::pintar, this, &frmMain::PintarDoblador);
     connect(&mMesa, &Mesa::refrescar, this, &frmMain::RefrescarFotos);
-    connect(&mMesa, &Mesa::decir, this, [this](const QString& texto) { Decir(texto); });
+    connect(&mMesa, &Mesa::decir, mPortavoz, &Portavoz::Decir);
 
     // One filter for the whole window: the first frame, the lone Alt, the
     // links' underline, the focus frames a mouse press hides.
@@ -149,7 +147,7 @@ void frmMain::CrearPanel(QWidget* fondo) {
     });
     connect(mPanel, &PanelDoblador::pasar, this, &frmMain::Pasar);
     connect(mPanel->fila(), &FilaCasillas::cancelado, this, &frmMain::Cancelar);
-    connect(mPanel->fila(), &FilaCasillas::avisar, this, [this](const QString& texto) { Decir(texto); });
+    connect(mPanel->fila(), &FilaCasillas::avisar, mPortavoz, &Portavoz::Decir);
 }
 
 void frmMain::CrearCabecera(QWidget* fondo) {
@@ -168,7 +166,7 @@ void frmMain::CrearRejilla(QWidget* fondo) {
     connect(mRejilla, &RejillaPersonajes::refrescada, this, &frmMain::Recoger);
     connect(mRejilla, &RejillaPersonajes::cogido, this, &frmMain::Coger);
     connect(mRejilla, &RejillaPersonajes::rechazado, this, [this](int k) {
-        Decir(QStringLiteral("%1 no se puede mover: su doblador está completo")
+        mPortavoz->Decir(QStringLiteral("%1 no se puede mover: su doblador está completo")
                              .arg(QString::fromStdString(mJuego.Personaje(k))));
     });
     connect(mRejilla, &RejillaPersonajes::cancelar, this, [this] {
@@ -176,10 +174,10 @@ void frmMain::CrearRejilla(QWidget* fondo) {
             mPanel->fila()->Olvidar();
             Cancelar(k);
         } else {
-            Decir(QStringLiteral("No llevas ningún personaje"));
+            mPortavoz->Decir(QStringLiteral("No llevas ningún personaje"));
         }
     });
-    connect(mRejilla, &RejillaPersonajes::avisar, this, [this](const QString& texto) { Decir(texto); });
+    connect(mRejilla, &RejillaPersonajes::avisar, mPortavoz, &Portavoz::Decir);
 }
 
 void frmMain::CrearCreditos(QWidget* fondo) {
@@ -251,34 +249,8 @@ void frmMain::SoltarEn(int i, int k) {
     if (!llevado)
         fila->Olvidar();
     if (!mMesa.Soltar(i, k) && llevado)
-        Decir(QStringLiteral("Sigues llevando a %1: elige una casilla").arg(QString::fromStdString(mJuego.Personaje(k))));
-}
-
-void frmMain::Decir(const QString& texto) {
-    // After a question the window gets the keyboard back, and a screen reader
-    // speaks the window and the focused slot over anything said before them.
-    mPendiente = texto;
-    if (!isActiveWindow())
-        mPendienteReloj.start();  // said anyway if the player went elsewhere
-    else if (mTrasCaja)
-        DecirTrasFoco();
-    else
-        DecirPendiente();
-}
-
-void frmMain::DecirTrasFoco() {
-    // The focused slot or grid item is told a turn of the event loop after
-    // the focus itself.
-    QMetaObject::invokeMethod(
-        this, [this] { QMetaObject::invokeMethod(this, &frmMain::DecirPendiente, Qt::QueuedConnection); },
-        Qt::QueuedConnection);
-}
-
-void frmMain::DecirPendiente() {
-    mPendienteReloj.stop();
-    mTrasCaja = false;
-    if (!mPendiente.isEmpty())
-        Anunciar(mAviso, std::exchange(mPendiente, QString()));
+        mPortavoz->Decir(
+            QStringLiteral("Sigues llevando a %1: elige una casilla").arg(QString::fromStdString(mJuego.Personaje(k))));
 }
 
 void frmMain::Coger(int k, const QPixmap& foto) {
@@ -291,46 +263,30 @@ void frmMain::Coger(int k, const QPixmap& foto) {
             break;
         }
     fila->setFocus(Qt::OtherFocusReason);
-    Decir(QStringLiteral("Llevas a %1: elige una casilla").arg(QString::fromStdString(mJuego.Personaje(k))));
+    mPortavoz->Decir(
+        QStringLiteral("Llevas a %1: elige una casilla").arg(QString::fromStdString(mJuego.Personaje(k))));
 }
 
 void frmMain::Cancelar(int k) {
     mRejilla->Enfocar(k);
     mRejilla->rejilla()->setFocus(Qt::OtherFocusReason);
-    Decir(QStringLiteral("Has dejado a %1").arg(QString::fromStdString(mJuego.Personaje(k))));
+    mPortavoz->Decir(QStringLiteral("Has dejado a %1").arg(QString::fromStdString(mJuego.Personaje(k))));
 }
 
 void frmMain::Pasar(int direccion) {
     mMesa.Callar();
     MostrarDoblador(Vecino(mJuego.DobladorActual(), direccion), false);
     // The focus stays on the button: a screen reader hears the change here.
-    Decir(TextoDoblador(false));
+    mPortavoz->Decir(TextoDoblador(false));
 }
 
 QString frmMain::TextoDoblador(bool todo) const {
-    const int d = mJuego.DobladorActual();
-    const int n = mJuego.NumeroCasillas(d);
-    int llenas = 0;
-    for (int i = 0; i < n; ++i)
-        llenas += mJuego.Ocupante(d, i) > 0;
-    const bool completo = mJuego.DobladorCompleto(d);
-    QString texto = QStringLiteral("%1 de %2: %3, %4 casillas, %5 %6")
-                        .arg(d)
-                        .arg(kNumDobladores)
-                        .arg(QString::fromStdString(mJuego.Doblador(d)))
-                        .arg(n)
-                        .arg(llenas)
-                        .arg(llenas == 1 ? QStringLiteral("llena") : QStringLiteral("llenas"));
-    if (todo)
-        texto = QStringLiteral("Doblador ") + texto +
-                (completo ? QStringLiteral(", completado. ") : QStringLiteral(", incompleto. ")) + mPorcentaje->text();
-    else if (completo)
-        texto += QStringLiteral(", completado");
+    const QString texto = mirlavoz::TextoDoblador(mJuego, todo);
     const QString llevado = mPanel->fila()->TextoLlevado();
     return llevado.isEmpty() ? texto : texto + QStringLiteral(". ") + llevado;
 }
 
-void frmMain::AnunciarEstado() { Decir(TextoDoblador(true)); }
+void frmMain::AnunciarEstado() { mPortavoz->Decir(TextoDoblador(true)); }
 
 void frmMain::Reiniciar() {
     if (!mMesa.Reiniciar())
@@ -338,7 +294,7 @@ void frmMain::Reiniciar() {
     mPanel->fila()->Olvidar();
     ConfigurarScroll();
     MostrarDoblador(1, false);
-    Decir(QStringLiteral("Partida nueva. ") + mPorcentaje->text());
+    mPortavoz->Decir(QStringLiteral("Partida nueva. ") + mPorcentaje->text());
 }
 
 void frmMain::AbrirAyuda() {
@@ -413,11 +369,9 @@ bool frmMain::eventFilter(QObject* objeto, QEvent* e) {
         }
     }
     if (objeto == this && e->type() == QEvent::WindowUnblocked)
-        mTrasCaja = true;  // a box over the window has just closed
-    if (objeto == this && e->type() == QEvent::WindowActivate && !mPendiente.isEmpty()) {
-        mPendienteReloj.stop();
-        DecirTrasFoco();
-    }
+        mPortavoz->CajaCerrada();
+    if (objeto == this && e->type() == QEvent::WindowActivate)
+        mPortavoz->VentanaActiva();
     if (e->type() == QEvent::MouseButtonPress || (objeto == this && e->type() == QEvent::WindowDeactivate))
         mAltSolo = false;  // Alt+Tab to another window is no lone Alt
     if (e->type() == QEvent::MouseButtonPress && testAttribute(Qt::WA_KeyboardFocusChange) && objeto->isWidgetType() &&

@@ -19,6 +19,7 @@ class EtiquetaEnlace;
 class EtiquetaFija;
 class PanelDoblador;
 class PartidaGuardada;
+class Portavoz;
 class PreguntasVentana;
 class RejillaPersonajes;
 class Sonido;
@@ -79,11 +80,6 @@ private:
     // keys carry. With `todo`, also whether it is complete and the percentage.
     QString TextoDoblador(bool todo) const;
     void AnunciarEstado();
-    // One announcement; after a box over the window, once the window and its
-    // focus have been told again.
-    void Decir(const QString& texto);
-    void DecirTrasFoco();
-    void DecirPendiente();
     void Reiniciar();
     void AbrirEnlace(const QString& direccion);
     void NoSeAbrio(const QUrl& url);
@@ -99,10 +95,7 @@ private:
     RejillaPersonajes* mRejilla = nullptr;
     EtiquetaFija* mPorcentaje = nullptr;
     std::array<EtiquetaEnlace*, 3> mLinks{};
-    QWidget* mAviso = nullptr;
-    QString mPendiente;  // said once the window is active again
-    QTimer mPendienteReloj;
-    bool mTrasCaja = false;
+    Portavoz* mPortavoz = nullptr;  // the screen reader's announcements
     bool mPrimerCuadro = false;
     bool mAltSolo = false;
     QTimer mRecoger;

@@ -7,6 +7,28 @@ namespace mirlavoz {
 
 QString TextoPorcentaje(const Juego& juego) { return QStringLiteral("Completado: %1%").arg(juego.Porcentaje()); }
 
+QString TextoDoblador(const Juego& juego, bool todo) {
+    const int d = juego.DobladorActual();
+    const int n = juego.NumeroCasillas(d);
+    int llenas = 0;
+    for (int i = 0; i < n; ++i)
+        llenas += juego.Ocupante(d, i) > 0;
+    const bool completo = juego.DobladorCompleto(d);
+    QString texto = QStringLiteral("%1 de %2: %3, %4 casillas, %5 %6")
+                        .arg(d)
+                        .arg(kNumDobladores)
+                        .arg(QString::fromStdString(juego.Doblador(d)))
+                        .arg(n)
+                        .arg(llenas)
+                        .arg(llenas == 1 ? QStringLiteral("llena") : QStringLiteral("llenas"));
+    if (todo)
+        texto = QStringLiteral("Doblador ") + texto +
+                (completo ? QStringLiteral(", completado. ") : QStringLiteral(", incompleto. ")) + TextoPorcentaje(juego);
+    else if (completo)
+        texto += QStringLiteral(", completado");
+    return texto;
+}
+
 Mesa::Mesa(Sonido& sonido, PartidaGuardada& partida, Preguntas& preguntas)
     : mSonido(sonido), mPartida(partida), mPreguntas(preguntas) {}
 

@@ -17,6 +17,9 @@ class Sonido;
 
 // "Completado: 45%", as the window's header shows it.
 QString TextoPorcentaje(const Juego& juego);
+// The dubber on show: "2 de 40: name, 3 casillas, 1 llena". With `todo`,
+// also whether it is complete and the percentage.
+QString TextoDoblador(const Juego& juego, bool todo);
 
 class Mesa : public QObject {
     Q_OBJECT
