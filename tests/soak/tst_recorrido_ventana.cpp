@@ -39,18 +39,7 @@
 
 using namespace mirlavoz;
 using test::Fallo;
-using test::lblPorcentaje;
-using test::shpDoblador;
-using test::lblNombre;
-using test::imgRespuesta;
-using test::cmdSonido;
-using test::cmdMover;
-using test::rejilla;
-using test::imgFoto;
-using test::foto;
-using test::Image1;
-using test::VScroll1;
-using test::mnuReiniciar;
+using namespace test::controles;
 using test::FalloAlCargar;
 using test::RssKb;
 using test::Caja;

@@ -11,7 +11,7 @@
 #include "controles.h"
 #include "enlaces.h"
 
-namespace mirlavoz::test {
+namespace mirlavoz::test::controles {
 
 template <class T>
 T* Control(const QWidget& ventana, const QString& nombre) {
@@ -52,4 +52,4 @@ inline QAction* mnuHelp(const QWidget& v) { return Control<QAction>(v, "mnuHelp"
 inline AbridorEnlaces* abridor(const QWidget& v) { return Control<AbridorEnlaces>(v, "abridor"); }
 inline QWidget* aviso(const QWidget& v) { return Control<QWidget>(v, "aviso"); }  // where announcements come from
 
-}  // namespace mirlavoz::test
+}  // namespace mirlavoz::test::controles

@@ -45,27 +45,7 @@ using test::Centrada;
 using test::Contestador;
 using test::GuardarCompletos;
 using test::Soltar;
-using test::Label1;
-using test::lblPorcentaje;
-using test::shpDoblador;
-using test::lblNombre;
-using test::imgRespuesta;
-using test::cmdSonido;
-using test::cmdMover;
-using test::shpActor;
-using test::rejilla;
-using test::imgFoto;
-using test::foto;
-using test::Image1;
-using test::VScroll1;
-using test::Image2;
-using test::Label2;
-using test::Label3;
-using test::lblLink;
-using test::mnuReiniciar;
-using test::mnuHelp;
-using test::abridor;
-using test::aviso;
+using namespace test::controles;
 
 namespace {
 
@@ -1224,7 +1204,7 @@ void TstVentana::anunciosDeLasJugadas() {
     const Juego& j = v.juego();
     auto oido = [&] { return aviso(v)->accessibleName(); };
     auto nombre = [&](int k) { return QString::fromStdString(j.Personaje(k)); };
-    QAccessibleInterface* aviso = QAccessible::queryAccessibleInterface(test::aviso(v));
+    QAccessibleInterface* aviso = QAccessible::queryAccessibleInterface(test::controles::aviso(v));
     QCOMPARE(aviso->role(), QAccessible::Notification);
     const int s0 = Primero(j, 1);
     IrA(v, s0);
@@ -1439,7 +1419,7 @@ void TstVentana::loDeEncimaPrimero() {
     QCOMPARE(QAccessible::queryAccessibleInterface(imgRespuesta(v, 1))->text(QAccessible::Description), QString());
     QCOMPARE(enPunto(cmdMover(v, 1)), QAccessible::queryAccessibleInterface(cmdMover(v, 1))->text(QAccessible::Name));
     QCOMPARE(enPunto(lblNombre(v)), lblNombre(v)->text());
-    QAccessibleInterface* aviso = QAccessible::queryAccessibleInterface(test::aviso(v));
+    QAccessibleInterface* aviso = QAccessible::queryAccessibleInterface(test::controles::aviso(v));
     QVERIFY(aviso->state().offscreen);
 }
 
