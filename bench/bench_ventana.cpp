@@ -578,7 +578,7 @@ QByteArray PartidaDePrueba() {
                                                {21, "000.008"},        {22, "010.003"},     {36, "004.000"}};
     for (const auto& [d, l] : listas)
         j.PonerAsignados(d, l);
-    j.PonerCompletado(22, "S");
+    j.ComprobarCompletado(22);
     return BytesPartida(j);
 }
 

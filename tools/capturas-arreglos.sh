@@ -22,7 +22,7 @@ int main() {
     mirlavoz::Juego j;
     for (int d = 1; d <= mirlavoz::kNumDobladores; ++d) {
         j.PonerAsignados(d, j.Solucion(d));
-        j.PonerCompletado(d, "S");
+        j.ComprobarCompletado(d);
     }
     const QByteArray b = mirlavoz::BytesPartida(j);
     return std::fwrite(b.constData(), 1, size_t(b.size()), stdout) == size_t(b.size()) ? 0 : 1;

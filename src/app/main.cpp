@@ -8,6 +8,7 @@
 #include "bus_sesion.h"
 #include "frm_main.h"
 #include "memoria.h"
+#include "partida.h"
 #include "partida_unica.h"
 #include "preguntas_ventana.h"
 #include "recursos.h"
@@ -43,7 +44,9 @@ int main(int argc, char* argv[]) {
 
     auto reproductor = mirlavoz::CrearReproductorSdl();
     mirlavoz::Sonido sonido(*reproductor, &mirlavoz::recursos::Sonido);
-    mirlavoz::frmMain ventana(sonido);
+    mirlavoz::PreguntasVentana preguntas(nullptr);
+    mirlavoz::PartidaGuardada partida(preguntas);
+    mirlavoz::frmMain ventana(sonido, partida, preguntas);
     unica.Atender(ventana);
     // The sound library and its device load after the first frame, and are
     // ready before the first press.

@@ -168,23 +168,15 @@ private:
     bool mAvisado = false;
 };
 
-void Exportar(mirlavoz::frmMain& ventana) {
-    ventana.EsperarGuardado();
-    QFile f(mirlavoz::RutaPartida());
-    QByteArray datos;
-    if (f.open(QIODevice::ReadOnly))
-        datos = f.readAll();
-    else {
-        mirlavoz::Juego vacio;
-        vacio.NuevasListas();
-        datos = mirlavoz::BytesPartida(vacio);
-    }
-    QFileDialog::saveFileContent(datos, QString::fromLatin1(mirlavoz::kArchivoPartida));
+void Exportar(mirlavoz::PartidaGuardada& partida, const mirlavoz::Juego& juego) {
+    partida.EsperarGuardado();
+    // What is played, which is what the file holds once its save is done.
+    QFileDialog::saveFileContent(mirlavoz::BytesPartida(juego), QString::fromLatin1(mirlavoz::kArchivoPartida));
 }
 
-void Importar(mirlavoz::frmMain& ventana) {
+void Importar(mirlavoz::frmMain& ventana, mirlavoz::PartidaGuardada& partida) {
     QFileDialog::getOpenFileContent(QStringLiteral("Partida guardada (*.ini);;Todos los archivos (*)"),
-                                    [&ventana](const QString& nombre, const QByteArray& datos) {
+                                    [&ventana, &partida](const QString& nombre, const QByteArray& datos) {
         if (nombre.isEmpty())
             return;  // cancelled
         // Only a game the game itself would restore replaces the player's.
@@ -194,7 +186,7 @@ void Importar(mirlavoz::frmMain& ventana) {
             mirlavoz::AvisarSinEsperar(&ventana, QString::fromUtf8(kMensajeNoEsPartida));
             return;
         }
-        ventana.EsperarGuardado();
+        partida.EsperarGuardado();
         mirlavoz::CarpetaTrabajo carpeta(mirlavoz::Lugar::Datos);
         if (!carpeta.Abrir() || !carpeta.Escribir(QString::fromLatin1(mirlavoz::kArchivoPartida), datos, true)) {
             mirlavoz::AvisarSinEsperar(&ventana, QString::fromUtf8(mirlavoz::kMensajeNoGuardada));
@@ -227,14 +219,16 @@ int main(int argc, char* argv[]) {
 
     auto reproductor = mirlavoz::CrearReproductorWeb();
     mirlavoz::Sonido sonido(*reproductor, &mirlavoz::recursos::Sonido);
-    mirlavoz::frmMain ventana(sonido);
+    mirlavoz::PreguntasVentana preguntas(nullptr);
+    mirlavoz::PartidaGuardada partida(preguntas);
+    mirlavoz::frmMain ventana(sonido, partida, preguntas);
     mirlavoz_marcar("ventana");
     // The page is the frame: no title bar of Qt's own over it.
     ventana.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     QAction* exportar = ventana.menuBar()->addAction(QStringLiteral("Exportar partida…"));
     QAction* importar = ventana.menuBar()->addAction(QStringLiteral("Importar partida…"));
-    QObject::connect(exportar, &QAction::triggered, &ventana, [&ventana] { Exportar(ventana); });
-    QObject::connect(importar, &QAction::triggered, &ventana, [&ventana] { Importar(ventana); });
+    QObject::connect(exportar, &QAction::triggered, &ventana, [&] { Exportar(partida, ventana.juego()); });
+    QObject::connect(importar, &QAction::triggered, &ventana, [&] { Importar(ventana, partida); });
     // Qt shows a frameless window over the whole box: the box takes the
     // window's real size (the menu bar's height is the font's).
     const QSize tamano = mirlavoz::frmMain::Tamano();

@@ -26,6 +26,12 @@ namespace mirlavoz {
 namespace {
 frmMain* gVentana = nullptr;
 
+// A control of the window by its object name; null when there is none.
+template <class T>
+T* Control(const QString& nombre) {
+    return static_cast<T*>(gVentana->findChild<QWidget*>(nombre));
+}
+
 std::string Caja(QWidget* w, QRect r = {}) {
     if (!w || !w->isVisible())
         return {};
@@ -62,13 +68,13 @@ std::string Donde(const std::string& clave) {
             .toStdString();
     }
     if (c == QLatin1String("escuchar"))
-        return Caja(gVentana->cmdSonido());
+        return Caja(Control<QWidget>("cmdSonido"));
     if (c.startsWith(QLatin1String("foto:")))
-        return Caja(gVentana->imgFoto(valor.toInt()));
+        return Caja(Control<QWidget>(QStringLiteral("imgFoto") + valor));
     if (c.startsWith(QLatin1String("casilla:")))
-        return Caja(gVentana->imgRespuesta(valor.toInt()));
+        return Caja(Control<QWidget>(QStringLiteral("imgRespuesta") + valor));
     if (c.startsWith(QLatin1String("enlace:")))
-        return Caja(gVentana->lblLink(valor.toInt()));
+        return Caja(Control<QWidget>(QStringLiteral("lblLink") + valor));
     if (c.startsWith(QLatin1String("menu:"))) {
         for (QAction* a : gVentana->menuBar()->actions())
             if (SinAtajo(a->text()) == valor)
@@ -96,16 +102,17 @@ std::string Estado() {
     QStringList fotos;   // the number each box of the grid shows
     QStringList marcas;  // the boxes framed (placed or completed)
     for (int i = 0; i < RejillaPersonajes::kCajas; ++i) {
-        fotos << QString::number(gVentana->foto(i)->Tag);
-        if (gVentana->Image1(i)->isVisible())
-            marcas << QString::number(gVentana->foto(i)->Tag);
+        const int tag = Control<ImagenArrastrable>(QStringLiteral("foto%1").arg(i))->Tag;
+        fotos << QString::number(tag);
+        if (Control<QWidget>(QStringLiteral("Image1_%1").arg(i))->isVisible())
+            marcas << QString::number(tag);
     }
     const int d = j.DobladorActual();
     return QStringLiteral(R"({"doblador":%1,"porcentaje":%2,"modal":"%3","sonido":"%4",)"
                           R"("asignados":"%5","solucion":"%6","fotos":[%7],"arrastre":%8,"marcas":[%9],"tamano":[%10,%11]})")
         .arg(d).arg(j.Porcentaje())
         .arg(modal.replace(QLatin1Char('"'), QLatin1Char('\'')).replace(QLatin1Char('\n'), QLatin1Char(' ')))
-        .arg(gVentana->cmdSonido()->text())
+        .arg(Control<QPushButton>("cmdSonido")->text())
         .arg(QString::fromStdString(j.Asignados(d)), QString::fromStdString(j.Solucion(d)), fotos.join(QLatin1Char(',')))
         .arg(gVentana->findChildren<QDrag*>().isEmpty() ? "false" : "true")
         .arg(marcas.join(QLatin1Char(',')))

@@ -50,7 +50,6 @@ public:
 
     // Restore: the caller has checked the shapes (see the saved game).
     void PonerAsignados(int d, std::string lista) { mstrAsignados.at(d) = std::move(lista); }
-    void PonerCompletado(int d, std::string flag) { mstrCompletados.at(d) = std::move(flag); }
     void PonerDobladorActual(int d) { mintDoblador = d; }
 
 private:

@@ -123,7 +123,7 @@ const Bloque& Decor() {
 }
 
 // Picture n of bloque, or the file at ruta when the build could not decode it.
-QPixmap Cargar(const QString& ruta, const Bloque& bloque, int n) {
+QPixmap Decodificar(const QString& ruta, const Bloque& bloque, int n) {
     auto& cache = Cache();
     if (const auto it = cache.constFind(ruta); it != cache.constEnd()) return it.value();
     QImage img = bloque.Imagen(n);
@@ -201,9 +201,9 @@ QPixmap FotoCasilla(int n, int lado, qreal dpr) {
 }
 
 // In the order the build step was given them.
-QPixmap MarcaHecho() { return Cargar(QStringLiteral(":/mirlavoz/markers/hecho.gif"), Marcas(), 1); }
-QPixmap MarcaUsado() { return Cargar(QStringLiteral(":/mirlavoz/markers/usado.gif"), Marcas(), 2); }
-QPixmap Decorativa() { return Cargar(QStringLiteral(":/mirlavoz/decor/decorativa.jpg"), Decor(), 1); }
+QPixmap MarcaHecho() { return Decodificar(QStringLiteral(":/mirlavoz/markers/hecho.gif"), Marcas(), 1); }
+QPixmap MarcaUsado() { return Decodificar(QStringLiteral(":/mirlavoz/markers/usado.gif"), Marcas(), 2); }
+QPixmap Decorativa() { return Decodificar(QStringLiteral(":/mirlavoz/decor/decorativa.jpg"), Decor(), 1); }
 
 QIcon Icono() {
     QIcon& icono = IconoGuardado();

@@ -532,17 +532,14 @@ private:
 
         // In a quiet spell SDL goes too, with the libraries only it uses; what
         // loading it again costs a press, build/bench/bench_sonido measures
-        // ("press after 5 s of quiet").
-        // Linux only: under Windows, Wine's WASAPI loses the start of the
-        // first clip after a fresh start of SDL's audio.
+        // ("press after 5 s of quiet"). Where it stays, src/sound/CMakeLists.txt
+        // says why.
         void Descargar() {
-#if defined(Q_OS_LINUX)
-            if (!mSdl)
+            if (!MIRLAVOZ_DESCARGAR_SDL || !mSdl)
                 return;
             Apagar();
             mSdl = nullptr;
             DescargarSdl();
-#endif
         }
 
         milliseconds Duracion(qsizetype bytes) const {

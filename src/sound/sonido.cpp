@@ -16,13 +16,6 @@ QString NombreDe(int n) { return QStringLiteral("Mirlavoz_Doblaje_1_%1.wav").arg
 Sonido::Sonido(Reproductor& reproductor, Bytes bytes)
     : mReproductor(reproductor), mBytes(std::move(bytes)) {}
 
-QString Sonido::RutaSonido(int n) {
-    const QString carpeta = fstrCarpeta(Lugar::Cache);
-    if (carpeta.isEmpty())
-        return {};
-    return carpeta + NombreDe(n);
-}
-
 void Sonido::ReproducirSonido(int pintSonido) {
     // A press while something plays is a stop, whatever clip it asks for.
     if (mReproductor.Sonando()) {

@@ -27,9 +27,6 @@ public:
     // Stops whatever plays.
     void PararSonido();
 
-    // Path of the extracted file of clip n ("Mirlavoz_Doblaje_1_07.wav"), empty when there is no work folder.
-    static QString RutaSonido(int n);
-
 private:
     // True when the file nombre holds exactly datos, writing it if needed.
     bool PrepararArchivo(int n, const QString& nombre, const QByteArray& datos);

@@ -95,7 +95,7 @@ public:
     // alone, through which a later start calls that game: it writes nothing.
     bool TomarCerrojo();
     // Unix: the process no longer guards the data folder.
-    static void SoltarCerrojo();
+    static void LiberarCerrojo();
 #if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
     // After TomarCerrojo() found the lock taken: the name of the other user
     // whose program holds it; empty when nobody can tell whose it is; none

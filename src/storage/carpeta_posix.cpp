@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include "carpeta_comun.h"
+#include "carpeta_posix.h"
 
 namespace mirlavoz {
 
@@ -155,7 +156,7 @@ bool EscribirTodo(int fd, const char* datos, qsizetype n) {
 
 // True when nothing is left at nombre in the folder: a file or a link goes,
 // a folder only when empty.
-bool QuitarNombre(int carpeta, const QByteArray& nombre) {
+bool BorrarNombre(int carpeta, const QByteArray& nombre) {
     if (::unlinkat(carpeta, nombre.constData(), 0) == 0 || errno == ENOENT)
         return true;
     return (errno == EISDIR || errno == EPERM) && ::unlinkat(carpeta, nombre.constData(), AT_REMOVEDIR) == 0;
@@ -200,11 +201,9 @@ int AbrirRepuesto(int carpeta, const QByteArray& repuesto, off_t& largo) {
     }
     if (fd >= 0)
         ::close(fd);
-    QuitarNombre(carpeta, repuesto);
+    BorrarNombre(carpeta, repuesto);
     return -1;
 }
-
-bool MismoNodo(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 bool MismoSitio(int a, int b) {
     struct stat sa {}, sb {};
@@ -293,7 +292,7 @@ int AbrirCerrojo(int carpeta) {
             ::close(fd);
         else if (errno != ELOOP && errno != EISDIR && errno != ENXIO)
             return -1;
-        if (!QuitarNombre(carpeta, kArchivoCerrojo))
+        if (!BorrarNombre(carpeta, kArchivoCerrojo))
             return -1;
     }
     return -1;
@@ -557,8 +556,8 @@ bool CarpetaTrabajo::Borrar(const QString& nombre) {
         return false;
     const QByteArray n = Nativo(nombre);
     Recordar(d->lugar, n, nullptr);
-    QuitarNombre(d->fd, NombreRepuesto(n));  // the older bytes go with it
-    return QuitarNombre(d->fd, n);
+    BorrarNombre(d->fd, NombreRepuesto(n));  // the older bytes go with it
+    return BorrarNombre(d->fd, n);
 }
 
 bool CarpetaTrabajo::Renombrar(const QString& de, const QString& a) {
@@ -626,11 +625,11 @@ bool CarpetaTrabajo::TomarCerrojo() {
     }
     g.activa = true;  // a file system without locks does not keep the game out
     // The earlier releases locked a file of this name.
-    QuitarNombre(d->fd, kCerrojo);
+    BorrarNombre(d->fd, kCerrojo);
     return true;
 }
 
-void CarpetaTrabajo::SoltarCerrojo() {
+void CarpetaTrabajo::LiberarCerrojo() {
     Guarda& g = LaGuarda();
     std::lock_guard l(g.mutex);
     for (int* fd : {&g.carpeta, &g.cerrojo})

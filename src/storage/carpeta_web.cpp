@@ -130,6 +130,6 @@ void CarpetaTrabajo::BorrarRestos() {
 
 // One game per browser is kept by the page (the Web Locks API), before the program starts.
 bool CarpetaTrabajo::TomarCerrojo() { return true; }
-void CarpetaTrabajo::SoltarCerrojo() {}
+void CarpetaTrabajo::LiberarCerrojo() {}
 
 }  // namespace mirlavoz

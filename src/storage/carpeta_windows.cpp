@@ -159,6 +159,6 @@ bool CarpetaTrabajo::TomarCerrojo() {
 }
 
 // Each object holds its own lock file and releases it when it goes.
-void CarpetaTrabajo::SoltarCerrojo() {}
+void CarpetaTrabajo::LiberarCerrojo() {}
 
 }  // namespace mirlavoz

@@ -39,14 +39,16 @@
 
 #include "carpeta.h"
 #include "carpeta_comun.h"
+#include "carpeta_posix.h"
+#include "guardia_comun.h"
 
 namespace mirlavoz {
 
 namespace {
-constexpr int kEspera = 5000;          // ms a later start waits for its answer
+using guardia::kEspera;
+using guardia::kPregunta;
+using guardia::kRespuesta;
 constexpr int kEsperaPregunta = 2000;  // ms the running game waits for a caller's question
-constexpr char kPregunta[] = "al frente?\n";
-constexpr char kRespuesta[] = "al frente\n";
 constexpr qsizetype kLargoPregunta = sizeof kPregunta - 1;
 // Callers whose question has not come yet, at most: a newer one sends the
 // oldest away, so silent callers cannot keep a real start out.
@@ -327,7 +329,7 @@ Guardia::~Guardia() {
         gFinal.carpeta = -1;
     }
     if (d->cerrojo || mSinCarpeta)
-        CarpetaTrabajo::SoltarCerrojo();
+        CarpetaTrabajo::LiberarCerrojo();
     // Nobody left to end the game for a signal: it ends the usual way.
     for (const int senal : d->senalesPropias) {
         struct sigaction sa {};
@@ -358,7 +360,7 @@ bool Guardia::Tomar() {
         // Its folder was removed and made again under it: this lock is on
         // the new one, and the saved game is still that game's.
         if (nuestro)
-            CarpetaTrabajo::SoltarCerrojo();
+            CarpetaTrabajo::LiberarCerrojo();
         return false;
     }
     if (!nuestro) {
@@ -462,7 +464,7 @@ void Guardia::Privado::Revisar() {
     const QByteArray ruta = QFile::encodeName(carpeta->Ruta());
     struct stat alli {}, aqui {};
     if (carpeta->Descriptor() >= 0 && ::stat(ruta.constData(), &alli) == 0 &&
-        ::fstat(carpeta->Descriptor(), &aqui) == 0 && alli.st_dev == aqui.st_dev && alli.st_ino == aqui.st_ino)
+        ::fstat(carpeta->Descriptor(), &aqui) == 0 && MismoNodo(alli, aqui))
         return;
     // Removed or moved away: the folder is made again at its place, locked,
     // with the saved game, and the call point with it.

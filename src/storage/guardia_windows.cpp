@@ -11,6 +11,7 @@
 #include <QThread>
 
 #include "carpeta.h"
+#include "guardia_comun.h"
 
 namespace mirlavoz {
 
@@ -20,14 +21,11 @@ namespace {
 // starts at once each get their own answer, in any order. Files by path in
 // the data folder, watched with QtCore, so no network library is loaded at
 // every start for this.
-constexpr char kAviso[] = "Mirlavoz_Doblaje_1.aviso.";
-constexpr char kRespuesta[] = "Mirlavoz_Doblaje_1.respuesta.";
-constexpr int kEspera = 5000;  // ms for a busy running game to answer
-constexpr char kTextoAviso[] = "al frente?\n";
-constexpr char kTextoRespuesta[] = "al frente\n";
+constexpr char kArchivoAviso[] = "Mirlavoz_Doblaje_1.aviso.";
+constexpr char kArchivoRespuesta[] = "Mirlavoz_Doblaje_1.respuesta.";
 
-QString Aviso(const QString& ficha) { return QLatin1String(kAviso) + ficha; }
-QString Respuesta(const QString& ficha) { return QLatin1String(kRespuesta) + ficha; }
+QString Aviso(const QString& ficha) { return QLatin1String(kArchivoAviso) + ficha; }
+QString Respuesta(const QString& ficha) { return QLatin1String(kArchivoRespuesta) + ficha; }
 
 // The calls and answers standing in the folder, by their tokens; a name that
 // is not one of ours (another token's shape) is never touched.
@@ -63,9 +61,9 @@ bool Guardia::Tomar() {
     // We hold the lock: whatever stands at the names is a crashed game's.
     d->mCerrojo = true;
     const QString ruta = d->mCarpeta->Ruta();
-    for (const QString& ficha : Fichas(ruta, kAviso))
+    for (const QString& ficha : Fichas(ruta, kArchivoAviso))
         d->mCarpeta->Borrar(Aviso(ficha));
-    for (const QString& ficha : Fichas(ruta, kRespuesta))
+    for (const QString& ficha : Fichas(ruta, kArchivoRespuesta))
         d->mCarpeta->Borrar(Respuesta(ficha));
     return true;
 }
@@ -76,16 +74,16 @@ void Guardia::Escuchar() {
     d->mVigia = new QFileSystemWatcher(QStringList{fstrBarra(d->mCarpeta->Ruta(), true)}, this);
     connect(d->mVigia, &QFileSystemWatcher::directoryChanged, this, [this] {
         bool oida = false;
-        for (const QString& ficha : Fichas(d->mCarpeta->Ruta(), kAviso)) {
+        for (const QString& ficha : Fichas(d->mCarpeta->Ruta(), kArchivoAviso)) {
             QByteArray llamada;
             // A call still being written is read again at the next change.
             if (d->mCarpeta->Leer(Aviso(ficha), 64, llamada) != CarpetaTrabajo::Lectura::Leida ||
-                llamada != kTextoAviso)
+                llamada != guardia::kPregunta)
                 continue;
             d->mCarpeta->Borrar(Aviso(ficha));
             // The answer tells the caller a live game heard it, not just a
             // lock that a hung one still holds.
-            d->mCarpeta->Escribir(Respuesta(ficha), kTextoRespuesta, false);
+            d->mCarpeta->Escribir(Respuesta(ficha), guardia::kRespuesta, false);
             oida = true;
         }
         if (oida)
@@ -95,14 +93,14 @@ void Guardia::Escuchar() {
 
 bool Guardia::Llamar() {
     const QString ficha = QString::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, '0');
-    if (!d->mCarpeta->Escribir(Aviso(ficha), kTextoAviso, false))
+    if (!d->mCarpeta->Escribir(Aviso(ficha), guardia::kPregunta, false))
         return false;
     QElapsedTimer reloj;
     reloj.start();
     QByteArray contestado;
-    while (reloj.elapsed() < kEspera) {
+    while (reloj.elapsed() < guardia::kEspera) {
         if (d->mCarpeta->Leer(Respuesta(ficha), 64, contestado) == CarpetaTrabajo::Lectura::Leida &&
-            contestado == kTextoRespuesta) {
+            contestado == guardia::kRespuesta) {
             d->mCarpeta->Borrar(Respuesta(ficha));
             return true;
         }

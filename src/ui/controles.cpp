@@ -296,7 +296,7 @@ void FilaCasillas::Quitar(int i) {
         emit quitar(i);
 }
 
-void FilaCasillas::Dejar() {
+void FilaCasillas::Olvidar() {
     if (!mLlevado)
         return;
     mLlevado = 0;
@@ -358,7 +358,7 @@ void FilaCasillas::keyPressEvent(QKeyEvent* e) {
             Quitar(mActual);
     } else if (tecla == Qt::Key_Escape) {
         if (const int k = mLlevado) {
-            Dejar();
+            Olvidar();
             emit cancelado(k);
         } else if (!repetida) {
             emit avisar(QStringLiteral("No llevas ningún personaje"));

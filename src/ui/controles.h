@@ -162,7 +162,7 @@ public:
     void Llevar(int k, const QPixmap& foto, const QString& nombre);
     void Soltar(int i);  // drops what is carried on slot i
     void Quitar(int i);  // asks to empty slot i, as a double-click does
-    void Dejar();        // carries nothing any more
+    void Olvidar();  // carries nothing any more: the keys put it down without a drop
     // After a change of dubber, of focus or of the mouse's last press.
     void Actualizar();
 

@@ -5,31 +5,28 @@
 #include <QDesktopServices>
 #include <QKeyEvent>
 #include <QLayout>
-#include <QPointer>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
-#include <QToolTip>
 #include <QUrl>
 #include <QWindow>
 
 #include <algorithm>
-#include <utility>
 
 #include "accesibilidad.h"
 #include "ajustes.h"
+#include "barra_menu.h"
 #include "controles.h"
 #include "enlaces.h"
 #include "frm_help.h"
 #include "geometria.h"
-#include "jugadas.h"
 #include "memoria.h"
 #include "panel_doblador.h"
-#include "partida.h"
+#include "portavoz.h"
+#include "preguntas_ventana.h"
 #include "recursos.h"
 #include "rejilla.h"
-#include "sonido.h"
 
 namespace mirlavoz {
 
@@ -46,96 +43,6 @@ const QFont& Negrita8() {
     return f;
 }
 
-// The menu bar, whose items show their shortcut under the mouse (the
-// captions stay as they are), with a keyboard mode of its own: F10 or a lone
-// Alt highlights the first item, the arrows move, Return or Space chooses,
-// Esc leaves it.
-class BarraMenu : public QMenuBar {
-public:
-    using QMenuBar::QMenuBar;
-
-    bool Activa() const { return mActiva; }
-    void Activar(bool si) {
-        if (si == mActiva || actions().isEmpty())
-            return;
-        mActiva = si;
-        if (si) {
-            mAnterior = QApplication::focusWidget();
-            setFocus(Qt::MenuBarFocusReason);
-            setActiveAction(actions().first());
-        } else {
-            setActiveAction(nullptr);
-            if (mAnterior && hasFocus())
-                mAnterior->setFocus(Qt::MenuBarFocusReason);
-            mAnterior = nullptr;
-        }
-        update();
-    }
-
-    // The style's own handling of a lone Alt stays out: the window's is the
-    // same for every style, and F10 shares it.
-    bool eventFilter(QObject* objeto, QEvent* e) override {
-        if (e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyRelease) {
-            const int tecla = static_cast<QKeyEvent*>(e)->key();
-            if (tecla == Qt::Key_Alt || tecla == Qt::Key_Meta)
-                return false;
-        }
-        return QMenuBar::eventFilter(objeto, e);
-    }
-
-protected:
-    bool event(QEvent* e) override {
-        if (e->type() == QEvent::ToolTip) {
-            const auto* ayuda = static_cast<QHelpEvent*>(e);
-            QAction* a = actionAt(ayuda->pos());
-            if (a && !a->shortcut().isEmpty())
-                QToolTip::showText(ayuda->globalPos(), a->shortcut().toString(QKeySequence::NativeText), this,
-                                   actionGeometry(a));
-            else
-                QToolTip::hideText();
-            return true;
-        }
-        return QMenuBar::event(e);
-    }
-    void keyPressEvent(QKeyEvent* e) override {
-        if (!mActiva) {
-            QMenuBar::keyPressEvent(e);
-            return;
-        }
-        const QList<QAction*> items = actions();
-        const int i = std::max<qsizetype>(0, items.indexOf(activeAction()));
-        const int n = int(items.size());
-        switch (e->key()) {
-        case Qt::Key_Left: setActiveAction(items[(i + n - 1) % n]); break;
-        case Qt::Key_Right: setActiveAction(items[(i + 1) % n]); break;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Space: {
-            QAction* elegida = items[i];
-            Activar(false);
-            elegida->trigger();
-            break;
-        }
-        case Qt::Key_Escape:
-        case Qt::Key_F10: Activar(false); break;
-        default: break;
-        }
-        e->accept();
-    }
-    void focusOutEvent(QFocusEvent* e) override {
-        QMenuBar::focusOutEvent(e);
-        if (mActiva) {
-            mActiva = false;
-            mAnterior = nullptr;
-            setActiveAction(nullptr);
-        }
-    }
-
-private:
-    bool mActiva = false;
-    QPointer<QWidget> mAnterior;
-};
-
 // A label sized to its text.
 QLabel* Etiqueta(QWidget* padre, const QString& texto, QColor color, QPoint donde) {
     auto* l = new EtiquetaFija(QRect(donde, QSize()), Qt::AlignLeft | Qt::AlignTop, padre);
@@ -145,26 +52,25 @@ QLabel* Etiqueta(QWidget* padre, const QString& texto, QColor color, QPoint dond
 }
 }  // namespace
 
-frmMain::frmMain(Sonido& sonido, QWidget* padre)
+frmMain::frmMain(Sonido& sonido, PartidaGuardada& partida, PreguntasVentana& preguntas, QWidget* padre)
     : QMainWindow(padre, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                              Qt::MSWindowsFixedSizeDialogHint),
-      mSonido(sonido),
-      mPreguntas(this),
-      mPartida(std::make_unique<PartidaGuardada>(mPreguntas)) {
+      mMesa(sonido, partida, preguntas),
+      mJuego(mMesa.juego()) {
+    preguntas.Sobre(this);
     InstalarAccesibilidad();
     setWindowTitle(QStringLiteral("Mirlavoz Doblaje"));
     mRecoger.setSingleShot(true);
     mRecoger.setInterval(250);
     connect(&mRecoger, &QTimer::timeout, this, [] { DevolverMemoriaLibre(); });
-    mPendienteReloj.setSingleShot(true);
-    mPendienteReloj.setInterval(500);
-    connect(&mPendienteReloj, &QTimer::timeout, this, &frmMain::DecirPendiente);
     // The icon is set after the first frame: nothing in that frame shows it.
 
     CrearMenu();
     QWidget* fondo = CrearFondo();
-    mAviso = CrearAviso(fondo);
+    QWidget* aviso = CrearAviso(fondo);
+    aviso->setObjectName(QStringLiteral("aviso"));  // where the announcements come from
+    mPortavoz = new Portavoz(*this, aviso);
     // The panel first: the percentage in the header reaches over its top edge.
     CrearPanel(fondo);
     CrearCabecera(fondo);
@@ -175,7 +81,13 @@ frmMain::frmMain(Sonido& sonido, QWidget* padre)
     mRejilla->OcultarMarcas();
     mPanel->MostrarPrimeraFoto();
 
-    // A mouse press hides the focus frames until the next key.
+    connect(&mMesa, &Mesa::colocado, mPanel->fila(), &FilaCasillas::Olvidar);
+    connect(&mMesa, &Mesa::pintar, this, &frmMain::PintarDoblador);
+    connect(&mMesa, &Mesa::refrescar, this, &frmMain::RefrescarFotos);
+    connect(&mMesa, &Mesa::decir, mPortavoz, &Portavoz::Decir);
+
+    // One filter for the whole window: the first frame, the lone Alt, the
+    // links' underline, the focus frames a mouse press hides.
     qApp->installEventFilter(this);
 }
 
@@ -190,14 +102,16 @@ QSize frmMain::Tamano() {
 
 void frmMain::CrearMenu() {
     setMenuBar(new BarraMenu(this));
-    mReiniciar = menuBar()->addAction(QStringLiteral("Reiniciar partida"));
-    mHelp = menuBar()->addAction(QStringLiteral("Instrucciones"));
+    QAction* reiniciar = menuBar()->addAction(QStringLiteral("Reiniciar partida"));
+    QAction* ayuda = menuBar()->addAction(QStringLiteral("Instrucciones"));
+    reiniciar->setObjectName(QStringLiteral("mnuReiniciar"));
+    ayuda->setObjectName(QStringLiteral("mnuHelp"));
     // Shortcuts, not mnemonics: a mnemonic would underline a letter of the
     // captions.
-    mReiniciar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    mHelp->setShortcut(QKeySequence(Qt::Key_F1));
-    connect(mReiniciar, &QAction::triggered, this, &frmMain::Reiniciar);
-    connect(mHelp, &QAction::triggered, this, &frmMain::AbrirAyuda);
+    reiniciar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    ayuda->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(reiniciar, &QAction::triggered, this, &frmMain::Reiniciar);
+    connect(ayuda, &QAction::triggered, this, &frmMain::AbrirAyuda);
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
     connect(f10, &QShortcut::activated, this, &frmMain::AbrirMenu);
     // Where the player stands, at any moment; no screen reader takes F2.
@@ -218,7 +132,6 @@ QWidget* frmMain::CrearFondo() {
     negro.setColor(QPalette::Window, Qt::black);
     fondo->setPalette(negro);
     fondo->setMouseTracking(true);
-    fondo->installEventFilter(this);
     setCentralWidget(fondo);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     return fondo;
@@ -226,55 +139,57 @@ QWidget* frmMain::CrearFondo() {
 
 void frmMain::CrearPanel(QWidget* fondo) {
     mPanel = new PanelDoblador(mJuego, Twips(30, 480, 7665, 1650), fondo);
-    mPanel->installEventFilter(this);
     connect(mPanel, &PanelDoblador::soltado, this, &frmMain::SoltarEn);
-    connect(mPanel, &PanelDoblador::dobleClic, this, &frmMain::QuitarEn);
+    connect(mPanel, &PanelDoblador::dobleClic, &mMesa, &Mesa::Quitar);
     connect(mPanel, &PanelDoblador::escuchar, this, [this] {
-        mSonido.ReproducirSonido(mJuego.DobladorActual());
+        mMesa.Escuchar();
         Recoger();
     });
-    connect(mPanel, &PanelDoblador::mover, this, &frmMain::Mover);
+    connect(mPanel, &PanelDoblador::pasar, this, &frmMain::Pasar);
     connect(mPanel->fila(), &FilaCasillas::cancelado, this, &frmMain::Cancelar);
-    connect(mPanel->fila(), &FilaCasillas::avisar, this, [this](const QString& texto) { Decir(texto); });
-    mPanel->fila()->installEventFilter(this);
+    connect(mPanel->fila(), &FilaCasillas::avisar, mPortavoz, &Portavoz::Decir);
 }
 
 void frmMain::CrearCabecera(QWidget* fondo) {
-    mLabel1 = new EtiquetaFija(Twips(135, 75, 2985, 390), Qt::AlignLeft | Qt::AlignTop, fondo);
-    Colorear(mLabel1, Qt::white, Fuente("Verdana", 14.25, true));
-    mLabel1->PonerTexto(QStringLiteral("Mirlavoz Doblaje"));
+    auto* titulo = new EtiquetaFija(Twips(135, 75, 2985, 390), Qt::AlignLeft | Qt::AlignTop, fondo);
+    titulo->setObjectName(QStringLiteral("Label1"));
+    Colorear(titulo, Qt::white, Fuente("Verdana", 14.25, true));
+    titulo->PonerTexto(QStringLiteral("Mirlavoz Doblaje"));
     mPorcentaje = new EtiquetaFija(Twips(5715, 105, 1965, 390), Qt::AlignRight | Qt::AlignTop, fondo);
+    mPorcentaje->setObjectName(QStringLiteral("lblPorcentaje"));
     Colorear(mPorcentaje, QColor(0xFF, 0xFF, 0x80), Fuente("Arial", 11.25, true));
 }
 
 void frmMain::CrearRejilla(QWidget* fondo) {
     mRejilla = new RejillaPersonajes(mJuego, Twips(30, 2235, 7680, 4980), fondo);
-    mRejilla->rejilla()->installEventFilter(this);
     // Every move and every scroll ends with a refresh.
     connect(mRejilla, &RejillaPersonajes::refrescada, this, &frmMain::Recoger);
     connect(mRejilla, &RejillaPersonajes::cogido, this, &frmMain::Coger);
     connect(mRejilla, &RejillaPersonajes::rechazado, this, [this](int k) {
-        Decir(QStringLiteral("%1 no se puede mover: su doblador está completo")
+        mPortavoz->Decir(QStringLiteral("%1 no se puede mover: su doblador está completo")
                              .arg(QString::fromStdString(mJuego.Personaje(k))));
     });
     connect(mRejilla, &RejillaPersonajes::cancelar, this, [this] {
         if (const int k = mPanel->fila()->Llevado()) {
-            mPanel->fila()->Dejar();
+            mPanel->fila()->Olvidar();
             Cancelar(k);
         } else {
-            Decir(QStringLiteral("No llevas ningún personaje"));
+            mPortavoz->Decir(QStringLiteral("No llevas ningún personaje"));
         }
     });
-    connect(mRejilla, &RejillaPersonajes::avisar, this, [this](const QString& texto) { Decir(texto); });
+    connect(mRejilla, &RejillaPersonajes::avisar, mPortavoz, &Portavoz::Decir);
 }
 
 void frmMain::CrearCreditos(QWidget* fondo) {
-    mImage2 = new QLabel(fondo);
-    mImage2->setGeometry(Twips(90, 7305, 750, 750));
-    mImage2->setPixmap(recursos::Decorativa());
-    mImage2->setAccessibleName(QStringLiteral("Mirlavoz"));
-    mLabel2 = Etiqueta(fondo, QString::fromUtf8(ajustes::kAutor), Qt::white, {px(975), px(7425)});
-    mLabel3 = Etiqueta(fondo, QStringLiteral("Información y sonidos obtenidos de:"), kGris, {px(4590), px(7425)});
+    auto* imagen = new QLabel(fondo);
+    imagen->setObjectName(QStringLiteral("Image2"));
+    imagen->setGeometry(Twips(90, 7305, 750, 750));
+    imagen->setPixmap(recursos::Decorativa());
+    imagen->setAccessibleName(QStringLiteral("Mirlavoz"));
+    Etiqueta(fondo, QString::fromUtf8(ajustes::kAutor), Qt::white, {px(975), px(7425)})
+        ->setObjectName(QStringLiteral("Label2"));
+    Etiqueta(fondo, QStringLiteral("Información y sonidos obtenidos de:"), kGris, {px(4590), px(7425)})
+        ->setObjectName(QStringLiteral("Label3"));
 }
 
 void frmMain::CrearEnlaces(QWidget* fondo) {
@@ -283,6 +198,7 @@ void frmMain::CrearEnlaces(QWidget* fondo) {
     const QColor colores[] = {Qt::white, Qt::white, kGris};
     for (size_t i = 0; i < 3; ++i) {
         auto* enlace = new EtiquetaEnlace(QString::fromUtf8(direcciones[i]), fondo);
+        enlace->setObjectName(QStringLiteral("lblLink%1").arg(i));
         QPalette p = enlace->palette();
         p.setColor(QPalette::WindowText, colores[i]);
         enlace->setPalette(p);
@@ -298,30 +214,17 @@ void frmMain::CrearEnlaces(QWidget* fondo) {
         mLinks[i] = enlace;
     }
 
-    mAbridor = new AbridorEnlaces(this);
-    mAbridor->Registrar();
-    connect(mAbridor, &AbridorEnlaces::terminado, this, [this](const QUrl& url, bool abierto) {
+    auto* abridor = new AbridorEnlaces(this);  // opens the links and tells how it went
+    abridor->setObjectName(QStringLiteral("abridor"));
+    abridor->Registrar();
+    connect(abridor, &AbridorEnlaces::terminado, this, [this](const QUrl& url, bool abierto) {
         if (!abierto)
             NoSeAbrio(url);
     });
 }
 
-Rectangulo* frmMain::shpDoblador() const { return mPanel->shpDoblador(); }
-EtiquetaFija* frmMain::lblNombre() const { return mPanel->lblNombre(); }
-CasillaRespuesta* frmMain::imgRespuesta(int i) const { return mPanel->imgRespuesta(i); }
-QPushButton* frmMain::cmdSonido() const { return mPanel->cmdSonido(); }
-QPushButton* frmMain::cmdMover(int i) const { return mPanel->cmdMover(i); }
-Rectangulo* frmMain::shpActor() const { return mRejilla->shpActor(); }
-Rejilla* frmMain::rejilla() const { return mRejilla->rejilla(); }
-CajaRejilla* frmMain::imgFoto(int i) const { return mRejilla->imgFoto(i); }
-ImagenArrastrable* frmMain::foto(int i) const { return mRejilla->foto(i); }
-ImagenArrastrable* frmMain::Image1(int i) const { return mRejilla->Image1(i); }
-QScrollBar* frmMain::VScroll1() const { return mRejilla->VScroll1(); }
-
-bool frmMain::EsperarGuardado() { return mPartida->EsperarGuardado(); }
-
 bool frmMain::fbolNuevaPartida() {
-    const bool restaurada = mPartida->fbolNuevaPartida(mJuego);
+    const bool restaurada = mMesa.NuevaPartida();
     ConfigurarScroll();
     MostrarDoblador(1, false);
     return restaurada;
@@ -331,22 +234,11 @@ void frmMain::ConfigurarScroll() { mRejilla->ConfigurarScroll(); }
 
 void frmMain::RefrescarFotos() { mRejilla->RefrescarFotos(); }
 
-void frmMain::MostrarDoblador(int pintDoblador, bool pbolSonido) {
-    const Sintonia sintonia = mirlavoz::MostrarDoblador(mJuego, pintDoblador, pbolSonido);
-    PintarDoblador(pintDoblador);
-    Sonar(sintonia);
-}
-
-void frmMain::Sonar(Sintonia sintonia) {
-    if (sintonia != Sintonia::Ninguna) {
-        mSonido.PararSonido();
-        mSonido.ReproducirSonido(int(sintonia));
-    }
-}
+void frmMain::MostrarDoblador(int pintDoblador, bool pbolSonido) { mMesa.Mostrar(pintDoblador, pbolSonido); }
 
 void frmMain::PintarDoblador(int d) {
     mPanel->PintarPanel(d);
-    mPorcentaje->PonerTexto(QStringLiteral("Completado: %1%").arg(mJuego.Porcentaje()));
+    mPorcentaje->PonerTexto(TextoPorcentaje(mJuego));
 }
 
 void frmMain::SoltarEn(int i, int k) {
@@ -355,79 +247,10 @@ void frmMain::SoltarEn(int i, int k) {
     // drop of the carried one keeps it.
     const bool llevado = fila->Llevado() == k;
     if (!llevado)
-        fila->Dejar();
-    const int antes = mJuego.Porcentaje();
-    if (!Soltar(mJuego, i, k, mPreguntas)) {
-        if (llevado)
-            Decir(QStringLiteral("Sigues llevando a %1: elige una casilla")
-                                 .arg(QString::fromStdString(mJuego.Personaje(k))));
-        return;
-    }
-    fila->Dejar();
-    const int d = mJuego.DobladorActual();
-    const Sintonia sintonia = mirlavoz::MostrarDoblador(mJuego, d, true);
-    // The disk is the slowest part of a move: it starts before the redraw.
-    mPartida->GuardarSinEsperar(mJuego);
-    PintarDoblador(d);
-    RefrescarFotos();
-    QString texto = mJuego.DobladorCompleto(d)
-                        ? QString::fromStdString(mJuego.Doblador(d)) + QStringLiteral(": Completado correctamente!")
-                        : QStringLiteral("%1 en la casilla %2").arg(QString::fromStdString(mJuego.Personaje(k))).arg(i + 1);
-    if (sintonia == Sintonia::Juego)
-        texto += QStringLiteral(" Has completado los %1 dobladores.").arg(kNumDobladores);
-    AnunciarPorcentaje(texto, antes);
-    // The jingle after the save: the move is on disk whatever the sound does.
-    if (sintonia != Sintonia::Ninguna) {
-        mPartida->EsperarGuardado();
-        Sonar(sintonia);
-    }
-}
-
-void frmMain::QuitarEn(int i) {
-    const int antes = mJuego.Porcentaje();
-    if (!Quitar(mJuego, i, mPreguntas))
-        return;
-    const int d = mJuego.DobladorActual();
-    mirlavoz::MostrarDoblador(mJuego, d, false);  // never a jingle after a removal
-    mPartida->GuardarSinEsperar(mJuego);
-    PintarDoblador(d);
-    RefrescarFotos();
-    AnunciarPorcentaje(QStringLiteral("Casilla %1 de %2, vacía").arg(i + 1).arg(mJuego.NumeroCasillas(d)), antes);
-}
-
-void frmMain::AnunciarPorcentaje(QString texto, int antes) {
-    if (mJuego.Porcentaje() != antes)
-        texto += (texto.endsWith(QLatin1Char('!')) || texto.endsWith(QLatin1Char('.')) ? QStringLiteral(" ")
-                                                                                        : QStringLiteral(". ")) +
-                 mPorcentaje->text();
-    Decir(texto);
-}
-
-void frmMain::Decir(const QString& texto) {
-    // After a question the window gets the keyboard back, and a screen reader
-    // speaks the window and the focused slot over anything said before them.
-    mPendiente = texto;
-    if (!isActiveWindow())
-        mPendienteReloj.start();  // said anyway if the player went elsewhere
-    else if (mTrasCaja)
-        DecirTrasFoco();
-    else
-        DecirPendiente();
-}
-
-void frmMain::DecirTrasFoco() {
-    // The focused slot or grid item is told a turn of the event loop after
-    // the focus itself.
-    QMetaObject::invokeMethod(
-        this, [this] { QMetaObject::invokeMethod(this, &frmMain::DecirPendiente, Qt::QueuedConnection); },
-        Qt::QueuedConnection);
-}
-
-void frmMain::DecirPendiente() {
-    mPendienteReloj.stop();
-    mTrasCaja = false;
-    if (!mPendiente.isEmpty())
-        Anunciar(mAviso, std::exchange(mPendiente, QString()));
+        fila->Olvidar();
+    if (!mMesa.Soltar(i, k) && llevado)
+        mPortavoz->Decir(
+            QStringLiteral("Sigues llevando a %1: elige una casilla").arg(QString::fromStdString(mJuego.Personaje(k))));
 }
 
 void frmMain::Coger(int k, const QPixmap& foto) {
@@ -440,54 +263,38 @@ void frmMain::Coger(int k, const QPixmap& foto) {
             break;
         }
     fila->setFocus(Qt::OtherFocusReason);
-    Decir(QStringLiteral("Llevas a %1: elige una casilla").arg(QString::fromStdString(mJuego.Personaje(k))));
+    mPortavoz->Decir(
+        QStringLiteral("Llevas a %1: elige una casilla").arg(QString::fromStdString(mJuego.Personaje(k))));
 }
 
 void frmMain::Cancelar(int k) {
     mRejilla->Enfocar(k);
-    rejilla()->setFocus(Qt::OtherFocusReason);
-    Decir(QStringLiteral("Has dejado a %1").arg(QString::fromStdString(mJuego.Personaje(k))));
+    mRejilla->rejilla()->setFocus(Qt::OtherFocusReason);
+    mPortavoz->Decir(QStringLiteral("Has dejado a %1").arg(QString::fromStdString(mJuego.Personaje(k))));
 }
 
-void frmMain::Mover(int direccion) {
-    mSonido.PararSonido();
+void frmMain::Pasar(int direccion) {
+    mMesa.Callar();
     MostrarDoblador(Vecino(mJuego.DobladorActual(), direccion), false);
     // The focus stays on the button: a screen reader hears the change here.
-    Decir(TextoDoblador(false));
+    mPortavoz->Decir(TextoDoblador(false));
 }
 
 QString frmMain::TextoDoblador(bool todo) const {
-    const int d = mJuego.DobladorActual();
-    const int n = mJuego.NumeroCasillas(d);
-    int llenas = 0;
-    for (int i = 0; i < n; ++i)
-        llenas += mJuego.Ocupante(d, i) > 0;
-    const bool completo = mJuego.DobladorCompleto(d);
-    QString texto = QStringLiteral("%1 de %2: %3, %4 casillas, %5 %6")
-                        .arg(d)
-                        .arg(kNumDobladores)
-                        .arg(QString::fromStdString(mJuego.Doblador(d)))
-                        .arg(n)
-                        .arg(llenas)
-                        .arg(llenas == 1 ? QStringLiteral("llena") : QStringLiteral("llenas"));
-    if (todo)
-        texto = QStringLiteral("Doblador ") + texto +
-                (completo ? QStringLiteral(", completado. ") : QStringLiteral(", incompleto. ")) + mPorcentaje->text();
-    else if (completo)
-        texto += QStringLiteral(", completado");
+    const QString texto = mirlavoz::TextoDoblador(mJuego, todo);
     const QString llevado = mPanel->fila()->TextoLlevado();
     return llevado.isEmpty() ? texto : texto + QStringLiteral(". ") + llevado;
 }
 
-void frmMain::AnunciarEstado() { Decir(TextoDoblador(true)); }
+void frmMain::AnunciarEstado() { mPortavoz->Decir(TextoDoblador(true)); }
 
 void frmMain::Reiniciar() {
-    if (!mPartida->Reiniciar(mJuego))
+    if (!mMesa.Reiniciar())
         return;
-    mPanel->fila()->Dejar();
+    mPanel->fila()->Olvidar();
     ConfigurarScroll();
     MostrarDoblador(1, false);
-    Decir(QStringLiteral("Partida nueva. ") + mPorcentaje->text());
+    mPortavoz->Decir(QStringLiteral("Partida nueva. ") + mPorcentaje->text());
 }
 
 void frmMain::AbrirAyuda() {
@@ -519,7 +326,8 @@ void frmMain::QuitarSubrayado() {
 
 bool frmMain::focusNextPrevChild(bool siguiente) {
     // Tab: the three buttons, the slot row, the grid, and round again.
-    const QWidget* const vuelta[] = {cmdSonido(), cmdMover(0), cmdMover(1), mPanel->fila(), rejilla()};
+    const QWidget* const vuelta[] = {mPanel->cmdSonido(), mPanel->cmdMover(0), mPanel->cmdMover(1), mPanel->fila(),
+                                     mRejilla->rejilla()};
     const int n = int(std::size(vuelta));
     const auto* donde = std::find(std::begin(vuelta), std::end(vuelta), focusWidget());
     int i = donde == std::end(vuelta) ? (siguiente ? n - 1 : 0) : int(donde - std::begin(vuelta));
@@ -534,12 +342,6 @@ bool frmMain::focusNextPrevChild(bool siguiente) {
     return QMainWindow::focusNextPrevChild(siguiente);
 }
 
-void frmMain::showEvent(QShowEvent* e) {
-    QMainWindow::showEvent(e);
-    if (!mPrimerCuadro && windowHandle())
-        windowHandle()->installEventFilter(this);
-}
-
 void frmMain::TrasPrimerCuadro() {
     setWindowIcon(recursos::Icono());
     emit primerCuadro();
@@ -548,13 +350,12 @@ void frmMain::TrasPrimerCuadro() {
 bool frmMain::eventFilter(QObject* objeto, QEvent* e) {
     // The first expose paints and flushes the whole window before it returns;
     // what is queued from here runs once that frame is on screen.
-    if (!mPrimerCuadro && objeto == windowHandle() && e->type() == QEvent::Expose && windowHandle()->isExposed()) {
+    if (!mPrimerCuadro && e->type() == QEvent::Expose && objeto == windowHandle() && windowHandle()->isExposed()) {
         mPrimerCuadro = true;
-        windowHandle()->removeEventFilter(this);
         QMetaObject::invokeMethod(this, &frmMain::TrasPrimerCuadro, Qt::QueuedConnection);
     }
     if (e->type() == QEvent::MouseMove &&
-        (objeto == centralWidget() || objeto == mPanel || objeto == mPanel->fila() || objeto == rejilla()))
+        (objeto == centralWidget() || objeto == mPanel || objeto == mPanel->fila() || objeto == mRejilla->rejilla()))
         QuitarSubrayado();
     // A lone Alt, pressed and released with no other key between, is F10.
     if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && objeto->isWidgetType() &&
@@ -568,11 +369,9 @@ bool frmMain::eventFilter(QObject* objeto, QEvent* e) {
         }
     }
     if (objeto == this && e->type() == QEvent::WindowUnblocked)
-        mTrasCaja = true;  // a box over the window has just closed
-    if (objeto == this && e->type() == QEvent::WindowActivate && !mPendiente.isEmpty()) {
-        mPendienteReloj.stop();
-        DecirTrasFoco();
-    }
+        mPortavoz->CajaCerrada();
+    if (objeto == this && e->type() == QEvent::WindowActivate)
+        mPortavoz->VentanaActiva();
     if (e->type() == QEvent::MouseButtonPress || (objeto == this && e->type() == QEvent::WindowDeactivate))
         mAltSolo = false;  // Alt+Tab to another window is no lone Alt
     if (e->type() == QEvent::MouseButtonPress && testAttribute(Qt::WA_KeyboardFocusChange) && objeto->isWidgetType() &&
@@ -585,9 +384,9 @@ bool frmMain::eventFilter(QObject* objeto, QEvent* e) {
 }
 
 void frmMain::closeEvent(QCloseEvent* e) {
-    mSonido.PararSonido();
+    mMesa.Callar();
     // The last move is on disk before the game ends, and a failure is told.
-    mPartida->EsperarGuardado();
+    mMesa.EsperarGuardado();
     e->accept();
 }
 

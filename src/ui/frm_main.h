@@ -1,42 +1,35 @@
 #pragma once
 
 // The game window: the dubber panel on top, the character grid below, the
-// credits strip at the bottom. It owns the game and asks it for every rule.
+// credits strip at the bottom. Its moves go through the table (mesa.h), which
+// holds the game and asks it for every rule.
 
 #include <QMainWindow>
 #include <QTimer>
 
 #include <array>
-#include <memory>
 
-#include "juego.h"
-#include "preguntas_ventana.h"
+#include "mesa.h"
 
-class QLabel;
-class QPushButton;
-class QScrollBar;
-class QAction;
 class QUrl;
 
 namespace mirlavoz {
 
-class AbridorEnlaces;
-class CajaRejilla;
-class CasillaRespuesta;
 class EtiquetaEnlace;
 class EtiquetaFija;
-class ImagenArrastrable;
 class PanelDoblador;
 class PartidaGuardada;
-class Rectangulo;
-class Rejilla;
+class Portavoz;
+class PreguntasVentana;
 class RejillaPersonajes;
 class Sonido;
 
 class frmMain : public QMainWindow {
     Q_OBJECT
 public:
-    explicit frmMain(Sonido& sonido, QWidget* padre = nullptr);
+    // The saved game and the questions are the caller's, as the sound is; the
+    // questions open over this window from now on.
+    frmMain(Sonido& sonido, PartidaGuardada& partida, PreguntasVentana& preguntas, QWidget* padre = nullptr);
     ~frmMain() override;
 
     // The window's size, menu bar included and frame left out, in logical
@@ -51,33 +44,10 @@ public:
     void ConfigurarScroll();
     void AbrirAyuda();
 
-    const Juego& juego() const { return mJuego; }
-    // Moves are saved on a writer thread; this waits for the last one and
-    // tells a failure now. False when it failed.
-    bool EsperarGuardado();
+    const Juego& juego() const { return mMesa.juego(); }
 
-    // Controls, by the names the game's description gives them.
-    EtiquetaFija* Label1() const { return mLabel1; }
-    EtiquetaFija* lblPorcentaje() const { return mPorcentaje; }
-    Rectangulo* shpDoblador() const;
-    EtiquetaFija* lblNombre() const;
-    CasillaRespuesta* imgRespuesta(int i) const;
-    QPushButton* cmdSonido() const;
-    QPushButton* cmdMover(int i) const;
-    Rectangulo* shpActor() const;
-    Rejilla* rejilla() const;
-    CajaRejilla* imgFoto(int i) const;      // the boxes
-    ImagenArrastrable* foto(int i) const;   // the photo in each box
-    ImagenArrastrable* Image1(int i) const; // the frame over it
-    QScrollBar* VScroll1() const;
-    QLabel* Image2() const { return mImage2; }
-    QLabel* Label2() const { return mLabel2; }
-    QLabel* Label3() const { return mLabel3; }
-    EtiquetaEnlace* lblLink(int i) const { return mLinks[size_t(i)]; }
-    QAction* mnuReiniciar() const { return mReiniciar; }
-    QAction* mnuHelp() const { return mHelp; }
-    AbridorEnlaces* abridor() const { return mAbridor; }  // opens the links and tells how it went
-    QWidget* aviso() const { return mAviso; }  // where the announcements come from
+    // The controls carry the names the game's description gives them as
+    // object names ("cmdSonido", "imgRespuesta0", "lblLink2", ...).
 
 signals:
     // Once, when the first frame is on screen: what it does not need can
@@ -86,7 +56,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
-    void showEvent(QShowEvent* e) override;
+    // Installed on the application: it sees every widget's events once.
     bool eventFilter(QObject* objeto, QEvent* e) override;
     bool focusNextPrevChild(bool siguiente) override;
 
@@ -100,25 +70,16 @@ private:
     void CrearEnlaces(QWidget* fondo);
 
     void PintarDoblador(int d);  // the panel and the percentage as the game stands
-    void Sonar(Sintonia sintonia);
     void SoltarEn(int i, int k);
-    void QuitarEn(int i);
-    void Mover(int direccion);
+    void Pasar(int direccion);
     // The keyboard's pick-up from the grid, and its end without a drop.
     void Coger(int k, const QPixmap& foto);
     void Cancelar(int k);
     void AbrirMenu();
-    // After a move: its result, and the percentage when it changed.
-    void AnunciarPorcentaje(QString texto, int antes);
     // The dubber on show: "2 de 40: name, 3 casillas, 1 llena", and what the
     // keys carry. With `todo`, also whether it is complete and the percentage.
     QString TextoDoblador(bool todo) const;
     void AnunciarEstado();
-    // One announcement; after a box over the window, once the window and its
-    // focus have been told again.
-    void Decir(const QString& texto);
-    void DecirTrasFoco();
-    void DecirPendiente();
     void Reiniciar();
     void AbrirEnlace(const QString& direccion);
     void NoSeAbrio(const QUrl& url);
@@ -128,25 +89,13 @@ private:
     // The free heap goes back to the system a moment after the last change.
     void Recoger() { mRecoger.start(); }
 
-    Sonido& mSonido;
-    Juego mJuego;
-    PreguntasVentana mPreguntas;
-    std::unique_ptr<PartidaGuardada> mPartida;
+    Mesa mMesa;
+    const Juego& mJuego;
     PanelDoblador* mPanel = nullptr;
     RejillaPersonajes* mRejilla = nullptr;
-    EtiquetaFija* mLabel1 = nullptr;
     EtiquetaFija* mPorcentaje = nullptr;
-    QLabel* mImage2 = nullptr;
-    QLabel* mLabel2 = nullptr;
-    QLabel* mLabel3 = nullptr;
     std::array<EtiquetaEnlace*, 3> mLinks{};
-    QAction* mReiniciar = nullptr;
-    QAction* mHelp = nullptr;
-    AbridorEnlaces* mAbridor = nullptr;
-    QWidget* mAviso = nullptr;
-    QString mPendiente;  // said once the window is active again
-    QTimer mPendienteReloj;
-    bool mTrasCaja = false;
+    Portavoz* mPortavoz = nullptr;  // the screen reader's announcements
     bool mPrimerCuadro = false;
     bool mAltSolo = false;
     QTimer mRecoger;

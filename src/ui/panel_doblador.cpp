@@ -6,7 +6,6 @@
 #include "controles.h"
 #include "geometria.h"
 #include "juego.h"
-#include "lista_numeros.h"
 #include "recursos.h"
 
 namespace mirlavoz {
@@ -59,10 +58,12 @@ PanelDoblador::PanelDoblador(const Juego& juego, const QRect& marco, QWidget* pa
     setMouseTracking(true);
     // The panel lies behind everything drawn over it.
     mFondo = new Rectangulo(Qt::black, this);
+    mFondo->setObjectName(QStringLiteral("shpDoblador"));
     mFondo->setGeometry(rect());
     mFondo->PonerRelleno(kRojoClaro);
     mNombre = new EtiquetaFija(QRect(QPoint(px(150), px(570)) - marco.topLeft(), QSize()),
                                Qt::AlignLeft | Qt::AlignTop, this);  // sized to its text
+    mNombre->setObjectName(QStringLiteral("lblNombre"));
     Colorear(mNombre, Qt::black, Fuente("MS Sans Serif", 8.25, true));
     CrearCasillas(marco);
     CrearBotones(marco);
@@ -72,12 +73,14 @@ void PanelDoblador::CrearCasillas(const QRect& marco) {
     // The row spans the five slots; a keyboard drop and removal are the
     // mouse's own signals.
     mFila = new FilaCasillas(this);
+    mFila->setObjectName(QStringLiteral("fila"));
     const QRect fila = Twips(120, 840, 1200 * (kMaxRespuestas - 1) + 1185, 1185).translated(-marco.topLeft());
     mFila->setGeometry(fila);
     connect(mFila, &FilaCasillas::soltar, this, &PanelDoblador::soltado);
     connect(mFila, &FilaCasillas::quitar, this, &PanelDoblador::dobleClic);
     for (int i = 0; i < kMaxRespuestas; ++i) {
         auto* casilla = new CasillaRespuesta(i, mFila);
+        casilla->setObjectName(QStringLiteral("imgRespuesta%1").arg(i));
         casilla->setGeometry(Twips(120 + 1200 * i, 840, 1185, 1185).translated(-marco.topLeft() - fila.topLeft()));
         connect(casilla, &CasillaRespuesta::soltado, this, &PanelDoblador::soltado);
         connect(casilla, &CasillaRespuesta::dobleClic, this, &PanelDoblador::dobleClic);
@@ -91,9 +94,12 @@ void PanelDoblador::CrearBotones(const QRect& marco) {
     mSonido = CrearBoton(this, QStringLiteral("Escuchar ..."), Twips(6480, 570, 1125, 345).translated(-o));
     mMover[0] = CrearBoton(this, QStringLiteral("<< Anterior"), Twips(6480, 1275, 1125, 345).translated(-o));
     mMover[1] = CrearBoton(this, QStringLiteral("Siguiente >>"), Twips(6480, 1680, 1125, 345).translated(-o));
+    mSonido->setObjectName(QStringLiteral("cmdSonido"));
+    mMover[0]->setObjectName(QStringLiteral("cmdMover0"));
+    mMover[1]->setObjectName(QStringLiteral("cmdMover1"));
     connect(mSonido, &QPushButton::clicked, this, &PanelDoblador::escuchar);
-    connect(mMover[0], &QPushButton::clicked, this, [this] { emit mover(-1); });
-    connect(mMover[1], &QPushButton::clicked, this, [this] { emit mover(+1); });
+    connect(mMover[0], &QPushButton::clicked, this, [this] { emit pasar(-1); });
+    connect(mMover[1], &QPushButton::clicked, this, [this] { emit pasar(+1); });
 }
 
 void PanelDoblador::MostrarPrimeraFoto() {
@@ -131,7 +137,6 @@ void PanelDoblador::Nombrar(const QString& nombre, bool completo, int d) {
 
 void PanelDoblador::PintarCasillas(int d) {
     const int n = mJuego.NumeroCasillas(d);
-    const auto entradas = PartirLista(mJuego.Asignados(d));
     const qreal dpr = devicePixelRatioF();
     if (dpr != mDprCasillas)
         mEnCasilla.fill(-1);
@@ -139,7 +144,7 @@ void PanelDoblador::PintarCasillas(int d) {
     for (int i = 0; i < kMaxRespuestas; ++i) {
         CasillaRespuesta* casilla = mCasillas[size_t(i)];
         casilla->setVisible(i < n);
-        const int k = i < n && size_t(i) < entradas.size() ? std::max(0, ValorEntrada(entradas[size_t(i)])) : 0;
+        const int k = i < n ? std::max(0, mJuego.Ocupante(d, i)) : 0;
         // Each slot keeps its place and the count in its name, and adds its
         // character.
         const QString casillaDe = QStringLiteral("Casilla %1 de %2").arg(i + 1).arg(n);

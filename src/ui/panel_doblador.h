@@ -31,9 +31,6 @@ public:
     // The panel as the game stands, for dubber d.
     void PintarPanel(int d);
 
-    Rectangulo* shpDoblador() const { return mFondo; }
-    EtiquetaFija* lblNombre() const { return mNombre; }
-    CasillaRespuesta* imgRespuesta(int i) const { return mCasillas[size_t(i)]; }
     FilaCasillas* fila() const { return mFila; }  // the slots as one keyboard stop
     QPushButton* cmdSonido() const { return mSonido; }
     QPushButton* cmdMover(int i) const { return mMover[size_t(i)]; }
@@ -42,7 +39,7 @@ signals:
     void soltado(int casilla, int personaje);
     void dobleClic(int casilla);
     void escuchar();
-    void mover(int direccion);
+    void pasar(int direccion);  // to the previous (-1) or next (+1) dubber
 
 private:
     void CrearCasillas(const QRect& marco);

@@ -13,6 +13,8 @@ namespace mirlavoz {
 class PreguntasVentana : public Preguntas {
 public:
     explicit PreguntasVentana(QWidget* padre) : mPadre(padre) {}
+    // The boxes open over padre's window from now on.
+    void Sobre(QWidget* padre) { mPadre = padre; }
     void informar(const std::string& texto) override;
     void advertir(const std::string& texto) override;
     bool preguntar(const std::string& texto, bool noPorDefecto) override;

@@ -21,8 +21,10 @@ RejillaPersonajes::RejillaPersonajes(const Juego& juego, const QRect& marco, QWi
     setGeometry(marco);
     // The outline lies behind the boxes.
     mActor = new Rectangulo(kGris, this);
+    mActor->setObjectName(QStringLiteral("shpActor"));
     mActor->setGeometry(rect());
     mRejilla = new Rejilla(this);
+    mRejilla->setObjectName(QStringLiteral("rejilla"));
     mRejilla->setGeometry(rect());
     mRejilla->setMouseTracking(true);
     mRejilla->setAccessibleName(QStringLiteral("Personajes"));
@@ -38,6 +40,7 @@ void RejillaPersonajes::CrearCajas(const QRect& marco) {
     for (int i = 0; i < kCajas; ++i) {
         Caja& c = mCajas[size_t(i)];
         c.caja = new CajaRejilla(mRejilla);
+        c.caja->setObjectName(QStringLiteral("imgFoto%1").arg(i));
         c.caja->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);  // 2 pixels, 75 x 75 inside
         c.caja->setGeometry(Twips(120 + 1200 * (i % mintColumnas), 2340 + 1200 * (i / mintColumnas), 1185, 1185)
                                 .translated(-marco.topLeft()));
@@ -46,14 +49,17 @@ void RejillaPersonajes::CrearCajas(const QRect& marco) {
         p.setColor(QPalette::Window, caraBoton);
         c.caja->setPalette(p);
         c.foto = new ImagenArrastrable(c.caja);
+        c.foto->setObjectName(QStringLiteral("foto%1").arg(i));
         c.foto->setGeometry(2, 2, 75, 75);
         c.marca = new ImagenArrastrable(c.caja);
+        c.marca->setObjectName(QStringLiteral("Image1_%1").arg(i));
         c.marca->setGeometry(2, 2, 75, 75);
     }
 }
 
 void RejillaPersonajes::CrearScroll(const QRect& marco) {
     mScroll = new QScrollBar(Qt::Vertical, this);
+    mScroll->setObjectName(QStringLiteral("VScroll1"));
     mScroll->setGeometry(Twips(7320, 2340, 285, 4785).translated(-marco.topLeft()));
     mScroll->setAccessibleName(QStringLiteral("Desplazar los personajes"));
     // Tracking is on: valueChanged follows the thumb while it is dragged.

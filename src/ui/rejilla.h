@@ -51,12 +51,7 @@ public:
     // The focus frame, after a change of focus or of the mouse's last press.
     void PonerMarco();
 
-    Rectangulo* shpActor() const { return mActor; }
     Rejilla* rejilla() const { return mRejilla; }
-    CajaRejilla* imgFoto(int i) const { return mCajas[size_t(i)].caja; }
-    ImagenArrastrable* foto(int i) const { return mCajas[size_t(i)].foto; }
-    ImagenArrastrable* Image1(int i) const { return mCajas[size_t(i)].marca; }
-    QScrollBar* VScroll1() const { return mScroll; }
 
 signals:
     // After every refresh, from a move or a scroll.

@@ -129,7 +129,9 @@ void TstArranque::colocacion() {
         QSKIP("Wine's frame metrics");
 #endif
     GuardarCompletos(1);  // a restored game: no instructions over the window
-    frmMain v(*mSonido);
+    PreguntasVentana preguntas(nullptr);
+    PartidaGuardada partida(preguntas);
+    frmMain v(*mSonido, partida, preguntas);
     Arrancar(v);
     QVERIFY(QTest::qWaitForWindowExposed(&v));
     const QRect zona = v.screen()->availableGeometry();

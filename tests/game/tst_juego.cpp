@@ -86,8 +86,7 @@ void TstJuego::listasNuevas() {
     QCOMPARE(juego.Asignados(5), std::string("000.000.000.000.000"));
     QCOMPARE(juego.Asignados(40), std::string("000.000.000"));
     QCOMPARE(juego.Asignados(4), std::string("000.000"));
-    juego.PonerAsignados(4, "001.002");
-    juego.PonerCompletado(4, "S");
+    test::Completar(juego, 4);
     juego.NuevasListas();
     QCOMPARE(juego.Asignados(4), std::string("000.000"));
     QCOMPARE(juego.Completados(), 0);
@@ -150,13 +149,14 @@ void TstJuego::completado() {
     QFETCH(int, ajeno);
     QFETCH(bool, completo);
     Juego juego;
+    test::Completar(juego, doblador);  // a stale flag, recomputed below
+    juego.PonerAsignados(doblador, Juego().Asignados(doblador));
     const auto solucion = PartirLista(juego.Solucion(doblador));
     for (int i = 0; i < orden.size(); ++i)
         if (orden[i] >= 0)
             juego.Colocar(doblador, i, ValorEntrada(solucion[size_t(orden[i])]));
     if (ajeno)
         juego.Colocar(doblador, 0, ValorEntrada(PartirLista(juego.Solucion(doblador + 1))[0]));
-    juego.PonerCompletado(doblador, "S");  // a stale flag is recomputed
     juego.ComprobarCompletado(doblador);
     QCOMPARE(juego.DobladorCompleto(doblador), completo);
     QCOMPARE(juego.Completado(doblador), std::string(completo ? "S" : ""));
@@ -169,7 +169,7 @@ void TstJuego::completadoSigueAlDobladorVerdadero() {
     juego.Colocar(7, 0, propio);
     juego.ComprobarCompletado(7);
     QVERIFY(!juego.fbolCompletado(propio));
-    juego.PonerCompletado(4, "S");
+    test::Completar(juego, 4);
     QVERIFY(juego.fbolCompletado(propio));
     QVERIFY(!juego.fbolCompletado(0));
 }
@@ -192,7 +192,7 @@ void TstJuego::porcentaje() {
     QFETCH(int, porcentaje);
     Juego juego;
     for (int d = 1; d <= completos; ++d)
-        juego.PonerCompletado(d, "S");
+        test::Completar(juego, d);
     QCOMPARE(juego.Completados(), completos);
     QCOMPARE(juego.Porcentaje(), porcentaje);
 }

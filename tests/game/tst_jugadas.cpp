@@ -191,7 +191,7 @@ void TstJugadas::sintonias() {
     QFETCH(int, sintonia);
     Juego juego;
     for (int d = 1; d <= completosAntes; ++d)
-        juego.PonerCompletado(d, "S");
+        test::Completar(juego, d);
     if (completa)
         juego.PonerAsignados(40, juego.Solucion(40));
     QCOMPARE(int(MostrarDoblador(juego, 40, sonido)), sintonia);

@@ -24,6 +24,7 @@
 
 #include "arrastre.h"
 #include "controles.h"
+#include "controles_prueba.h"
 #include "frm_main.h"
 #include "juego_sano.h"
 #include "jugadas.h"
@@ -38,6 +39,7 @@
 
 using namespace mirlavoz;
 using test::Fallo;
+using namespace test::controles;
 using test::FalloAlCargar;
 using test::RssKb;
 using test::Caja;
@@ -111,18 +113,18 @@ QString TstRecorridoVentana::FalloDeLaVentana(const frmMain& v, const Juego& j) 
     const bool completo = j.DobladorCompleto(d);
     const QString nombre = QString::number(d) + ".- " + Nombre(j.Doblador(d)).toUpper() +
                            (completo ? ": Completado correctamente!" : "");
-    if (v.lblNombre()->text() != nombre)
-        return "lblNombre dice " + v.lblNombre()->text() + " en vez de " + nombre;
+    if (lblNombre(v)->text() != nombre)
+        return "lblNombre dice " + lblNombre(v)->text() + " en vez de " + nombre;
     const QColor relleno = completo ? QColor(0xC0, 0xFF, 0xC0) : QColor(0xFF, 0xC0, 0xC0);
-    if (v.shpDoblador()->grab().toImage().pixelColor(5, 5) != relleno)
+    if (shpDoblador(v)->grab().toImage().pixelColor(5, 5) != relleno)
         return "el panel no tiene el color del doblador";
-    if (v.lblPorcentaje()->text() != QString("Completado: %1%").arg(j.Porcentaje()))
-        return "lblPorcentaje dice " + v.lblPorcentaje()->text();
+    if (lblPorcentaje(v)->text() != QString("Completado: %1%").arg(j.Porcentaje()))
+        return "lblPorcentaje dice " + lblPorcentaje(v)->text();
 
     const int n = j.NumeroCasillas(d);
     const auto entradas = PartirLista(j.Asignados(d));
     for (int i = 0; i < kMaxRespuestas; ++i) {
-        const CasillaRespuesta* casilla = v.imgRespuesta(i);
+        const CasillaRespuesta* casilla = imgRespuesta(v, i);
         if (casilla->isVisible() != (i < n))
             return QString("casilla %1 %2").arg(i).arg(i < n ? "oculta" : "visible");
         if (i >= n)
@@ -135,17 +137,17 @@ QString TstRecorridoVentana::FalloDeLaVentana(const frmMain& v, const Juego& j) 
             return QString("casilla %1 con otra imagen").arg(i);
     }
 
-    const int valor = v.VScroll1()->value();
+    const int valor = VScroll1(v)->value();
     if (valor < 1 || valor > 14)
         return QString("barra en %1").arg(valor);
     for (int i = 0; i < 24; ++i) {
         const int b = i;
         const int k = (valor - 1) * 6 + i + 1;
         const QString ayuda = QString::number(k) + ": " + Nombre(j.Personaje(k));
-        if (v.foto(b)->Tag != k || v.foto(b)->toolTip() != ayuda || !v.foto(b)->ArrastreAutomatico ||
-            v.foto(b)->pixmap().isNull() || !v.imgFoto(b)->isVisible())
+        if (foto(v, b)->Tag != k || foto(v, b)->toolTip() != ayuda || !foto(v, b)->ArrastreAutomatico ||
+            foto(v, b)->pixmap().isNull() || !imgFoto(v, b)->isVisible())
             return QString("caja %1 no muestra al personaje %2").arg(i).arg(k);
-        const ImagenArrastrable* marca = v.Image1(b);
+        const ImagenArrastrable* marca = Image1(v, b);
         if (marca->isVisible() != j.fbolAsignado(k))
             return QString("marco del personaje %1 %2").arg(k).arg(marca->isVisible() ? "de más" : "que falta");
         if (!marca->isVisible()) {
@@ -178,7 +180,9 @@ void TstRecorridoVentana::partidaLargaPorLaVentana() {
     test::ReproductorFalso reproductor;
     Sonido sonido(reproductor, [](int) { return test::Wav8(QByteArray(800, char(0x80)), 8000); });
     Contestador contestador;
-    frmMain v(sonido);
+    PreguntasVentana preguntas(nullptr);
+    PartidaGuardada partida(preguntas);
+    frmMain v(sonido, partida, preguntas);
     QVERIFY(!v.fbolNuevaPartida());
     v.show();
     Juego modelo;  // the same game, played through the rules alone
@@ -232,12 +236,12 @@ void TstRecorridoVentana::partidaLargaPorLaVentana() {
             }
             const int fila = (k - 1) / 6 + 1;
             const int desde = std::max(1, fila - 3), hasta = std::min(14, fila);
-            v.VScroll1()->setValue(desde + int(azar() % unsigned(hasta - desde + 1)));
-            const int b = k - (v.VScroll1()->value() - 1) * 6 - 1;
+            VScroll1(v)->setValue(desde + int(azar() % unsigned(hasta - desde + 1)));
+            const int b = k - (VScroll1(v)->value() - 1) * 6 - 1;
             const QPoint p(20 + int(azar() % 40), 20 + int(azar() % 40));
-            QWidget* tope = v.imgFoto(b)->childAt(p);  // what the mouse lands on
-            QVERIFY2(tope == v.foto(b) || tope == v.Image1(b), qPrintable(donde + "la caja no tiene foto"));
-            const QPoint en = tope->mapFrom(v.imgFoto(b), p);
+            QWidget* tope = imgFoto(v, b)->childAt(p);  // what the mouse lands on
+            QVERIFY2(tope == foto(v, b) || tope == Image1(v, b), qPrintable(donde + "la caja no tiene foto"));
+            const QPoint en = tope->mapFrom(imgFoto(v, b), p);
             QTest::mousePress(tope, Qt::LeftButton, {}, en);
             QTest::mouseMove(tope, en + QPoint(12, 9));
             QTest::mouseRelease(tope, Qt::LeftButton, {}, en + QPoint(12, 9));
@@ -272,7 +276,7 @@ void TstRecorridoVentana::partidaLargaPorLaVentana() {
                 if (cambia)
                     Jingle(MostrarDoblador(modelo, d, true));
                 contestador.Preparar(respuestas);
-                QVERIFY2(Soltar(v.imgRespuesta(i), datos), qPrintable(donde + "la casilla no acepta"));
+                QVERIFY2(Soltar(imgRespuesta(v, i), datos), qPrintable(donde + "la casilla no acepta"));
                 ++cuenta[cambia ? "colocación" : "colocación sin cambios"];
             }
         } else if (tirada < 50) {
@@ -295,8 +299,8 @@ void TstRecorridoVentana::partidaLargaPorLaVentana() {
                 ++cuenta["nuestro tipo, no es un personaje"];
             } else if (que == 3) {
                 // A true character, let go over anything but a slot.
-                QWidget* const otros[] = {v.lblNombre(), v.foto(int(azar() % 24)), v.Image1(int(azar() % 24)), v.centralWidget(),
-                                          v.rejilla(), v.cmdSonido(), v.VScroll1(), v.lblPorcentaje()};
+                QWidget* const otros[] = {lblNombre(v), foto(v, int(azar() % 24)), Image1(v, int(azar() % 24)), v.centralWidget(),
+                                          rejilla(v), cmdSonido(v), VScroll1(v), lblPorcentaje(v)};
                 destino = otros[azar() % std::size(otros)];
                 datos.setData(kMimePersonaje, QByteArray::number(int(azar() % kNumPersonajes) + 1));
                 ++cuenta["soltar fuera de las casillas"];
@@ -308,7 +312,7 @@ void TstRecorridoVentana::partidaLargaPorLaVentana() {
                 datos.setData(kMimePersonaje, QByteArray("\0" "57", 3));
                 ++cuenta["nuestro tipo, no es un personaje"];
             }
-            const bool tomada = Soltar(destino ? destino : v.imgRespuesta(i), datos);
+            const bool tomada = Soltar(destino ? destino : imgRespuesta(v, i), datos);
             QVERIFY2(!tomada || (!destino && i >= n), qPrintable(donde + "la casilla acepta " + datos.formats().join(',')));
         } else if (tirada < 63) {
             // A double-click on any slot on show, filled or not.
@@ -319,50 +323,50 @@ void TstRecorridoVentana::partidaLargaPorLaVentana() {
             if (cambia)
                 MostrarDoblador(modelo, d, false);
             contestador.Preparar(respuestas);
-            QTest::mouseDClick(v.imgRespuesta(i), Qt::LeftButton);
+            QTest::mouseDClick(imgRespuesta(v, i), Qt::LeftButton);
             ++cuenta[cambia ? "retirada" : guion.mensajes.empty() ? "doble clic en casilla vacía" : "retirada negada"];
         } else if (tirada < 83) {
             const int boton = int(moneda());
-            v.cmdMover(boton)->click();
+            cmdMover(v, boton)->click();
             sonidos << "stop";
             MostrarDoblador(modelo, Vecino(d, boton ? 1 : -1), false);
             ++cuenta["navegación"];
         } else if (tirada < 92) {
             // The bar by every road a player has: value, arrows, pages, ends, wheel.
-            const int antes = v.VScroll1()->value();
+            const int antes = VScroll1(v)->value();
             int esperado = antes;
             switch (azar() % 5) {
             case 0:
                 esperado = 1 + int(azar() % 14);
-                v.VScroll1()->setValue(esperado);
+                VScroll1(v)->setValue(esperado);
                 break;
             case 1:
-                v.VScroll1()->triggerAction(moneda() ? QAbstractSlider::SliderSingleStepAdd
+                VScroll1(v)->triggerAction(moneda() ? QAbstractSlider::SliderSingleStepAdd
                                                    : QAbstractSlider::SliderSingleStepSub);
                 esperado = -1;
                 break;
             case 2:
-                v.VScroll1()->triggerAction(moneda() ? QAbstractSlider::SliderPageStepAdd
+                VScroll1(v)->triggerAction(moneda() ? QAbstractSlider::SliderPageStepAdd
                                                    : QAbstractSlider::SliderPageStepSub);
                 esperado = -1;
                 break;
             case 3:
                 esperado = moneda() ? 1 : 14;
-                v.VScroll1()->triggerAction(esperado == 1 ? QAbstractSlider::SliderToMinimum
+                VScroll1(v)->triggerAction(esperado == 1 ? QAbstractSlider::SliderToMinimum
                                                         : QAbstractSlider::SliderToMaximum);
                 break;
             default: {
                 const int muescas = int(azar() % 7) - 3;
                 QWheelEvent rueda(QPointF(10, 10), QPointF(), QPoint(), QPoint(0, -120 * muescas), Qt::NoButton,
                                   Qt::NoModifier, Qt::NoScrollPhase, false);
-                QApplication::sendEvent(v.rejilla(), &rueda);
+                QApplication::sendEvent(rejilla(v), &rueda);
                 esperado = std::clamp(antes + muescas, 1, 14);
             }
             }
             if (esperado == -1)
-                QVERIFY2(std::abs(v.VScroll1()->value() - antes) <= 1, qPrintable(donde + "la barra salta"));
+                QVERIFY2(std::abs(VScroll1(v)->value() - antes) <= 1, qPrintable(donde + "la barra salta"));
             else
-                QVERIFY2(v.VScroll1()->value() == esperado, qPrintable(donde + "la barra no va a su sitio"));
+                QVERIFY2(VScroll1(v)->value() == esperado, qPrintable(donde + "la barra no va a su sitio"));
             ++cuenta["barra de desplazamiento"];
         } else if (tirada < 97) {
             // "Escuchar ...": plays, or stops what plays. Now and then the
@@ -377,7 +381,7 @@ void TstRecorridoVentana::partidaLargaPorLaVentana() {
                 sonidos << "rechazado" << "stop";
             else
                 sonidos << QString("play Mirlavoz_Doblaje_1_%1.wav").arg(d, 2, 10, QLatin1Char('0'));
-            v.cmdSonido()->click();
+            cmdSonido(v)->click();
             reproductor.rechazarSiguiente = false;
             ++cuenta[rechaza ? "sonido rechazado por el servicio" : "botón Escuchar"];
         } else {
@@ -385,12 +389,12 @@ void TstRecorridoVentana::partidaLargaPorLaVentana() {
             guion.mensajes = {{'n', kPreguntaReiniciar}};
             respuestas = {si ? QMessageBox::Yes : QMessageBox::No};
             contestador.Preparar(respuestas);
-            v.mnuReiniciar()->trigger();
+            mnuReiniciar(v)->trigger();
             if (si) {
                 borrado = true;
                 modelo.NuevasListas();
                 MostrarDoblador(modelo, 1, false);
-                QVERIFY2(v.VScroll1()->value() == 1, qPrintable(donde + "el reinicio no vuelve a la primera fila"));
+                QVERIFY2(VScroll1(v)->value() == 1, qPrintable(donde + "el reinicio no vuelve a la primera fila"));
                 QVERIFY2(!QFile::exists(RutaPartida()), qPrintable(donde + "el reinicio deja el archivo"));
             }
             ++cuenta[si ? "reinicio" : "reinicio negado"];
@@ -398,7 +402,7 @@ void TstRecorridoVentana::partidaLargaPorLaVentana() {
 
         // The boxes the rules ask for, exactly, and nothing more.
         // Moves are saved on the writer thread: the file is read once it is done.
-        QString fallo = v.EsperarGuardado() ? QString() : QString("no se guardó");
+        QString fallo = partida.EsperarGuardado() ? QString() : QString("no se guardó");
         if (contestador.inesperadas || contestador.vistas.size() != qsizetype(guion.mensajes.size()))
         {
             QStringList textos;

@@ -310,7 +310,7 @@ void TstReproductorPulse::otroReproductorComparteElDispositivo() {
     const qint64 inicio = mPulse->Cuantas();
     mSonido->ReproducirSonido(kLargo);
     QVERIFY(otro->Sonando());
-    QVERIFY(!otro->Reproducir(Sonido::RutaSonido(kLargo)));
+    QVERIFY(!otro->Reproducir(fstrCarpeta(Lugar::Cache) + QStringLiteral("Mirlavoz_Doblaje_1_%1.wav").arg(kLargo, 2, 10, QChar('0'))));
     EsperarSonido(inicio);
     otro->Parar();
     QVERIFY(!mReproductor->Sonando());

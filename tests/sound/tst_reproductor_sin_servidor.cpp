@@ -132,7 +132,7 @@ void TstReproductorSinServidor::pulsarNoSuenaNiSeAtasca() {
     // Every press tries the device again, so each one meets the missing server.
     auto reproductor = CrearReproductorSdl({.reintento = milliseconds(0)});
     Sonido sonido(*reproductor, Bytes);
-    const QString archivo = Sonido::RutaSonido(7);
+    const QString archivo = fstrCarpeta(Lugar::Cache) + "Mirlavoz_Doblaje_1_07.wav";
     for (int i = 0; i < 5; ++i) {
         // Each press goes all the way to a play request, which extracts the
         // file; a press taken for a stop would leave it missing.

@@ -150,7 +150,11 @@ void TstSonido::nombreDelArchivo_data() {
 void TstSonido::nombreDelArchivo() {
     QFETCH(int, clip);
     QFETCH(QString, nombre);
-    QCOMPARE(Sonido::RutaSonido(clip), carpeta() + nombre);
+    ReproductorFalso reproductor;
+    Sonido sonido(reproductor, BytesDe);
+    sonido.ReproducirSonido(clip);
+    QCOMPARE(reproductor.registro, QStringList{"play " + nombre});
+    QCOMPARE(QDir(carpeta()).entryList(QDir::Files), QStringList{nombre});
 }
 
 void TstSonido::primeraPulsacionExtraeYReproduce() {
@@ -256,7 +260,7 @@ void TstSonido::archivoAjenoSeReemplaza() {
     const QByteArray clip = QFile::encodeName(archivo(7));
     const QByteArray roto = QFile::encodeName(mCache->path() + "/no-existe");
     std::unique_ptr<ComoNadie> nadie;
-    QCOMPARE(Sonido::RutaSonido(7), archivo(7));
+    QCOMPARE(fstrCarpeta(Lugar::Cache), carpeta());
     if (test::EsEspecial(forma))
         QVERIFY(test::Plantar(forma, clip, QFile::encodeName(victima), roto));
     else if (forma == "ajeno") {
@@ -302,7 +306,7 @@ void TstSonido::archivoAjenoSeReemplaza() {
 // Past a file-size limit the clip cannot be written: silence and one
 // warning, never SIGXFSZ, whose default action would end the game.
 void TstSonido::limiteDeTamanoSilencio() {
-    QCOMPARE(Sonido::RutaSonido(7), archivo(7));
+    QCOMPARE(fstrCarpeta(Lugar::Cache), carpeta());
     rlimit limite {};
     QCOMPARE(::getrlimit(RLIMIT_FSIZE, &limite), 0);
     limite.rlim_cur = 1000;  // the clip is larger; cleanup() lifts it again
@@ -402,7 +406,7 @@ void TstSonido::clipInexistenteNoSuena() {
 void TstSonido::sinCarpetaNoSuenaNiFalla() {
     Escribir(mCache->path() + "/base", "x");
     qputenv("XDG_CACHE_HOME", QFile::encodeName(mCache->path() + "/base/sub"));
-    QCOMPARE(Sonido::RutaSonido(7), QString());
+    QCOMPARE(fstrCarpeta(Lugar::Cache), QString());
     ReproductorFalso reproductor;
     Sonido sonido(reproductor, BytesDe);
     for (int i = 0; i < 3; ++i)
@@ -427,7 +431,7 @@ void TstSonido::sinEscrituraSilencioYUnAviso_data() {
 void TstSonido::sinEscrituraSilencioYUnAviso() {
     QFETCH(QString, caso);
     QFETCH(bool, suena);
-    QCOMPARE(Sonido::RutaSonido(7), archivo(7));  // makes the folder
+    QCOMPARE(fstrCarpeta(Lugar::Cache), carpeta());  // makes the folder
     if (caso == "carpeta") {
         QVERIFY(QDir().mkpath(archivo(7) + "/dentro"));
     } else {

@@ -311,7 +311,7 @@ void TstPartida::leer() {
     QFETCH(int, completos);
     Juego juego;
     juego.PonerAsignados(7, "000.012");  // whatever the game held before
-    juego.PonerCompletado(9, "S");
+    test::Completar(juego, 9);
     const QByteArray antes = BytesPartida(juego);
     QCOMPARE(LeerPartida(datos, juego), valido);
     if (!valido) {

@@ -11,6 +11,12 @@
 
 namespace mirlavoz::test {
 
+// Dubber d complete, every character in its slot, as play leaves it.
+inline void Completar(Juego& juego, int d) {
+    juego.PonerAsignados(d, juego.Solucion(d));
+    juego.ComprobarCompletado(d);
+}
+
 inline void PonerEstado(Juego& juego, const QString& estado) {
     for (const QString& parte : estado.split(' ', Qt::SkipEmptyParts)) {
         const QStringList dl = parte.split('=');

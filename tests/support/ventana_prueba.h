@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "estado.h"
 #include "juego.h"
 #include "partida.h"
 #include "preguntas_ventana.h"
@@ -92,10 +93,8 @@ inline bool Centrada(const QRect& caja, const QRect& sobre) {
 // A saved game with dubbers 1..n complete.
 inline void GuardarCompletos(int n) {
     Juego j;
-    for (int d = 1; d <= n; ++d) {
-        j.PonerAsignados(d, j.Solucion(d));
-        j.PonerCompletado(d, "S");
-    }
+    for (int d = 1; d <= n; ++d)
+        Completar(j, d);
     PreguntasVentana p(nullptr);
     PartidaGuardada(p).GuardarPartida(j);
 }

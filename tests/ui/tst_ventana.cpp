@@ -24,6 +24,7 @@
 #include "arranque.h"
 #include "arrastre.h"
 #include "controles.h"
+#include "controles_prueba.h"
 #include "ajustes.h"
 #include "enlaces.h"
 #include "frm_help.h"
@@ -44,6 +45,7 @@ using test::Centrada;
 using test::Contestador;
 using test::GuardarCompletos;
 using test::Soltar;
+using namespace test::controles;
 
 namespace {
 
@@ -108,8 +110,8 @@ void Pulsar(Qt::Key tecla, Qt::KeyboardModifiers mod = Qt::NoModifier) {
     QTest::keyClick(QApplication::focusWidget(), tecla, mod);
 }
 
-FilaCasillas* Fila(frmMain& v) { return qobject_cast<FilaCasillas*>(v.imgRespuesta(0)->parentWidget()); }
-RejillaPersonajes* Personajes(frmMain& v) { return qobject_cast<RejillaPersonajes*>(v.rejilla()->parentWidget()); }
+FilaCasillas* Fila(frmMain& v) { return qobject_cast<FilaCasillas*>(imgRespuesta(v, 0)->parentWidget()); }
+RejillaPersonajes* Personajes(frmMain& v) { return qobject_cast<RejillaPersonajes*>(rejilla(v)->parentWidget()); }
 MarcoFoco* MarcoDe(QWidget* w) { return w->findChild<MarcoFoco*>(QString(), Qt::FindDirectChildrenOnly); }
 
 }  // namespace
@@ -178,11 +180,13 @@ private:
     std::unique_ptr<QTemporaryDir> mCache;
     std::unique_ptr<test::ReproductorFalso> mReproductor;
     std::unique_ptr<Sonido> mSonido;
+    std::unique_ptr<PreguntasVentana> mPreguntas;
+    std::unique_ptr<PartidaGuardada> mPartida;
     std::unique_ptr<frmMain> mVentana;
 
     frmMain& Ventana() {
         if (!mVentana) {
-            mVentana = std::make_unique<frmMain>(*mSonido);
+            mVentana = std::make_unique<frmMain>(*mSonido, *mPartida, *mPreguntas);
             mVentana->fbolNuevaPartida();
             mVentana->show();
         }
@@ -197,9 +201,9 @@ private:
     }
     // Tab until the grid has the focus, then the keys to character k.
     void IrA(frmMain& v, int k) {
-        for (int i = 0; i < 6 && QApplication::focusWidget() != v.rejilla(); ++i)
+        for (int i = 0; i < 6 && QApplication::focusWidget() != rejilla(v); ++i)
             Pulsar(Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), v.rejilla());
+        QCOMPARE(QApplication::focusWidget(), rejilla(v));
         Pulsar(Qt::Key_Home);
         for (int i = 0; i < (k - 1) / 6; ++i)
             Pulsar(Qt::Key_Down);
@@ -212,7 +216,7 @@ private:
     QList<Caja> SoltarEn(int i, int k, QList<QMessageBox::StandardButton> respuestas = {}) {
         Contestador contestador(respuestas);
         const std::unique_ptr<QMimeData> datos(CrearDatosPersonaje(k));
-        if (!Soltar(Ventana().imgRespuesta(i), *datos))
+        if (!Soltar(imgRespuesta(Ventana(), i), *datos))
             return {};
         [&] { QTRY_VERIFY(contestador.Terminado()); }();
         return contestador.vistas;
@@ -230,10 +234,15 @@ void TstVentana::init() {
     qputenv("XDG_DATA_HOME", QFile::encodeName(mCache->path()));
     mReproductor = std::make_unique<test::ReproductorFalso>();
     mSonido = std::make_unique<Sonido>(*mReproductor, [](int) { return test::Wav8(QByteArray(800, char(0x80)), 8000); });
+    mPartida.reset();
+    mPreguntas = std::make_unique<PreguntasVentana>(nullptr);
+    mPartida = std::make_unique<PartidaGuardada>(*mPreguntas);
 }
 
 void TstVentana::cleanup() {
     mVentana.reset();
+    mPartida.reset();
+    mPreguntas.reset();
     mSonido.reset();
     mReproductor.reset();
 }
@@ -263,11 +272,11 @@ void TstVentana::geometria() {
     QFETCH(QRect, rect);
     frmMain& v = Ventana();
     const std::map<QString, QWidget*> controles = {
-        {"Label1", v.Label1()}, {"lblPorcentaje", v.lblPorcentaje()}, {"shpDoblador", v.shpDoblador()},
-        {"imgRespuesta0", v.imgRespuesta(0)}, {"imgRespuesta3", v.imgRespuesta(3)}, {"cmdSonido", v.cmdSonido()},
-        {"cmdMover0", v.cmdMover(0)}, {"cmdMover1", v.cmdMover(1)}, {"shpActor", v.shpActor()},
-        {"imgFoto0", v.imgFoto(0)}, {"imgFoto7", v.imgFoto(7)}, {"imgFoto23", v.imgFoto(23)},
-        {"VScroll1", v.VScroll1()}, {"Image2", v.Image2()}, {"cliente", v.centralWidget()}};
+        {"Label1", Label1(v)}, {"lblPorcentaje", lblPorcentaje(v)}, {"shpDoblador", shpDoblador(v)},
+        {"imgRespuesta0", imgRespuesta(v, 0)}, {"imgRespuesta3", imgRespuesta(v, 3)}, {"cmdSonido", cmdSonido(v)},
+        {"cmdMover0", cmdMover(v, 0)}, {"cmdMover1", cmdMover(v, 1)}, {"shpActor", shpActor(v)},
+        {"imgFoto0", imgFoto(v, 0)}, {"imgFoto7", imgFoto(v, 7)}, {"imgFoto23", imgFoto(v, 23)},
+        {"VScroll1", VScroll1(v)}, {"Image2", Image2(v)}, {"cliente", v.centralWidget()}};
     QWidget* w = controles.at(control);
     const QRect real(w == v.centralWidget() ? QPoint() : w->mapTo(v.centralWidget(), QPoint()), w->size());
     QCOMPARE(real, rect);
@@ -277,26 +286,26 @@ void TstVentana::geometria() {
 
 void TstVentana::rejillaAlDesplazar() {
     frmMain& v = Ventana();
-    QCOMPARE(v.VScroll1()->minimum(), 1);
-    QCOMPARE(v.VScroll1()->maximum(), 14);
+    QCOMPARE(VScroll1(v)->minimum(), 1);
+    QCOMPARE(VScroll1(v)->maximum(), 14);
     for (int valor : {1, 14, 5}) {
-        v.VScroll1()->setValue(valor);
+        VScroll1(v)->setValue(valor);
         for (int i = 0; i < 24; ++i) {
             const int k = (valor - 1) * 6 + i + 1;
-            QCOMPARE(v.foto(i)->Tag, k);
-            QCOMPARE(v.foto(i)->toolTip(),
+            QCOMPARE(foto(v, i)->Tag, k);
+            QCOMPARE(foto(v, i)->toolTip(),
                      QString::number(k) + ": " + QString::fromStdString(v.juego().Personaje(k)));
-            QVERIFY(v.foto(i)->ArrastreAutomatico);
-            QVERIFY(v.imgFoto(i)->isVisible());
+            QVERIFY(foto(v, i)->ArrastreAutomatico);
+            QVERIFY(imgFoto(v, i)->isVisible());
         }
     }
     // One wheel notch over the grid is one row.
-    v.VScroll1()->setValue(5);
+    VScroll1(v)->setValue(5);
     QWheelEvent rueda(QPointF(10, 10), QPointF(), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
-    QApplication::sendEvent(v.rejilla(), &rueda);
-    QCOMPARE(v.VScroll1()->value(), 6);
-    QCOMPARE(v.foto(0)->Tag, 31);
+    QApplication::sendEvent(rejilla(v), &rueda);
+    QCOMPARE(VScroll1(v)->value(), 6);
+    QCOMPARE(foto(v, 0)->Tag, 31);
 }
 
 // Red frames follow an incomplete true dubber, green a complete one; a green
@@ -307,16 +316,16 @@ void TstVentana::marcosYArrastre() {
     const int propio = Primero(j, 4);  // dubber 4 has two characters
     const int segundo = Entrada(j.Solucion(4), 1);
     const int ajeno = Primero(j, 9);
-    v.cmdMover(0)->click();  // 40
+    cmdMover(v, 0)->click();  // 40
     for (int i = 0; i < 4; ++i)
-        v.cmdMover(1)->click();
+        cmdMover(v, 1)->click();
     QCOMPARE(j.DobladorActual(), 4);
     SoltarEn(0, ajeno);
     SoltarEn(1, propio);
 
     auto marca = [&](int k) {
-        v.VScroll1()->setValue((k - 1) / 6 + 1);
-        return v.Image1((k - 1) % 6);
+        VScroll1(v)->setValue((k - 1) / 6 + 1);
+        return Image1(v, (k - 1) % 6);
     };
     QVERIFY(!marca(segundo)->isVisible());
     QVERIFY(marca(propio)->isVisible());
@@ -347,34 +356,34 @@ void TstVentana::panel() {
     auto visibles = [&] {
         int n = 0;
         for (int i = 0; i < kMaxRespuestas; ++i)
-            n += v.imgRespuesta(i)->isVisible();
+            n += imgRespuesta(v, i)->isVisible();
         return n;
     };
-    QCOMPARE(v.lblNombre()->text(), QString("1.- AMPARO VILLALBA"));
+    QCOMPARE(lblNombre(v)->text(), QString("1.- AMPARO VILLALBA"));
     QCOMPARE(visibles(), 4);
-    QCOMPARE(v.lblPorcentaje()->text(), QString("Completado: 0%"));
-    v.cmdMover(1)->click();
-    v.cmdMover(1)->click();
-    v.cmdMover(1)->click();
-    v.cmdMover(1)->click();  // 5, five characters
+    QCOMPARE(lblPorcentaje(v)->text(), QString("Completado: 0%"));
+    cmdMover(v, 1)->click();
+    cmdMover(v, 1)->click();
+    cmdMover(v, 1)->click();
+    cmdMover(v, 1)->click();  // 5, five characters
     QCOMPARE(visibles(), 5);
-    v.cmdMover(0)->click();
-    v.cmdMover(0)->click();
-    v.cmdMover(0)->click();  // 2, three characters, accents in capitals
-    QCOMPARE(v.lblNombre()->text(), QString("2.- JOAQUÍN FERRÁNDIZ"));
+    cmdMover(v, 0)->click();
+    cmdMover(v, 0)->click();
+    cmdMover(v, 0)->click();  // 2, three characters, accents in capitals
+    QCOMPARE(lblNombre(v)->text(), QString("2.- JOAQUÍN FERRÁNDIZ"));
     QCOMPARE(visibles(), 3);
-    QVERIFY(!v.imgRespuesta(3)->isVisible() && !v.imgRespuesta(4)->isVisible());
+    QVERIFY(!imgRespuesta(v, 3)->isVisible() && !imgRespuesta(v, 4)->isVisible());
 
     const int k = Primero(j, 2);
     SoltarEn(2, k);
-    QCOMPARE(v.imgRespuesta(2)->toolTip(), QString::fromStdString(j.Personaje(k)));
-    QVERIFY(!v.imgRespuesta(2)->pixmap().isNull());
-    QVERIFY(v.imgRespuesta(0)->pixmap().isNull());
+    QCOMPARE(imgRespuesta(v, 2)->toolTip(), QString::fromStdString(j.Personaje(k)));
+    QVERIFY(!imgRespuesta(v, 2)->pixmap().isNull());
+    QVERIFY(imgRespuesta(v, 0)->pixmap().isNull());
     SoltarEn(0, Entrada(j.Solucion(2), 1));
     SoltarEn(1, Entrada(j.Solucion(2), 2));
-    QCOMPARE(v.lblNombre()->text(), QString("2.- JOAQUÍN FERRÁNDIZ: Completado correctamente!"));
-    QCOMPARE(v.lblPorcentaje()->text(), QString("Completado: 3%"));
-    QVERIFY(v.EsperarGuardado());
+    QCOMPARE(lblNombre(v)->text(), QString("2.- JOAQUÍN FERRÁNDIZ: Completado correctamente!"));
+    QCOMPARE(lblPorcentaje(v)->text(), QString("Completado: 3%"));
+    QVERIFY(mPartida->EsperarGuardado());
     QCOMPARE(LineaGuardada(4), QByteArray("S"));
 }
 
@@ -395,8 +404,8 @@ void TstVentana::casillaComoFotoEstirada() {
         QPixmap nitida(QStringLiteral(":/mirlavoz/photos/%1@2x.jpg").arg(j.fintFoto(k), 3, 10, QChar('0')));
         nitida.setDevicePixelRatio(2.0);
         referencia.setPixmap(nitida);
-        referencia.resize(v.imgRespuesta(1)->size());
-        QCOMPARE(v.imgRespuesta(1)->grab().toImage().convertToFormat(QImage::Format_RGB32),
+        referencia.resize(imgRespuesta(v, 1)->size());
+        QCOMPARE(imgRespuesta(v, 1)->grab().toImage().convertToFormat(QImage::Format_RGB32),
                  referencia.grab().toImage().convertToFormat(QImage::Format_RGB32));
     }
 }
@@ -468,7 +477,7 @@ void TstVentana::soltarPorLaVentana() {
             QCOMPARE(cajas[0].botones, QMessageBox::StandardButtons(QMessageBox::Ok));
         }
     }
-    QVERIFY(v.EsperarGuardado());
+    QVERIFY(mPartida->EsperarGuardado());
     QCOMPARE(QString(LineaGuardada(1)), despues.isEmpty() ? QString(guardadoAntes) : despues);
     QCOMPARE(QString::fromStdString(v.juego().Asignados(1)),
              despues.isEmpty() ? (antes.startsWith("1=") ? antes.mid(2) : "000.000.000.000") : despues);
@@ -497,7 +506,7 @@ void TstVentana::soltarAjenoSeIgnora() {
     frmMain& v = Ventana();
     QMimeData mime;
     mime.setData(tipo, datos);
-    QVERIFY(!Soltar(v.imgRespuesta(0), mime));
+    QVERIFY(!Soltar(imgRespuesta(v, 0), mime));
     QCOMPARE(v.juego().Asignados(1), std::string("000.000.000.000"));
     QVERIFY(!QFile::exists(RutaPartida()));
 
@@ -508,7 +517,7 @@ void TstVentana::soltarAjenoSeIgnora() {
     bueno.setData(kMimePersonaje, "57");
     QMimeData malo;
     malo.setData(tipo, datos);
-    CasillaRespuesta* casilla = v.imgRespuesta(0);
+    CasillaRespuesta* casilla = imgRespuesta(v, 0);
     const QPoint p = casilla->rect().center();
     QDragEnterEvent entrar(p, Qt::MoveAction, &bueno, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(casilla, &entrar);
@@ -521,7 +530,7 @@ void TstVentana::soltarAjenoSeIgnora() {
     QVERIFY(!soltar.isAccepted());
     QCoreApplication::sendPostedEvents();
     QCOMPARE(v.juego().Asignados(1), std::string("000.000.000.000"));
-    QVERIFY(v.EsperarGuardado());
+    QVERIFY(mPartida->EsperarGuardado());
     QVERIFY(!QFile::exists(RutaPartida()));
 }
 
@@ -542,69 +551,67 @@ void TstVentana::dobleClicQuita() {
     SoltarEn(1, 57);
     Contestador contestador(respuesta ? QList{QMessageBox::StandardButton(respuesta)}
                                       : QList<QMessageBox::StandardButton>{});
-    QTest::mouseDClick(v.imgRespuesta(hueco), Qt::LeftButton);
+    QTest::mouseDClick(imgRespuesta(v, hueco), Qt::LeftButton);
     QTRY_VERIFY(contestador.Terminado());
     QCOMPARE(contestador.vistas.size(), respuesta ? 1 : 0);
     if (respuesta)
         QCOMPARE(contestador.vistas[0].texto, "¿Quieres quitar a '" + QString::fromStdString(v.juego().Personaje(57)) + "'?");
     QCOMPARE(QString::fromStdString(v.juego().Asignados(1)), despues);
-    QVERIFY(v.EsperarGuardado());
+    QVERIFY(mPartida->EsperarGuardado());
     QCOMPARE(QString(LineaGuardada(1)), despues);
 }
 
 void TstVentana::navegarDaLaVuelta() {
     frmMain& v = Ventana();
-    v.cmdSonido()->click();
+    cmdSonido(v)->click();
     QCOMPARE(mReproductor->registro, QStringList{"play Mirlavoz_Doblaje_1_01.wav"});
-    v.cmdMover(0)->click();
+    cmdMover(v, 0)->click();
     QCOMPARE(v.juego().DobladorActual(), 40);
     QVERIFY(!mReproductor->Sonando());  // the clip stops with the change
-    QVERIFY(v.lblNombre()->text().startsWith("40.- "));
-    v.cmdMover(1)->click();
+    QVERIFY(lblNombre(v)->text().startsWith("40.- "));
+    cmdMover(v, 1)->click();
     QCOMPARE(v.juego().DobladorActual(), 1);
-    v.cmdMover(1)->click();
+    cmdMover(v, 1)->click();
     QCOMPARE(v.juego().DobladorActual(), 2);
     // Navigation neither saves nor redraws the grid's frames.
-    QVERIFY(v.EsperarGuardado());
+    QVERIFY(mPartida->EsperarGuardado());
     QVERIFY(!QFile::exists(RutaPartida()));
 }
 
 // The drop that completes a dubber plays 41; the one that completes the game 42.
 void TstVentana::sintoniasAlCompletar() {
     Juego casi;
-    for (int d = 1; d <= kNumDobladores; ++d) {
-        casi.PonerAsignados(d, casi.Solucion(d));
-        casi.PonerCompletado(d, "S");
+    for (int d = 1; d <= kNumDobladores; ++d)
+        test::Completar(casi, d);
+    for (int d : {1, 2}) {
+        casi.PonerAsignados(d, "000" + casi.Solucion(d).substr(3));
+        casi.ComprobarCompletado(d);
     }
-    casi.PonerAsignados(1, "000" + casi.Solucion(1).substr(3));
-    casi.PonerCompletado(1, "");
-    casi.PonerAsignados(2, "000" + casi.Solucion(2).substr(3));
-    casi.PonerCompletado(2, "");
     PreguntasVentana p(nullptr);
     QVERIFY(PartidaGuardada(p).GuardarPartida(casi));
 
     frmMain& v = Ventana();
-    QCOMPARE(v.lblPorcentaje()->text(), QString("Completado: 95%"));
+    QCOMPARE(lblPorcentaje(v)->text(), QString("Completado: 95%"));
     // The move is on disk before the jingle is asked for: the save never waits for sound.
     QStringList guardadoAlSonar;
     mReproductor->alPedir = [&] { guardadoAlSonar << LineaGuardada(1) + ' ' + LineaGuardada(2); };
     SoltarEn(0, Primero(v.juego(), 1));
     QCOMPARE(mReproductor->registro, (QStringList{"stop", "play Mirlavoz_Doblaje_1_41.wav"}));
     QCOMPARE(guardadoAlSonar, QStringList{QString::fromStdString(v.juego().Asignados(1)) + " S"});
-    QVERIFY(v.shpDoblador()->accessibleName() == QString::fromStdString(v.juego().Doblador(1)));
+    QVERIFY(shpDoblador(v)->accessibleName() == QString::fromStdString(v.juego().Doblador(1)));
     mReproductor->Terminar();
-    v.cmdMover(1)->click();
+    cmdMover(v, 1)->click();
     SoltarEn(0, Primero(v.juego(), 2));
     QCOMPARE(mReproductor->registro.last(), QString("play Mirlavoz_Doblaje_1_42.wav"));
-    QCOMPARE(v.lblPorcentaje()->text(), QString("Completado: 100%"));
+    QCOMPARE(lblPorcentaje(v)->text(), QString("Completado: 100%"));
     // The whole game is said complete, not only the dubber.
-    QTRY_COMPARE(v.aviso()->accessibleName(), QString::fromStdString(v.juego().Doblador(2)) +
+    QTRY_COMPARE(aviso(v)->accessibleName(), QString::fromStdString(v.juego().Doblador(2)) +
                                               ": Completado correctamente! Has completado los 40 dobladores. "
                                               "Completado: 100%");
     // Showing a complete dubber by navigation plays nothing.
     const int llamadas = mReproductor->registro.size();
-    v.cmdMover(0)->click();
-    QVERIFY(v.lblNombre()->text().endsWith(": Completado correctamente!"));
+    cmdMover(v, 0)->click();
+    QVERIFY(lblNombre(v)->text().endsWith(": Completado correctamente!"));
     QCOMPARE(mReproductor->registro.size(), llamadas + 1);  // only the stop of the navigation
 }
 
@@ -630,11 +637,11 @@ void TstVentana::instrucciones() {
     });
     reloj.start(5);
     if (como == "menu")
-        v.mnuHelp()->trigger();
+        mnuHelp(v)->trigger();
     else {
         v.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&v));
-        QTest::keyClick(v.cmdSonido(), Qt::Key_F1);  // seen by the window whatever has the focus
+        QTest::keyClick(cmdSonido(v), Qt::Key_F1);  // seen by the window whatever has the focus
     }
     QVERIFY(modal);
     QVERIFY(!QApplication::activeModalWidget());
@@ -672,7 +679,7 @@ void TstVentana::arranque() {
         f.write(archivo);
     }
     Contestador contestador(mensaje.isEmpty() ? QList<QMessageBox::StandardButton>{} : QList{QMessageBox::Ok});
-    frmMain v(*mSonido);
+    frmMain v(*mSonido, *mPartida, *mPreguntas);
     QCOMPARE(v.fbolNuevaPartida(), restaurada);
     QCOMPARE(contestador.vistas.size(), mensaje.isEmpty() ? 0 : 1);
     if (!mensaje.isEmpty()) {
@@ -683,8 +690,8 @@ void TstVentana::arranque() {
         QVERIFY(!QFile::exists(RutaPartida()));
     }
     QCOMPARE(v.juego().DobladorActual(), 1);
-    QCOMPARE(v.imgRespuesta(0)->pixmap().isNull(), !restaurada);
-    QCOMPARE(v.foto(0)->Tag, 1);
+    QCOMPARE(imgRespuesta(v, 0)->pixmap().isNull(), !restaurada);
+    QCOMPARE(foto(v, 0)->Tag, 1);
 }
 
 void TstVentana::reiniciar_data() {
@@ -697,18 +704,18 @@ void TstVentana::reiniciar() {
     QFETCH(int, respuesta);
     frmMain& v = Ventana();
     SoltarEn(0, 57);
-    v.VScroll1()->setValue(9);
-    v.cmdMover(1)->click();
+    VScroll1(v)->setValue(9);
+    cmdMover(v, 1)->click();
     Contestador contestador({QMessageBox::StandardButton(respuesta)});
-    v.mnuReiniciar()->trigger();
+    mnuReiniciar(v)->trigger();
     QCOMPARE(contestador.vistas.size(), 1);
     QCOMPARE(contestador.vistas[0].texto, QString("¿Estás seguro de que quieres reiniciar la partida?"));
     QCOMPARE(contestador.vistas[0].porDefecto, QMessageBox::No);
     const bool si = respuesta == QMessageBox::Yes;
-    QVERIFY(v.EsperarGuardado());
+    QVERIFY(mPartida->EsperarGuardado());
     QCOMPARE(QFile::exists(RutaPartida()), !si);
     QCOMPARE(v.juego().Asignados(1), std::string(si ? "000.000.000.000" : "057.000.000.000"));
-    QCOMPARE(v.VScroll1()->value(), si ? 1 : 9);
+    QCOMPARE(VScroll1(v)->value(), si ? 1 : 9);
     QCOMPARE(v.juego().DobladorActual(), si ? 1 : 2);
     QVERIFY(!QApplication::activeModalWidget());  // no instructions after a restart
 }
@@ -720,8 +727,8 @@ void TstVentana::enlaces() {
     const QList<QUrl>& abiertos = receptor.abiertos;
     for (const char* esquema : {"http", "https", "mailto"})
         QDesktopServices::setUrlHandler(esquema, &receptor, "abrir");
-    QTest::mouseClick(v.lblLink(0), Qt::LeftButton);
-    QTest::mouseClick(v.lblLink(1), Qt::LeftButton);
+    QTest::mouseClick(lblLink(v, 0), Qt::LeftButton);
+    QTest::mouseClick(lblLink(v, 1), Qt::LeftButton);
     QCOMPARE(abiertos.size(), 2);
     QCOMPARE(abiertos[0].scheme(), QString("https"));
     QCOMPARE(abiertos[1].scheme(), QString("mailto"));
@@ -732,7 +739,7 @@ void TstVentana::enlaces() {
         for (const char* esquema : {"https://", "http://", "mailto:"})
             if (esperado.startsWith(QLatin1String(esquema)))
                 esperado = esperado.mid(int(qstrlen(esquema)));
-        QCOMPARE(v.lblLink(i)->text(), esperado);
+        QCOMPARE(lblLink(v, i)->text(), esperado);
     }
     // Hover underlines one label at a time; the window's surface clears them.
     // The moves are handed to the widgets themselves: Wine's pointer never
@@ -742,14 +749,14 @@ void TstVentana::enlaces() {
         QApplication::sendEvent(w, &e);
     };
     // Moves with no button pressed reach them only with tracking on.
-    for (const QWidget* w : {static_cast<QWidget*>(v.lblLink(0)), static_cast<QWidget*>(v.lblLink(2)), v.centralWidget()})
+    for (const QWidget* w : {static_cast<QWidget*>(lblLink(v, 0)), static_cast<QWidget*>(lblLink(v, 2)), v.centralWidget()})
         QVERIFY(w->hasMouseTracking());
-    mover(v.lblLink(0), v.lblLink(0)->rect().center());
-    mover(v.lblLink(2), v.lblLink(2)->rect().center());
-    QVERIFY(v.lblLink(2)->font().underline());
-    QVERIFY(!v.lblLink(0)->font().underline());
+    mover(lblLink(v, 0), lblLink(v, 0)->rect().center());
+    mover(lblLink(v, 2), lblLink(v, 2)->rect().center());
+    QVERIFY(lblLink(v, 2)->font().underline());
+    QVERIFY(!lblLink(v, 0)->font().underline());
     mover(v.centralWidget(), QPoint(300, 20));
-    QVERIFY(!v.lblLink(2)->font().underline());
+    QVERIFY(!lblLink(v, 2)->font().underline());
     for (const char* esquema : {"http", "https", "mailto"})
         QDesktopServices::unsetUrlHandler(esquema);
 }
@@ -772,23 +779,23 @@ void TstVentana::textosEnteros() {
     frmMain& v = Ventana();
     const QRect cliente = EnPantalla(v.centralWidget());
     const QRect pantalla = v.screen()->availableGeometry();
-    v.Label1()->setObjectName("Label1");
-    v.lblPorcentaje()->setObjectName("lblPorcentaje");
-    v.cmdSonido()->setObjectName("cmdSonido");
-    const QList<const QWidget*> cabecera = {v.Label1(), v.lblPorcentaje(), v.lblNombre(), v.cmdSonido()};
-    QVERIFY2(Recorte(v.Label1(), cliente, cabecera).isEmpty(), qPrintable(Recorte(v.Label1(), cliente, cabecera)));
+    Label1(v)->setObjectName("Label1");
+    lblPorcentaje(v)->setObjectName("lblPorcentaje");
+    cmdSonido(v)->setObjectName("cmdSonido");
+    const QList<const QWidget*> cabecera = {Label1(v), lblPorcentaje(v), lblNombre(v), cmdSonido(v)};
+    QVERIFY2(Recorte(Label1(v), cliente, cabecera).isEmpty(), qPrintable(Recorte(Label1(v), cliente, cabecera)));
 
     if (que == "fijos") {
         // The credits strip: whole, inside the window, none over another.
-        const QList<QLabel*> textos = {v.Label2(), v.Label3(), v.lblLink(0), v.lblLink(1), v.lblLink(2)};
-        QList<const QWidget*> pie = {v.Image2()};
+        const QList<QLabel*> textos = {Label2(v), Label3(v), lblLink(v, 0), lblLink(v, 1), lblLink(v, 2)};
+        QList<const QWidget*> pie = {Image2(v)};
         for (QLabel* l : textos) {
             l->setObjectName(l->text());
             pie << l;
         }
         for (const QLabel* l : textos)
             QVERIFY2(Recorte(l, cliente, pie).isEmpty(), qPrintable(Recorte(l, cliente, pie)));
-        for (QPushButton* b : {v.cmdSonido(), v.cmdMover(0), v.cmdMover(1)}) {
+        for (QPushButton* b : {cmdSonido(v), cmdMover(v, 0), cmdMover(v, 1)}) {
             QStyleOptionButton opcion;
             opcion.initFrom(b);
             opcion.text = b->text();
@@ -802,29 +809,29 @@ void TstVentana::textosEnteros() {
         for (int n = 0; n <= kNumDobladores; ++n) {
             GuardarCompletos(n);
             v.fbolNuevaPartida();
-            QCOMPARE(v.lblPorcentaje()->text(), QString("Completado: %1%").arg(v.juego().Porcentaje()));
-            vistos << v.lblPorcentaje()->text();
-            const QString r = Recorte(v.lblPorcentaje(), cliente, cabecera);
+            QCOMPARE(lblPorcentaje(v)->text(), QString("Completado: %1%").arg(v.juego().Porcentaje()));
+            vistos << lblPorcentaje(v)->text();
+            const QString r = Recorte(lblPorcentaje(v), cliente, cabecera);
             QVERIFY2(r.isEmpty(), qPrintable(r));
             // It grew to the left: the right edge stays where it was placed.
-            QCOMPARE(v.lblPorcentaje()->geometry().right(), 380 + 131);
+            QCOMPARE(lblPorcentaje(v)->geometry().right(), 380 + 131);
         }
         QCOMPARE(vistos.size(), 41);
         QVERIFY(vistos.contains("Completado: 100%"));
     } else if (que.startsWith("nombres")) {
         for (int d = 1; d <= kNumDobladores; ++d) {
             QCOMPARE(v.juego().DobladorActual(), d);
-            QCOMPARE(v.lblNombre()->text().endsWith(": Completado correctamente!"), que == "nombres completados");
-            const QString r = Recorte(v.lblNombre(), EnPantalla(v.shpDoblador()), cabecera + QList<const QWidget*>{v.cmdMover(0), v.cmdMover(1)});
+            QCOMPARE(lblNombre(v)->text().endsWith(": Completado correctamente!"), que == "nombres completados");
+            const QString r = Recorte(lblNombre(v), EnPantalla(shpDoblador(v)), cabecera + QList<const QWidget*>{cmdMover(v, 0), cmdMover(v, 1)});
             QVERIFY2(r.isEmpty(), qPrintable(r));
-            v.cmdMover(1)->click();
+            cmdMover(v, 1)->click();
         }
     } else if (que == "rejilla") {
         QSet<int> vistos;
-        for (int valor = 1; valor <= v.VScroll1()->maximum(); ++valor) {
-            v.VScroll1()->setValue(valor);
+        for (int valor = 1; valor <= VScroll1(v)->maximum(); ++valor) {
+            VScroll1(v)->setValue(valor);
             for (int i = 0; i < RejillaPersonajes::kCajas; ++i) {
-                ImagenArrastrable* f = v.foto(i);
+                ImagenArrastrable* f = foto(v, i);
                 if (vistos.contains(f->Tag))
                     continue;
                 vistos << f->Tag;
@@ -839,13 +846,13 @@ void TstVentana::textosEnteros() {
         int vistas = 0;
         for (int d = 1; d <= kNumDobladores; ++d) {
             for (int i = 0; i < v.juego().NumeroCasillas(d); ++i) {
-                const QLabel* ayuda = Ayuda(v.imgRespuesta(i));
+                const QLabel* ayuda = Ayuda(imgRespuesta(v, i));
                 QVERIFY(ayuda);
                 QCOMPARE(ayuda->text(), QString::fromStdString(v.juego().Personaje(Entrada(v.juego().Asignados(d), i))));
                 QVERIFY2(Recorte(ayuda, pantalla).isEmpty(), qPrintable(Recorte(ayuda, pantalla)));
                 ++vistas;
             }
-            v.cmdMover(1)->click();
+            cmdMover(v, 1)->click();
         }
         QCOMPARE(vistas, kNumPersonajes);
     }
@@ -880,22 +887,22 @@ void TstVentana::enlaceFallido() {
     }
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", QFile::encodeName(bin.path()));
-    QSignalSpy fin(v.abridor(), &AbridorEnlaces::terminado);
+    QSignalSpy fin(abridor(v), &AbridorEnlaces::terminado);
     Contestador contestador(abierto ? QList<QMessageBox::StandardButton>{} : QList{QMessageBox::Ok});
-    QTest::mouseClick(v.lblLink(1), Qt::LeftButton);
+    QTest::mouseClick(lblLink(v, 1), Qt::LeftButton);
     qputenv("PATH", path);
     QVERIFY(fin.wait(20000) || fin.size() == 1);
     QCOMPARE(fin.size(), 1);
-    QCOMPARE(fin[0][0].toUrl(), QUrl(v.lblLink(1)->Direccion()));
+    QCOMPARE(fin[0][0].toUrl(), QUrl(lblLink(v, 1)->Direccion()));
     QCOMPARE(fin[0][1].toBool(), abierto);
     if (xdgOpen.contains(".visto")) {
         QFile visto(programa + ".visto");
         QVERIFY(visto.open(QIODevice::ReadOnly));
-        QCOMPARE(visto.readAll().trimmed(), v.lblLink(1)->Direccion().toUtf8());
+        QCOMPARE(visto.readAll().trimmed(), lblLink(v, 1)->Direccion().toUtf8());
     }
     if (!abierto) {
         QTRY_VERIFY_WITH_TIMEOUT(contestador.Terminado(), 20000);
-        QCOMPARE(contestador.vistas[0].texto, "No se ha podido abrir la dirección:\n" + v.lblLink(1)->Direccion());
+        QCOMPARE(contestador.vistas[0].texto, "No se ha podido abrir la dirección:\n" + lblLink(v, 1)->Direccion());
         QCOMPARE(contestador.vistas[0].icono, QMessageBox::Information);
         QVERIFY(Centrada(contestador.vistas[0].marco, v.frameGeometry()));
     }
@@ -917,7 +924,7 @@ void TstVentana::accesibilidad() {
         if (lleno)
             SoltarEn(1, k);
         for (int i = 0; i < 4; ++i) {
-            CasillaRespuesta* c = v.imgRespuesta(i);
+            CasillaRespuesta* c = imgRespuesta(v, i);
             QCOMPARE(rol(c), QAccessible::ListItem);
             QCOMPARE(nombre(c), lleno && i == 1 ? "Casilla 2 de 4: " + QString::fromStdString(j.Personaje(k))
                                                 : QString("Casilla %1 de 4, vacía").arg(i + 1));
@@ -928,13 +935,13 @@ void TstVentana::accesibilidad() {
     QCOMPARE(fila->role(), QAccessible::List);
     QCOMPARE(fila->childCount(), 4);
     for (int i = 0; i < 4; ++i) {
-        QCOMPARE(fila->child(i)->object(), v.imgRespuesta(i));
+        QCOMPARE(fila->child(i)->object(), imgRespuesta(v, i));
         QCOMPARE(fila->indexOfChild(fila->child(i)), i);
         QVERIFY(fila->child(i)->state().focusable);
     }
     // The grid is a list of all 102 characters in display order, rows on
     // show or not, each with its place and state.
-    QAccessibleInterface* lista = QAccessible::queryAccessibleInterface(v.rejilla());
+    QAccessibleInterface* lista = QAccessible::queryAccessibleInterface(rejilla(v));
     QCOMPARE(lista->role(), QAccessible::List);
     QCOMPARE(lista->childCount(), kNumPersonajes);
     auto comprobar = [&] {
@@ -959,15 +966,15 @@ void TstVentana::accesibilidad() {
     QVERIFY(j.DobladorCompleto(1));
     for (int i = 0; i < 4; ++i)
         QCOMPARE(lista->child(Entrada(j.Solucion(1), i) - 1)->text(QAccessible::Description), QString("completado"));
-    QCOMPARE(rol(v.shpDoblador()), QAccessible::Grouping);
+    QCOMPARE(rol(shpDoblador(v)), QAccessible::Grouping);
 
     // The focused button's name changes with the dubber, which a screen
     // reader speaks (the real bus is checked by tests/ui/accesibilidad.py).
-    const QString antes = nombre(v.cmdMover(1));
+    const QString antes = nombre(cmdMover(v, 1));
     QCOMPARE(antes, "Doblador siguiente. Ahora: 1 de 40, " + QString::fromStdString(j.Doblador(1)) + ", completado");
-    v.cmdMover(1)->click();
-    QCOMPARE(nombre(v.cmdMover(1)), "Doblador siguiente. Ahora: 2 de 40, " + QString::fromStdString(j.Doblador(2)));
-    QCOMPARE(nombre(v.cmdMover(0)), "Doblador anterior. Ahora: 2 de 40, " + QString::fromStdString(j.Doblador(2)));
+    cmdMover(v, 1)->click();
+    QCOMPARE(nombre(cmdMover(v, 1)), "Doblador siguiente. Ahora: 2 de 40, " + QString::fromStdString(j.Doblador(2)));
+    QCOMPARE(nombre(cmdMover(v, 0)), "Doblador anterior. Ahora: 2 de 40, " + QString::fromStdString(j.Doblador(2)));
 }
 
 // Tab and Shift+Tab go round the three buttons, the slot row and the grid;
@@ -975,16 +982,16 @@ void TstVentana::accesibilidad() {
 // button as Space does.
 void TstVentana::focoConTab() {
     frmMain& v = VentanaActiva();
-    for (int i = 0; i < 6 && QApplication::focusWidget() != v.cmdSonido(); ++i)
+    for (int i = 0; i < 6 && QApplication::focusWidget() != cmdSonido(v); ++i)
         Pulsar(Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), v.cmdSonido());
-    const QList<QWidget*> vuelta = {v.cmdMover(0), v.cmdMover(1), Fila(v), v.rejilla(), v.cmdSonido()};
+    QCOMPARE(QApplication::focusWidget(), cmdSonido(v));
+    const QList<QWidget*> vuelta = {cmdMover(v, 0), cmdMover(v, 1), Fila(v), rejilla(v), cmdSonido(v)};
     for (QWidget* siguiente : vuelta) {
         Pulsar(Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), siguiente);
     }
     Pulsar(Qt::Key_Tab, Qt::ShiftModifier);
-    QCOMPARE(QApplication::focusWidget(), v.rejilla());
+    QCOMPARE(QApplication::focusWidget(), rejilla(v));
     Pulsar(Qt::Key_Tab, Qt::ShiftModifier);
     QCOMPARE(QApplication::focusWidget(), Fila(v));
 
@@ -992,25 +999,25 @@ void TstVentana::focoConTab() {
     // the next key.
     MarcoFoco* marco = MarcoDe(Fila(v));
     QVERIFY(marco->isVisible());
-    QCOMPARE(marco->geometry(), v.imgRespuesta(0)->geometry());
+    QCOMPARE(marco->geometry(), imgRespuesta(v, 0)->geometry());
     Pulsar(Qt::Key_Right);
-    QCOMPARE(marco->geometry(), v.imgRespuesta(1)->geometry());
-    QTest::mouseClick(v.Label1(), Qt::LeftButton);
+    QCOMPARE(marco->geometry(), imgRespuesta(v, 1)->geometry());
+    QTest::mouseClick(Label1(v), Qt::LeftButton);
     QCOMPARE(QApplication::focusWidget(), Fila(v));
     QVERIFY(!marco->isVisible());
     Pulsar(Qt::Key_Right);
     QVERIFY(marco->isVisible());
-    QCOMPARE(marco->geometry(), v.imgRespuesta(2)->geometry());
+    QCOMPARE(marco->geometry(), imgRespuesta(v, 2)->geometry());
     Pulsar(Qt::Key_Tab);
     QVERIFY(!marco->isVisible());
-    QVERIFY(MarcoDe(v.rejilla())->isVisible());
-    QCOMPARE(MarcoDe(v.rejilla())->geometry(), v.imgFoto(0)->geometry());
+    QVERIFY(MarcoDe(rejilla(v))->isVisible());
+    QCOMPARE(MarcoDe(rejilla(v))->geometry(), imgFoto(v, 0)->geometry());
 
     // Return on "Siguiente >>".
     Pulsar(Qt::Key_Tab);
     Pulsar(Qt::Key_Tab);
     Pulsar(Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), v.cmdMover(1));
+    QCOMPARE(QApplication::focusWidget(), cmdMover(v, 1));
     Pulsar(Qt::Key_Return);
     QCOMPARE(v.juego().DobladorActual(), 2);
 }
@@ -1045,19 +1052,19 @@ void TstVentana::rejillaConTeclas() {
     QFETCH(int, hasta);
     QFETCH(int, valor);
     frmMain& v = VentanaActiva();
-    v.rejilla()->setFocus(Qt::TabFocusReason);
+    rejilla(v)->setFocus(Qt::TabFocusReason);
     Personajes(v)->Enfocar(desde);
     for (int tecla : teclas)
         Pulsar(Qt::Key(tecla));
     QCOMPARE(Personajes(v)->Actual(), hasta);
-    QCOMPARE(v.VScroll1()->value(), valor);
+    QCOMPARE(VScroll1(v)->value(), valor);
     const int caja = hasta - ((valor - 1) * 6 + 1);
-    QCOMPARE(v.foto(caja)->Tag, hasta);
-    QVERIFY(MarcoDe(v.rejilla())->isVisible());
-    QCOMPARE(MarcoDe(v.rejilla())->geometry(), v.imgFoto(caja)->geometry());
+    QCOMPARE(foto(v, caja)->Tag, hasta);
+    QVERIFY(MarcoDe(rejilla(v))->isVisible());
+    QCOMPARE(MarcoDe(rejilla(v))->geometry(), imgFoto(v, caja)->geometry());
     // A screen reader finds the focused item in the list (the events that
     // tell it so are checked on the real bus by accesibilidad.py).
-    QAccessibleInterface* foco = QAccessible::queryAccessibleInterface(v.rejilla())->focusChild();
+    QAccessibleInterface* foco = QAccessible::queryAccessibleInterface(rejilla(v))->focusChild();
     QVERIFY(foco);
     QCOMPARE(foco->text(QAccessible::Name), QString::number(hasta) + ": " + QString::fromStdString(v.juego().Personaje(hasta)));
     QVERIFY(foco->state().focused);
@@ -1108,8 +1115,7 @@ void TstVentana::unDobladorConTeclas() {
         mVentana.reset();
         init();  // a data folder of its own
         Juego antes;
-        antes.PonerAsignados(2, antes.Solucion(2));
-        antes.PonerCompletado(2, "S");
+        test::Completar(antes, 2);
         antes.PonerAsignados(5, QString("%1.000.000.000.000").arg(ajeno, 3, 10, QChar('0')).toStdString());
         PreguntasVentana p(nullptr);
         PartidaGuardada(p).GuardarPartida(antes);
@@ -1118,10 +1124,10 @@ void TstVentana::unDobladorConTeclas() {
             Contestador contestador(jugada.respuestas);
             if (!teclas) {
                 if (jugada.como == QuitarCon)
-                    QTest::mouseDClick(v.imgRespuesta(jugada.casilla), Qt::LeftButton);
+                    QTest::mouseDClick(imgRespuesta(v, jugada.casilla), Qt::LeftButton);
                 else if (jugada.como != Dejar && jugada.como != Verde) {
                     const std::unique_ptr<QMimeData> datos(CrearDatosPersonaje(jugada.k));
-                    QVERIFY(Soltar(v.imgRespuesta(jugada.casilla), *datos));
+                    QVERIFY(Soltar(imgRespuesta(v, jugada.casilla), *datos));
                 }
             } else if (jugada.como == QuitarCon) {
                 for (int i = 0; i < 6 && QApplication::focusWidget() != Fila(v); ++i)
@@ -1135,7 +1141,7 @@ void TstVentana::unDobladorConTeclas() {
                 Pulsar(Qt::Key_Space);
                 if (jugada.como == Verde) {
                     QCOMPARE(Fila(v)->Llevado(), 0);
-                    QCOMPARE(QApplication::focusWidget(), v.rejilla());
+                    QCOMPARE(QApplication::focusWidget(), rejilla(v));
                     Pulsar(Qt::Key_1);  // nothing to drop
                 } else {
                     // Picked up: the focus on the row, the photo on the slot.
@@ -1146,7 +1152,7 @@ void TstVentana::unDobladorConTeclas() {
                 if (jugada.como == Dejar) {
                     Pulsar(Qt::Key_Escape);
                     QCOMPARE(Fila(v)->Llevado(), 0);
-                    QCOMPARE(QApplication::focusWidget(), v.rejilla());
+                    QCOMPARE(QApplication::focusWidget(), rejilla(v));
                 } else if (jugada.como == Digito) {
                     Pulsar(Qt::Key(Qt::Key_1 + jugada.casilla));
                 } else if (jugada.como == Flechas) {
@@ -1159,13 +1165,13 @@ void TstVentana::unDobladorConTeclas() {
             [&] { QTRY_VERIFY2(contestador.Terminado(), jugada.nombre); }();
             QCOMPARE(contestador.inesperadas, 0);
             QCOMPARE(contestador.vistas.size(), jugada.respuestas.size());
-            QVERIFY(v.EsperarGuardado());
+            QVERIFY(mPartida->EsperarGuardado());
             Resultado r{{}, Guardado()};
             for (const Caja& c : contestador.vistas)
                 r.cajas << c.texto;
             resultados << r;
         }
-        QCOMPARE(v.lblNombre()->text(), "1.- " + QString::fromStdString(j.Doblador(1)).toUpper() +
+        QCOMPARE(lblNombre(v)->text(), "1.- " + QString::fromStdString(j.Doblador(1)).toUpper() +
                                             ": Completado correctamente!");
         QCOMPARE(LineaGuardada(2), QByteArray("S"));
         QVERIFY(mReproductor->registro.contains("play Mirlavoz_Doblaje_1_41.wav"));
@@ -1196,9 +1202,9 @@ void TstVentana::unDobladorConTeclas() {
 void TstVentana::anunciosDeLasJugadas() {
     frmMain& v = VentanaActiva();
     const Juego& j = v.juego();
-    auto oido = [&] { return v.aviso()->accessibleName(); };
+    auto oido = [&] { return aviso(v)->accessibleName(); };
     auto nombre = [&](int k) { return QString::fromStdString(j.Personaje(k)); };
-    QAccessibleInterface* aviso = QAccessible::queryAccessibleInterface(v.aviso());
+    QAccessibleInterface* aviso = QAccessible::queryAccessibleInterface(test::controles::aviso(v));
     QCOMPARE(aviso->role(), QAccessible::Notification);
     const int s0 = Primero(j, 1);
     IrA(v, s0);
@@ -1219,7 +1225,7 @@ void TstVentana::anunciosDeLasJugadas() {
         SoltarEn(i, Entrada(j.Solucion(1), i));
     QCOMPARE(oido(), QString::fromStdString(j.Doblador(1)) + ": Completado correctamente! Completado: 3%");
     si.Preparar({QMessageBox::Yes});
-    QTest::mouseDClick(v.imgRespuesta(3), Qt::LeftButton);
+    QTest::mouseDClick(imgRespuesta(v, 3), Qt::LeftButton);
     QTRY_VERIFY(si.Terminado());
     QTRY_COMPARE(oido(), QString("Casilla 4 de 4, vacía. Completado: 0%"));
     // A green character is not picked up, and says why.
@@ -1228,7 +1234,7 @@ void TstVentana::anunciosDeLasJugadas() {
     Pulsar(Qt::Key_Space);
     QCOMPARE(oido(), nombre(s0) + " no se puede mover: su doblador está completo");
     QCOMPARE(Fila(v)->Llevado(), 0);
-    QCOMPARE(QApplication::focusWidget(), v.rejilla());
+    QCOMPARE(QApplication::focusWidget(), rejilla(v));
 }
 
 void TstVentana::teclasQueNoHacenNada_data() {
@@ -1287,21 +1293,21 @@ void TstVentana::teclasQueNoHacenNada() {
             Pulsar(Qt::Key_Tab);
     }
     QCOMPARE(QApplication::focusWidget(), Fila(v));
-    v.aviso()->setAccessibleName(QString());
+    aviso(v)->setAccessibleName(QString());
     Contestador contestador(respuestas);
     for (int tecla : teclas)
         Pulsar(Qt::Key(tecla));
     QTRY_VERIFY(contestador.Terminado());
     QCOMPARE(contestador.inesperadas, 0);
     // After a question, said once the window has the keyboard back.
-    QTRY_COMPARE(v.aviso()->accessibleName(),
+    QTRY_COMPARE(aviso(v)->accessibleName(),
                  oido.contains("%1") ? oido.arg(QString::fromStdString(j.Personaje(k))) : oido);
     QCOMPARE(Fila(v)->Llevado(), sigue ? k : 0);
     // The slots and the grid say what is carried, wherever the focus goes.
     auto nombre = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); };
     const QString llevas = ". Llevas a " + QString::fromStdString(j.Personaje(k));
-    QCOMPARE(nombre(v.imgRespuesta(3)).endsWith(llevas), sigue);
-    QAccessibleInterface* lista = QAccessible::queryAccessibleInterface(v.rejilla());
+    QCOMPARE(nombre(imgRespuesta(v, 3)).endsWith(llevas), sigue);
+    QAccessibleInterface* lista = QAccessible::queryAccessibleInterface(rejilla(v));
     QCOMPARE(lista->child(0)->text(QAccessible::Description).endsWith(llevas), sigue);
 }
 
@@ -1327,11 +1333,11 @@ void TstVentana::bordesDeLaRejilla() {
     QFETCH(int, tecla);
     QFETCH(QString, oido);
     frmMain& v = VentanaActiva();
-    v.rejilla()->setFocus(Qt::TabFocusReason);
+    rejilla(v)->setFocus(Qt::TabFocusReason);
     Personajes(v)->Enfocar(desde);
-    v.aviso()->setAccessibleName(QString());
+    aviso(v)->setAccessibleName(QString());
     Pulsar(Qt::Key(tecla));
-    QCOMPARE(v.aviso()->accessibleName(), oido);
+    QCOMPARE(aviso(v)->accessibleName(), oido);
     QCOMPARE(Personajes(v)->Actual() == desde, !oido.isEmpty());
 }
 
@@ -1342,9 +1348,9 @@ void TstVentana::dondeEstoy() {
     const Juego& j = v.juego();
     const QString d1 = QString::fromStdString(j.Doblador(1));
     auto f2 = [&] {
-        v.aviso()->setAccessibleName(QString());
+        aviso(v)->setAccessibleName(QString());
         Pulsar(Qt::Key_F2);
-        return v.aviso()->accessibleName();
+        return aviso(v)->accessibleName();
     };
     QCOMPARE(f2(), "Doblador 1 de 40: " + d1 + ", 4 casillas, 0 llenas, incompleto. Completado: 0%");
     SoltarEn(2, Primero(j, 1));
@@ -1363,28 +1369,28 @@ void TstVentana::dondeEstoy() {
 void TstVentana::anunciosDelDoblador() {
     frmMain& v = VentanaActiva();
     const Juego& j = v.juego();
-    auto oido = [&] { return v.aviso()->accessibleName(); };
+    auto oido = [&] { return aviso(v)->accessibleName(); };
     SoltarEn(0, Primero(j, 2) == 57 ? 58 : 57);
-    v.cmdMover(1)->click();
+    cmdMover(v, 1)->click();
     QCOMPARE(oido(), "2 de 40: " + QString::fromStdString(j.Doblador(2)) + ", 3 casillas, 0 llenas");
     SoltarEn(1, Primero(j, 2));
-    v.cmdMover(0)->click();
+    cmdMover(v, 0)->click();
     QCOMPARE(oido(), "1 de 40: " + QString::fromStdString(j.Doblador(1)) + ", 4 casillas, 1 llena");
-    v.cmdMover(0)->click();
+    cmdMover(v, 0)->click();
     QCOMPARE(oido(), "40 de 40: " + QString::fromStdString(j.Doblador(40)) + ", 3 casillas, 0 llenas");
     // With a character carried it stays carried, and is said.
     const int k = Primero(j, 9);
     IrA(v, k);
     Pulsar(Qt::Key_Space);
-    v.cmdMover(1)->setFocus(Qt::TabFocusReason);
+    cmdMover(v, 1)->setFocus(Qt::TabFocusReason);
     Pulsar(Qt::Key_Space);
     QCOMPARE(oido(), "1 de 40: " + QString::fromStdString(j.Doblador(1)) + ", 4 casillas, 1 llena. Llevas a " +
                          QString::fromStdString(j.Personaje(k)));
     QCOMPARE(Fila(v)->Llevado(), k);
-    QCOMPARE(QAccessible::queryAccessibleInterface(v.cmdMover(1))->text(QAccessible::Name),
+    QCOMPARE(QAccessible::queryAccessibleInterface(cmdMover(v, 1))->text(QAccessible::Name),
              "Doblador siguiente. Ahora: 1 de 40, " + QString::fromStdString(j.Doblador(1)));
     Contestador si({QMessageBox::Yes});
-    v.mnuReiniciar()->trigger();
+    mnuReiniciar(v)->trigger();
     QTRY_VERIFY(si.Terminado());
     QTRY_COMPARE(oido(), QString("Partida nueva. Completado: 0%"));
     QCOMPARE(Fila(v)->Llevado(), 0);
@@ -1404,16 +1410,16 @@ void TstVentana::loDeEncimaPrimero() {
             i = hijo;
         return i->text(QAccessible::Name);
     };
-    QCOMPARE(enPunto(v.foto(6)), v.foto(6)->toolTip());
-    QCOMPARE(enPunto(v.foto(23)), v.foto(23)->toolTip());
-    QCOMPARE(enPunto(v.imgRespuesta(1)), "Casilla 2 de 4: " + v.imgRespuesta(1)->toolTip());
-    QCOMPARE(enPunto(v.imgRespuesta(1)), "Casilla 2 de 4: " + QString::fromStdString(j.Personaje(57)));
-    QCOMPARE(enPunto(v.imgRespuesta(0)), QString("Casilla 1 de 4, vacía"));
+    QCOMPARE(enPunto(foto(v, 6)), foto(v, 6)->toolTip());
+    QCOMPARE(enPunto(foto(v, 23)), foto(v, 23)->toolTip());
+    QCOMPARE(enPunto(imgRespuesta(v, 1)), "Casilla 2 de 4: " + imgRespuesta(v, 1)->toolTip());
+    QCOMPARE(enPunto(imgRespuesta(v, 1)), "Casilla 2 de 4: " + QString::fromStdString(j.Personaje(57)));
+    QCOMPARE(enPunto(imgRespuesta(v, 0)), QString("Casilla 1 de 4, vacía"));
     // Said once: not again as its description, from its tooltip.
-    QCOMPARE(QAccessible::queryAccessibleInterface(v.imgRespuesta(1))->text(QAccessible::Description), QString());
-    QCOMPARE(enPunto(v.cmdMover(1)), QAccessible::queryAccessibleInterface(v.cmdMover(1))->text(QAccessible::Name));
-    QCOMPARE(enPunto(v.lblNombre()), v.lblNombre()->text());
-    QAccessibleInterface* aviso = QAccessible::queryAccessibleInterface(v.aviso());
+    QCOMPARE(QAccessible::queryAccessibleInterface(imgRespuesta(v, 1))->text(QAccessible::Description), QString());
+    QCOMPARE(enPunto(cmdMover(v, 1)), QAccessible::queryAccessibleInterface(cmdMover(v, 1))->text(QAccessible::Name));
+    QCOMPARE(enPunto(lblNombre(v)), lblNombre(v)->text());
+    QAccessibleInterface* aviso = QAccessible::queryAccessibleInterface(test::controles::aviso(v));
     QVERIFY(aviso->state().offscreen);
 }
 
@@ -1462,9 +1468,9 @@ void TstVentana::menuConTeclas() {
     QCOMPARE(abiertas, abre.isEmpty() ? QStringList{} : QStringList{abre});
     QTRY_COMPARE(QApplication::focusWidget(), antes);
     QVERIFY(!v.menuBar()->activeAction());
-    QCOMPARE(v.mnuReiniciar()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
-    QCOMPARE(v.mnuHelp()->shortcut(), QKeySequence(Qt::Key_F1));
-    QCOMPARE(v.mnuReiniciar()->text(), QString("Reiniciar partida"));
+    QCOMPARE(mnuReiniciar(v)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+    QCOMPARE(mnuHelp(v)->shortcut(), QKeySequence(Qt::Key_F1));
+    QCOMPARE(mnuReiniciar(v)->text(), QString("Reiniciar partida"));
 }
 
 void TstVentana::botonesEnEspanol_data() {
@@ -1503,7 +1509,7 @@ void TstVentana::botonesEnEspanol() {
 // is told once, with the window on screen, and not again at a later expose.
 void TstVentana::primerCuadroUnaVez() {
     GuardarCompletos(1);  // a restored game: no instructions over the window
-    frmMain v(*mSonido);
+    frmMain v(*mSonido, *mPartida, *mPreguntas);
     v.fbolNuevaPartida();
     QList<bool> expuesta;
     connect(&v, &frmMain::primerCuadro, &v, [&] { expuesta << (v.windowHandle() && v.windowHandle()->isExposed()); });

@@ -1,7 +1,7 @@
 # The game's program for a browser (make web), included from src/app.
 add_library(mirlavoz_arranque STATIC
     arranque.cpp arranque.h
-    fuentes.h fuentes_sustitutas.cpp
+    fuentes.h fuentes_posix_web.cpp
     fuentes_web.cpp fuentes_web.h
     vista_web.cpp vista_web.h)
 target_include_directories(mirlavoz_arranque PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})

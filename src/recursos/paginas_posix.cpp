@@ -1,10 +1,10 @@
 // Worth its lines: with it the game's resident memory, beside that of an
 // empty Qt window, is 36.7 against 30.2 MiB 2 s after the first frame, 36.1
 // after 40 moves and 38.1 after a press of "Escuchar ..."; the same build
-// with paginas_otros.cpp has 38.2, 39.8 and 44.4 MiB, over the +8 MiB the
+// with paginas_windows_web.cpp has 38.2, 39.8 and 44.4 MiB, over the +8 MiB the
 // game allows itself (Debian 12, x86-64, January 2027). Measured again with
 // build/bench/bench_ventana --antes PROGRAM --antes-partida data, PROGRAM
-// being a build that takes paginas_otros.cpp here too.
+// being a build that takes paginas_windows_web.cpp here too.
 #include "paginas.h"
 
 #include <sys/mman.h>
