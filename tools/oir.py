@@ -8,10 +8,12 @@ per process), so the table comes out the same on every machine. Needs numpy
 and huggingface_hub (tools/oir-requisitos.txt); `make content` installs them
 into a virtual environment under the build folder.
 
-    oir.py [carpeta] [--tabla ARCHIVO.md] [--hilos N] [--lineas]
+    oir.py [carpeta] [--tabla ARCHIVO.md] [--hilos N] [--lineas] [--modelo NOMBRE]
 
 --lineas also transcribes every line alone (cut where tools/voces.py puts it),
---tabla writes the table as markdown. Exits 1 when a tie word is not heard.
+--tabla writes the table as markdown. --modelo openai/whisper-medium lets a
+second, larger ear hear the clips (3 GB, about four times slower); the check
+of `make content` is whisper-small's. Exits 1 when a tie word is not heard.
 """
 import os
 
@@ -34,8 +36,12 @@ RAIZ = os.path.dirname(AQUI)
 sys.path.insert(0, AQUI)
 import voces  # noqa: E402
 
+# Each model at a fixed revision, so that its table is the same on every machine.
+REVISIONES = {
+    "openai/whisper-small": "973afd24965f72e36ca33b3055d56a652f456b4d",
+    "openai/whisper-medium": "abdf7c39ab9d0397620ccaea8974cc764cd0953e",
+}
 MODELO = "openai/whisper-small"
-REVISION = "973afd24965f72e36ca33b3055d56a652f456b4d"
 ARCHIVOS = ("model.safetensors", "vocab.json", "added_tokens.json", "generation_config.json")
 TASA = 16000
 N_FFT, SALTO, N_MEL, MUESTRAS_30S = 400, 160, 80, 30 * 16000
@@ -46,7 +52,7 @@ MAX_FICHAS = 200
 def descargar():
     """The model's files, by name and revision, into the user's hub cache."""
     from huggingface_hub import hf_hub_download
-    return {a: hf_hub_download(MODELO, a, revision=REVISION) for a in ARCHIVOS}
+    return {a: hf_hub_download(MODELO, a, revision=REVISIONES[MODELO]) for a in ARCHIVOS}
 
 
 def leer_safetensors(ruta):
@@ -148,7 +154,8 @@ class Whisper:
         self.suprimir = np.array(gen["suppress_tokens"], int)
         self.suprimir_al_empezar = np.array(gen["begin_suppress_tokens"], int)
         self.capas = 1 + max(int(k.split(".")[3]) for k in self.p if k.startswith("model.encoder.layers."))
-        self.cabezas = 12 if self.p["model.encoder.embed_positions.weight"].shape[1] == 768 else None
+        # Whisper's attention heads are 64 wide at every size.
+        self.cabezas = self.p["model.encoder.embed_positions.weight"].shape[1] // 64
         self.filtros = filtros_mel()
         # GPT-2's byte-level alphabet, backwards: token characters to bytes.
         imprimibles = list(range(ord("!"), ord("~") + 1)) + list(range(ord("¡"), ord("¬") + 1)) + \
@@ -336,7 +343,7 @@ def tabla(guiones, enlaces, oido):
 
 def markdown(guiones, oido, filas, oidas, total, mediana):
     s = ["# Lo que oye el reconocedor", "",
-         f"Cada clip de `assets/clips/` transcrito por `{MODELO}` (revisión `{REVISION[:12]}`, en español, "
+         f"Cada clip de `assets/clips/` transcrito por `{MODELO}` (revisión `{REVISIONES[MODELO][:12]}`, en español, "
          "decodificación voraz) con `tools/oir.py`. Una línea está oída cuando todas sus palabras de enlace "
          "(`enlace` en `tools/pistas.txt`) aparecen en la transcripción de su clip, sin contar tildes ni "
          "mayúsculas. WER: errores de palabra de la línea frente a la transcripción alineada.", "",
@@ -360,6 +367,10 @@ def main():
             del args[i:i + 2]
             return valor
         return defecto
+    global MODELO
+    MODELO = opcion("--modelo", MODELO)
+    if MODELO not in REVISIONES:
+        raise SystemExit(f"--modelo: uno de {', '.join(REVISIONES)}")
     destino = opcion("--tabla")
     hilos = int(opcion("--hilos", "4"))
     por_linea = "--lineas" in args
