@@ -317,9 +317,9 @@ void TstContenido::fallosDetectados_data() {
     QTest::newRow("enlace que encaja con uno del mismo doblador")
         << Tipo::Pistas << Cambiada("|hermana, lluvia|", "|hermana|") << QStringLiteral("encajan con 8 Luna Trueno (Los hermanos Trueno), del doblador 3");
     QTest::newRow("dos personajes con el mismo enlace")
-        << Tipo::Pistas << Cambiada("|mapache, lazo|", "|mapache, gorra|") << QStringLiteral("tienen las mismas palabras de enlace (gorra, mapache)");
+        << Tipo::Pistas << Cambiada("|mapache, lazo|", "|mapache, pandilla|") << QStringLiteral("tienen las mismas palabras de enlace (mapache, pandilla)");
     QTest::newRow("enlace que no está en la frase")
-        << Tipo::Pistas << Cambiada("|dragon|", "|dragon, fuego, cueva|") << QStringLiteral("«cueva» no está en la frase");
+        << Tipo::Pistas << Cambiada("|fuego|", "|fuego, cueva|") << QStringLiteral("«cueva» no está en la frase");
     QTest::newRow("enlace ajeno al personaje")
         << Tipo::Pistas << Cambiada("|vaca|", "|vaca, leche, granja, oro|") << QStringLiteral("«oro» no es de su nombre");
     QTest::newRow("frase que dice el nombre")
