@@ -16,7 +16,7 @@ set -u
 deps=$(sh "$(dirname "$0")/../../tools/windows/build-deps.sh" 2>/dev/null) || exit 1
 . "$(dirname "$0")/../../tests/windows/comun.sh"
 cd "$raiz"
-version=$(sed -n 's/^project(MirlavozDoblaje VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+version=$(python3 tools/windows/proyecto.py "$salida/cmake" version)
 instalador="$salida/mirlavoz-doblaje-$version-setup.exe"
 
 mediana() {  # values on stdin -> "median (min to max), n=N"

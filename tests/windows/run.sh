@@ -13,7 +13,7 @@ casa_real=$HOME
 cd "$raiz"
 
 jobs="${JOBS:-8}"
-version=$(sed -n 's/^project(MirlavozDoblaje VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+version=$(python3 tools/windows/proyecto.py "$salida/cmake" version)
 carpeta="$salida/mirlavoz-doblaje-$version"
 instalador="$salida/mirlavoz-doblaje-$version-setup.exe"
 bien=0
