@@ -6,7 +6,11 @@
 #    a saved game, so that no instructions open) and for bench_vacia (an empty
 #    window of the game's size, menu bar and manifest), each with Qt's windows
 #    plugin as built with tools/windows/patches and as Debian's source builds
-#    it; 15 warm rounds, the four programs interleaved in each;
+#    it; beside them Wine's floor (bench_suelo: a plain Win32 window of the
+#    same title and size) and that floor after loading Qt's DLLs and the
+#    patched plugin (bench_suelo_qt), which show how much of a start is Wine,
+#    how much the loading of Qt, and how much Qt's and the game's own work;
+#    15 warm rounds, the six programs interleaved in each;
 #  - press to first sample: a click on "Escuchar ..." to the first sample of
 #    the clip on the null sink's monitor (recorded bytes at the click against
 #    the first sound after them), 20 presses, each stopped by a second press.
@@ -39,13 +43,16 @@ python3 tests/windows/partida_esperada.py src/game/catalogo.txt 1 0 1 >"$partida
 
 # The empty window beside the installed game's files, and each program once
 # more with the windows plugin Debian's source builds.
-nice cmake --build "$salida/cmake" --target bench_vacia >"$tmp/vacia-build.log" 2>&1 ||
+nice cmake --build "$salida/cmake" --target bench_vacia bench_suelo bench_suelo_qt >"$tmp/vacia-build.log" 2>&1 ||
     { tail -20 "$tmp/vacia-build.log" >&2; exit 1; }
 for copia in vacia-parche vacia-debian juego-debian; do
     cp -r "$destino" "$tmp/$copia"
 done
 for copia in vacia-parche vacia-debian; do
     x86_64-w64-mingw32-strip --strip-unneeded -o "$tmp/$copia/bench_vacia.exe" "$salida/cmake/bench_vacia.exe"
+done
+for suelo in bench_suelo bench_suelo_qt; do
+    x86_64-w64-mingw32-strip --strip-unneeded -o "$tmp/vacia-parche/$suelo.exe" "$salida/cmake/$suelo.exe"
 done
 for copia in vacia-debian juego-debian; do
     cp "$deps/sin-parches/platforms/qwindows.dll" "$tmp/$copia/platforms/qwindows.dll"
@@ -79,7 +86,9 @@ cerrar() {
 programas="juego|$destino|mirlavoz-doblaje.exe
 juego-debian|$tmp/juego-debian|mirlavoz-doblaje.exe
 vacia-debian|$tmp/vacia-debian|bench_vacia.exe
-vacia-parche|$tmp/vacia-parche|bench_vacia.exe"
+vacia-parche|$tmp/vacia-parche|bench_vacia.exe
+suelo|$tmp/vacia-parche|bench_suelo.exe
+suelo-qt|$tmp/vacia-parche|bench_suelo_qt.exe"
 una_ronda() {  # ROUND: each program once; RECORD=1 keeps the times
     printf '%s\n' "$programas" | awk -v r="$1" '{ l[NR - 1] = $0 } END { for (i = 0; i < NR; i++) print l[(i + r) % NR] }' |
         while IFS='|' read -r nombre carpeta programa; do
@@ -99,6 +108,8 @@ echo "  game, patched plugin:                $(de juego | mediana)"
 echo "  game, Debian's plugin:               $(de juego-debian | mediana)"
 echo "  empty window, Debian's plugin:       $(de vacia-debian | mediana)"
 echo "  empty window, patched plugin:        $(de vacia-parche | mediana)"
+echo "  Wine's floor, a plain Win32 window:  $(de suelo | mediana)"
+echo "  the same after loading Qt's DLLs:    $(de suelo-qt | mediana)"
 # The ratio of each round's pair, and the ratio of the medians.
 cociente() {  # A B: A's time over B's, round by round
     awk -v a="$1" -v b="$2" '$2 == a { x[$1] = $3 } $2 == b { y[$1] = $3 }
