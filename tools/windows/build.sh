@@ -95,9 +95,15 @@ printf '[Paths]\r\nPrefix = .\r\nPlugins = .\r\n' >"$carpeta/qt.conf"
 cmake -DCARPETA="$carpeta" \
     "-DDIRECTORIOS=$deps/qt/bin;$deps/sdl2/bin;/usr/lib/gcc/x86_64-w64-mingw32/12-posix;/usr/x86_64-w64-mingw32/lib" \
     -P tools/windows/dlls.cmake >"$salida/dlls.log" 2>&1 || { cat "$salida/dlls.log" >&2; exit 1; }
-# strip writes a new PE time stamp: the commit's.
+# Stripped, and each section at a page boundary in the file as it is in
+# memory: a loader can then map the file's pages as they are, and touch only
+# those it uses, where MinGW's default (sections 512 bytes apart) makes Wine
+# read every DLL whole into fresh memory at every start. Under Wine that
+# halves the page faults of a start (about 10,400 to 4,900) and takes some
+# 15 ms off it (make bench-windows); the code is the same. objcopy writes a
+# new PE time stamp: the commit's.
 find "$carpeta" \( -name '*.exe' -o -name '*.dll' \) -exec env SOURCE_DATE_EPOCH="$SOURCE_DATE_EPOCH" \
-    x86_64-w64-mingw32-strip --strip-unneeded {} +
+    x86_64-w64-mingw32-objcopy --strip-unneeded --file-alignment 4096 {} \;
 
 # Nothing ships that imports a DLL the folder lacks.
 say "Checking every import of every program and DLL in the folder"
