@@ -126,7 +126,7 @@ windows:
 # Not part of `make test`: the first build of Qt takes about 10 minutes.
 test-windows: windows
 	@sh tools/setup-debian --unpack pulseaudio $(BUILD)/pulseaudio
-	MIRLAVOZ_PULSEAUDIO_RAIZ=$(CURDIR)/$(BUILD)/pulseaudio/root JOBS=$(WINDOWS_JOBS) sh tests/windows/run.sh
+	MIRLAVOZ_PULSEAUDIO_RAIZ=$(CURDIR)/$(BUILD)/pulseaudio/root JOBS=$(WINDOWS_JOBS) python3 tests/windows/prueba_windows.py
 
 # Two fresh clones at different paths must build the same zip and installer.
 reproducible-windows:

@@ -5,8 +5,13 @@
 #  - start-up: `wine PROGRAM` started to its window mapped, for the game (with
 #    a saved game, so that no instructions open) and for bench_vacia (an empty
 #    window of the game's size, menu bar and manifest), each with Qt's windows
-#    plugin as built with tools/windows/patches and as Debian's source builds
-#    it; 15 warm rounds, the four programs interleaved in each;
+#    plugin as built with tools/windows/patches and the files laid out as
+#    tools/windows/build.sh lays them out, and as Debian's source builds and
+#    MinGW links them; beside them Wine's floor (bench_suelo: a plain Win32 window of the
+#    same title and size) and that floor after loading Qt's DLLs and the
+#    patched plugin (bench_suelo_qt), which show how much of a start is Wine,
+#    how much the loading of Qt, and how much Qt's and the game's own work;
+#    15 warm rounds, the six programs interleaved in each;
 #  - press to first sample: a click on "Escuchar ..." to the first sample of
 #    the clip on the null sink's monitor (recorded bytes at the click against
 #    the first sound after them), 20 presses, each stopped by a second press.
@@ -16,7 +21,7 @@ set -u
 deps=$(sh "$(dirname "$0")/../../tools/windows/build-deps.sh" 2>/dev/null) || exit 1
 . "$(dirname "$0")/../../tests/windows/comun.sh"
 cd "$raiz"
-version=$(sed -n 's/^project(MirlavozDoblaje VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+version=$(python3 tools/windows/proyecto.py "$salida/cmake" version)
 instalador="$salida/mirlavoz-doblaje-$version-setup.exe"
 
 mediana() {  # values on stdin -> "median (min to max), n=N"
@@ -39,16 +44,25 @@ python3 tests/windows/partida_esperada.py src/game/catalogo.txt 1 0 1 >"$partida
 
 # The empty window beside the installed game's files, and each program once
 # more with the windows plugin Debian's source builds.
-nice cmake --build "$salida/cmake" --target bench_vacia >"$tmp/vacia-build.log" 2>&1 ||
+nice cmake --build "$salida/cmake" --target bench_vacia bench_suelo bench_suelo_qt >"$tmp/vacia-build.log" 2>&1 ||
     { tail -20 "$tmp/vacia-build.log" >&2; exit 1; }
 for copia in vacia-parche vacia-debian juego-debian; do
     cp -r "$destino" "$tmp/$copia"
 done
+# Laid out as the game's own files (tools/windows/build.sh).
+alinear() { x86_64-w64-mingw32-objcopy --strip-unneeded --file-alignment 4096 "$@"; }
 for copia in vacia-parche vacia-debian; do
-    x86_64-w64-mingw32-strip --strip-unneeded -o "$tmp/$copia/bench_vacia.exe" "$salida/cmake/bench_vacia.exe"
+    alinear "$salida/cmake/bench_vacia.exe" "$tmp/$copia/bench_vacia.exe"
 done
+for suelo in bench_suelo bench_suelo_qt; do
+    alinear "$salida/cmake/$suelo.exe" "$tmp/vacia-parche/$suelo.exe"
+done
+# The yardstick is Qt as Debian's source builds it: its windows plugin, and
+# every program and DLL laid out as MinGW links them (sections 512 bytes
+# apart in the file), as the game shipped before build.sh aligned them.
 for copia in vacia-debian juego-debian; do
     cp "$deps/sin-parches/platforms/qwindows.dll" "$tmp/$copia/platforms/qwindows.dll"
+    find "$tmp/$copia" \( -name '*.exe' -o -name '*.dll' \) -exec x86_64-w64-mingw32-objcopy --file-alignment 512 {} \;
 done
 
 arrancar() {  # [FOLDER PROGRAM]: the installed game unless given
@@ -79,7 +93,9 @@ cerrar() {
 programas="juego|$destino|mirlavoz-doblaje.exe
 juego-debian|$tmp/juego-debian|mirlavoz-doblaje.exe
 vacia-debian|$tmp/vacia-debian|bench_vacia.exe
-vacia-parche|$tmp/vacia-parche|bench_vacia.exe"
+vacia-parche|$tmp/vacia-parche|bench_vacia.exe
+suelo|$tmp/vacia-parche|bench_suelo.exe
+suelo-qt|$tmp/vacia-parche|bench_suelo_qt.exe"
 una_ronda() {  # ROUND: each program once; RECORD=1 keeps the times
     printf '%s\n' "$programas" | awk -v r="$1" '{ l[NR - 1] = $0 } END { for (i = 0; i < NR; i++) print l[(i + r) % NR] }' |
         while IFS='|' read -r nombre carpeta programa; do
@@ -96,9 +112,11 @@ for r in $(seq 1 15); do RECORD=1 una_ronda "$r" || exit 1; done
 de() { awk -v n="$1" '$2 == n { print $3 }' "$tmp/arranque"; }
 echo "start-up under Wine, wine started to window mapped, 15 interleaved warm rounds:"
 echo "  game, patched plugin:                $(de juego | mediana)"
-echo "  game, Debian's plugin:               $(de juego-debian | mediana)"
-echo "  empty window, Debian's plugin:       $(de vacia-debian | mediana)"
+echo "  game, Debian's plugin and layout:    $(de juego-debian | mediana)"
+echo "  empty window, Debian's plugin and layout: $(de vacia-debian | mediana)"
 echo "  empty window, patched plugin:        $(de vacia-parche | mediana)"
+echo "  Wine's floor, a plain Win32 window:  $(de suelo | mediana)"
+echo "  the same after loading Qt's DLLs:    $(de suelo-qt | mediana)"
 # The ratio of each round's pair, and the ratio of the medians.
 cociente() {  # A B: A's time over B's, round by round
     awk -v a="$1" -v b="$2" '$2 == a { x[$1] = $3 } $2 == b { y[$1] = $3 }
@@ -106,9 +124,9 @@ cociente() {  # A B: A's time over B's, round by round
         awk '{ v[NR] = $1 } END { m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
             printf "%.2f (%.2f to %.2f)", m, v[1], v[NR] }'
 }
-echo "  game patched / empty window Debian's plugin: $(cociente juego vacia-debian) (target: at most 0.55)"
+echo "  game patched / empty window Debian's plugin and layout: $(cociente juego vacia-debian) (target: at most 0.55)"
 echo "  game patched / empty window patched plugin:  $(cociente juego vacia-parche)"
-echo "  game Debian's plugin / empty window Debian's plugin: $(cociente juego-debian vacia-debian)"
+echo "  game Debian's / empty window Debian's (plugin and layout): $(cociente juego-debian vacia-debian)"
 
 arrancar || exit 1
 eval "$(xdotool getwindowgeometry --shell "$ventana")"

@@ -21,3 +21,15 @@ set_source_files_properties(${windows_salida}/mirlavoz.rc PROPERTIES
     OBJECT_DEPENDS "${windows_salida}/mirlavoz.ico;${windows_salida}/mirlavoz-doblaje.exe.manifest")
 # windres looks for the icon and the manifest along the include path.
 target_include_directories(mirlavoz-doblaje PRIVATE ${windows_salida})
+
+# What the packaging scripts (tools/windows/build.sh, the Wine tests and the
+# benchmark) need to know of the project, from here rather than read out of
+# CMakeLists.txt or the cache.
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/proyecto-windows.json CONTENT [[{
+  "version": "@PROJECT_VERSION@",
+  "fecha_version": "@MIRLAVOZ_FECHA_VERSION@",
+  "web_autor": "@MIRLAVOZ_WEB_AUTOR@",
+  "repositorio": "@MIRLAVOZ_REPOSITORIO@",
+  "icono": "@windows_salida@/mirlavoz.ico"
+}
+]] @ONLY)

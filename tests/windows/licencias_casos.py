@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The licence check of tools/windows/licencias.py on a table of compiled-in
 files, with the heads they were seen with; one line each ("ok      NAME" or
-"FALLO   NAME: why"), for tests/windows/run.sh:
+"FALLO   NAME: why"), for tests/windows/prueba_windows.py:
 
     python3 tests/windows/licencias_casos.py
 """

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Checks of the Windows package as built, one line each ("ok      NAME" or
-"FALLO   NAME: why"), for tests/windows/run.sh:
+"FALLO   NAME: why"), for tests/windows/prueba_windows.py:
 
     python3 tests/windows/paquete.py FOLDER DEPS VERSION
 

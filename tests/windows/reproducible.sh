@@ -7,8 +7,6 @@ raiz=$(cd "$(dirname "$0")/../.." && pwd)
 commit=$(git -C "$raiz" rev-parse HEAD)
 tmp=$(mktemp -d /tmp/mirlavoz-reproducible.XXXXXX)
 trap 'rm -rf "$tmp"' EXIT
-version=$(sed -n 's/^project(MirlavozDoblaje VERSION \([0-9.]*\).*/\1/p' "$raiz/CMakeLists.txt")
-nombre="mirlavoz-doblaje-$version"
 
 for clon in "$tmp/a/mirlavoz" "$tmp/una-carpeta-bastante-mas-larga/mirlavoz-doblaje"; do
     git clone -q --no-local "$raiz" "$clon"
@@ -16,6 +14,7 @@ for clon in "$tmp/a/mirlavoz" "$tmp/una-carpeta-bastante-mas-larga/mirlavoz-dobl
     echo "[windows] make windows in $clon" >&2
     (cd "$clon" && JOBS="${JOBS:-8}" sh tools/windows/build.sh) >"$clon.log" 2>&1 ||
         { tail -30 "$clon.log" >&2; exit 1; }
+    nombre="mirlavoz-doblaje-$(python3 "$clon/tools/windows/proyecto.py" "$clon/build-windows/cmake" version)"
     (cd "$clon/build-windows" && sha256sum "$nombre-windows-x64.zip" "$nombre-setup.exe") >"$clon.sha256"
 done
 cat "$tmp/a/mirlavoz.sha256"

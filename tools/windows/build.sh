@@ -21,19 +21,8 @@ sh tools/setup-debian tools/windows-packages
 # Its standard output is the folder alone; the rest goes to standard error.
 deps=$(JOBS="$jobs" sh tools/windows/build-deps.sh) || exit 1
 
-version=$(sed -n 's/^project(MirlavozDoblaje VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-# Reproducible: every time in the package is the last commit's, and no path
-# of this machine gets into the program.
-if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
-    SOURCE_DATE_EPOCH=$(git -C "$raiz" log -1 --format=%ct 2>/dev/null) ||
-        SOURCE_DATE_EPOCH=$(date -d "$(sed -n 's/^set(MIRLAVOZ_FECHA_VERSION "\([0-9-]*\)").*/\1/p' CMakeLists.txt)" +%s)
-fi
-commit=$(git -C "$raiz" rev-parse HEAD 2>/dev/null || echo "$version")
-# Where the game's own source is published; named in licencias/FUENTES.txt
-# and as the help link of "Agregar o quitar programas".
-fuente_juego="https://git.mirlavoz.example/mirlavoz-doblaje"
 mapas="-ffile-prefix-map=$raiz=/usr/src/mirlavoz-doblaje -ffile-prefix-map=$deps=/usr/src/mirlavoz-windows"
-say "Building the game $version for Windows in build-windows/cmake"
+say "Configuring the game for Windows in build-windows/cmake"
 # A build tree configured against other Qt and SDL2 builds (another version,
 # another cache folder) keeps their paths in its cache: start it afresh.
 if [ -f "$salida/cmake/CMakeCache.txt" ] &&
@@ -51,6 +40,20 @@ cmake -G Ninja -S . -B "$salida/cmake" \
     -DCMAKE_SHARED_LINKER_FLAGS=-Wl,--no-insert-timestamp \
     -DCMAKE_BUILD_TYPE=Release >"$salida/cmake/configure.log" 2>&1 ||
     { tail -40 "$salida/cmake/configure.log" >&2; exit 1; }
+# The version and the addresses, as the configure has them.
+proyecto() { python3 tools/windows/proyecto.py "$salida/cmake" "$1"; }
+version=$(proyecto version)
+# Reproducible: every time in the package is the last commit's, and no path
+# of this machine gets into the program.
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+    SOURCE_DATE_EPOCH=$(git -C "$raiz" log -1 --format=%ct 2>/dev/null) ||
+        SOURCE_DATE_EPOCH=$(date -d "$(proyecto fecha_version)" +%s)
+fi
+commit=$(git -C "$raiz" rev-parse HEAD 2>/dev/null || echo "$version")
+# Where the game's own source is published; named in licencias/FUENTES.txt
+# and as the help link of "Agregar o quitar programas".
+fuente_juego=$(proyecto repositorio)
+say "Building the game $version for Windows"
 # rcc stores a time for each file it embeds: one fixed time, whatever the
 # files' own (a checkout's, a configure's) or the commit's, so that a tree
 # built before the last commit gives the same program as a fresh one.
@@ -61,7 +64,8 @@ env -u SOURCE_DATE_EPOCH QT_RCC_SOURCE_DATE_OVERRIDE=1 \
 # of the last run.
 nombre="mirlavoz-doblaje-$version"
 huella=$(cat "$salida/cmake/mirlavoz-doblaje.exe" "$deps/.completo" tools/windows/*.sh tools/windows/*.py \
-    tools/windows/*.nsi tools/windows/*.txt README.md LICENSE | sha256sum | cut -c1-64)
+    tools/windows/*.nsi tools/windows/*.txt tools/windows/*.cmake \
+    "$salida/cmake/proyecto-windows.json" README.md LICENSE | sha256sum | cut -c1-64)
 huella="$huella $deps $SOURCE_DATE_EPOCH $commit"
 if [ -f "$salida/$nombre-setup.exe" ] && [ -f "$salida/$nombre-windows-x64.zip" ] &&
     [ "$(cat "$salida/.huella" 2>/dev/null)" = "$huella" ]; then
@@ -87,34 +91,19 @@ cp "$deps/qt/plugins/imageformats/qjpeg.dll" "$deps/qt/plugins/imageformats/qgif
 # Qt looks for its plugins beside the program, never in the folder above it.
 printf '[Paths]\r\nPrefix = .\r\nPlugins = .\r\n' >"$carpeta/qt.conf"
 
-dirs="$deps/qt/bin $deps/sdl2/bin /usr/lib/gcc/x86_64-w64-mingw32/12-posix /usr/x86_64-w64-mingw32/lib"
-importa() { x86_64-w64-mingw32-objdump -p "$1" | sed -n 's/^[[:space:]]*DLL Name: //p'; }
-busca() {
-    for d in $dirs; do
-        f=$(find "$d" -maxdepth 1 -iname "$1" 2>/dev/null | head -n 1)
-        [ -n "$f" ] && { echo "$f"; return 0; }
-    done
-    return 1
-}
-# SDL2 is loaded at run time rather than imported; it goes in either way.
-pendientes="$(find "$carpeta" -name '*.exe' -o -name '*.dll') SDL2.dll"
-while [ -n "$pendientes" ]; do
-    siguiente=""
-    for f in $pendientes; do
-        case "$f" in */*) imports=$(importa "$f") ;; *) imports="$f" ;; esac
-        for dll in $imports; do
-            [ -e "$carpeta/$dll" ] && continue
-            # Not found in the build's folders: a system DLL of Windows itself.
-            origen=$(busca "$dll") || continue
-            cp "$origen" "$carpeta/$dll"
-            siguiente="$siguiente $carpeta/$dll"
-        done
-    done
-    pendientes="$siguiente"
-done
-# strip writes a new PE time stamp: the commit's.
+# The DLLs the programs import, and those they import, from the build's folders.
+cmake -DCARPETA="$carpeta" \
+    "-DDIRECTORIOS=$deps/qt/bin;$deps/sdl2/bin;/usr/lib/gcc/x86_64-w64-mingw32/12-posix;/usr/x86_64-w64-mingw32/lib" \
+    -P tools/windows/dlls.cmake >"$salida/dlls.log" 2>&1 || { cat "$salida/dlls.log" >&2; exit 1; }
+# Stripped, and each section at a page boundary in the file as it is in
+# memory: a loader can then map the file's pages as they are, and touch only
+# those it uses, where MinGW's default (sections 512 bytes apart) makes Wine
+# read every DLL whole into fresh memory at every start. Under Wine that
+# halves the page faults of a start (about 10,400 to 4,900) and takes some
+# 15 ms off it (make bench-windows); the code is the same. objcopy writes a
+# new PE time stamp: the commit's.
 find "$carpeta" \( -name '*.exe' -o -name '*.dll' \) -exec env SOURCE_DATE_EPOCH="$SOURCE_DATE_EPOCH" \
-    x86_64-w64-mingw32-strip --strip-unneeded {} +
+    x86_64-w64-mingw32-objcopy --strip-unneeded --file-alignment 4096 {} \;
 
 # Nothing ships that imports a DLL the folder lacks.
 say "Checking every import of every program and DLL in the folder"
@@ -158,8 +147,7 @@ done
 tamano=$(find "$carpeta" -type f -printf '%s\n' | awk '{ s += $1 } END { printf "%d", (s + 1023) / 1024 }')
 makensis -V2 -NOCD -DVERSION="$version" -DORIGEN="$carpeta" -DARCHIVOS="$lista" \
     -DSALIDA="$salida/$nombre-setup.exe" -DTAMANO_KB="$tamano" \
-    -DICONO="$salida/cmake/src/app/windows/mirlavoz.ico" -DAYUDA="$fuente_juego" \
-    -DWEB="$(sed -n 's/^MIRLAVOZ_WEB_AUTOR:STRING=//p' "$salida/cmake/CMakeCache.txt")" \
+    -DICONO="$(proyecto icono)" -DAYUDA="$fuente_juego" -DWEB="$(proyecto web_autor)" \
     tools/windows/instalador.nsi >&2
 echo "$huella" >"$salida/.huella"
 

@@ -7,7 +7,7 @@
 # (tools/windows-packages).
 set -u
 . "$(dirname "$0")/../../tests/windows/comun.sh"
-version=$(sed -n 's/^project(MirlavozDoblaje VERSION \([0-9.]*\).*/\1/p' "$raiz/CMakeLists.txt")
+version=$(python3 "$raiz/tools/windows/proyecto.py" "$salida/cmake" version)
 instalador="$salida/mirlavoz-doblaje-$version-setup.exe"
 iniciar_xvfb || exit 1
 nuevo_prefijo instalador || exit 1
