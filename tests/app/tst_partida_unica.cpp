@@ -146,6 +146,7 @@ void TstPartidaUnica::primeraQueNoContesta() {
     const QStringList antes = Huella(carpeta());
     Hijo otra(PARTIDA_UNICA_PRUEBA, {}, mEnv);
     QVERIFY(otra.Terminar());
+    QVERIFY2(!detenida || colgada.Detenido(), "la partida detenida siguió mientras se la llamaba: un SIGCONT que no es de la prueba");
     QCOMPARE(otra.proceso().exitCode(), 1);
     QCOMPARE(otra.Lineas(), (QList<QByteArray>{
         "aviso El juego ya está abierto, pero no se ha podido traer su ventana al frente.", "otra 1"}));
@@ -370,6 +371,7 @@ void TstPartidaUnica::ataque() {
         // Not a second window on the same saved game.
         Hijo segunda(PARTIDA_UNICA_PRUEBA, {}, env);
         QVERIFY(segunda.Terminar());
+        QVERIFY2(primera.Detenido(), "la partida detenida siguió mientras se la llamaba: un SIGCONT que no es de la prueba");
         QCOMPARE(segunda.Lineas(), (QList<QByteArray>{Aviso(kMensajeSinRespuesta), "otra 1"}));
         QVERIFY(primera.Senal(SIGCONT));
         QTRY_VERIFY_WITH_TIMEOUT(EsSocket(llamada), 30000);
@@ -386,7 +388,9 @@ void TstPartidaUnica::ataque() {
         QCOMPARE(guardado(), QString("2=057.000.000"));
     } else if (caso == "abandonada") {
         QVERIFY(primera.Senal(SIGSTOP));
-        QVERIFY(otra(1));
+        const bool sinRespuesta = otra(1);
+        QVERIFY2(primera.Detenido(), "la partida detenida siguió mientras se la llamaba: un SIGCONT que no es de la prueba");
+        QVERIFY(sinRespuesta);
         QVERIFY(primera.Senal(SIGCONT));
         // Calls are taken in order: the abandoned one comes first.
         QVERIFY(otra(0));

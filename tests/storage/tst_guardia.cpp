@@ -161,6 +161,7 @@ void TstGuardia::primeraQueNoContesta() {
     const QStringList antes = Huella(carpeta());
     Hijo otra(GUARDIA_PRUEBA, {}, mEnv);
     QVERIFY(otra.Terminar());
+    QVERIFY2(!detenida || colgada.Detenido(), "la partida detenida siguió mientras se la llamaba: un SIGCONT que no es de la prueba");
     QCOMPARE(otra.proceso().exitCode(), 1);
     QCOMPARE(otra.Lineas(), QList<QByteArray>{"sin respuesta"});
     QCOMPARE(Huella(carpeta()), antes);
