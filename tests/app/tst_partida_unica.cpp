@@ -141,11 +141,12 @@ void TstPartidaUnica::primeraQueNoContesta() {
     Hijo colgada(PARTIDA_UNICA_PRUEBA, como == "colgada" ? QStringList{"--solo-cerrojo"} : QStringList(), mEnv);
     QVERIFY(colgada.Esperar(como == "colgada" ? "cerrojo" : "primera"));
     if (detenida)
-        QCOMPARE(::kill(pid_t(colgada.proceso().processId()), SIGSTOP), 0);
-    const auto seguir = qScopeGuard([&] { ::kill(pid_t(colgada.proceso().processId()), SIGCONT); });
+        QVERIFY(colgada.Senal(SIGSTOP));
+    const auto seguir = qScopeGuard([&] { colgada.Senal(SIGCONT); });
     const QStringList antes = Huella(carpeta());
     Hijo otra(PARTIDA_UNICA_PRUEBA, {}, mEnv);
     QVERIFY(otra.Terminar());
+    QVERIFY2(!detenida || colgada.Detenido(), "la partida detenida siguió mientras se la llamaba: un SIGCONT que no es de la prueba");
     QCOMPARE(otra.proceso().exitCode(), 1);
     QCOMPARE(otra.Lineas(), (QList<QByteArray>{
         "aviso El juego ya está abierto, pero no se ha podido traer su ventana al frente.", "otra 1"}));
@@ -295,8 +296,7 @@ void TstPartidaUnica::ataque() {
     Hijo primera(programa, argumentos, env);
     env.remove("LD_PRELOAD");
     QVERIFY(primera.Esperar("primera"));
-    const pid_t pid = pid_t(primera.proceso().processId());
-    const auto seguir = qScopeGuard([&] { ::kill(pid, SIGCONT); });
+    const auto seguir = qScopeGuard([&] { primera.Senal(SIGCONT); });
 
     if (caso == "carpeta ajena" || caso == "cerrojo suelto") {
         QVERIFY(sinAvisos(primera));
@@ -366,13 +366,14 @@ void TstPartidaUnica::ataque() {
     } else if (caso == "detenida") {
         primera.Decir("jugar 2=057.000.000");
         QVERIFY(primera.Esperar("guardado 1"));
-        QCOMPARE(::kill(pid, SIGSTOP), 0);
+        QVERIFY(primera.Senal(SIGSTOP));
         QCOMPARE(QProcess::execute("rm", {"-rf", aqui}), 0);
         // Not a second window on the same saved game.
         Hijo segunda(PARTIDA_UNICA_PRUEBA, {}, env);
         QVERIFY(segunda.Terminar());
+        QVERIFY2(primera.Detenido(), "la partida detenida siguió mientras se la llamaba: un SIGCONT que no es de la prueba");
         QCOMPARE(segunda.Lineas(), (QList<QByteArray>{Aviso(kMensajeSinRespuesta), "otra 1"}));
-        QCOMPARE(::kill(pid, SIGCONT), 0);
+        QVERIFY(primera.Senal(SIGCONT));
         QTRY_VERIFY_WITH_TIMEOUT(EsSocket(llamada), 30000);
         QCOMPARE(guardado(), QString("2=057.000.000"));
     } else if (caso == "sin inotify") {
@@ -386,9 +387,11 @@ void TstPartidaUnica::ataque() {
         QTRY_VERIFY_WITH_TIMEOUT(EsSocket(llamada), 30000);
         QCOMPARE(guardado(), QString("2=057.000.000"));
     } else if (caso == "abandonada") {
-        QCOMPARE(::kill(pid, SIGSTOP), 0);
-        QVERIFY(otra(1));
-        QCOMPARE(::kill(pid, SIGCONT), 0);
+        QVERIFY(primera.Senal(SIGSTOP));
+        const bool sinRespuesta = otra(1);
+        QVERIFY2(primera.Detenido(), "la partida detenida siguió mientras se la llamaba: un SIGCONT que no es de la prueba");
+        QVERIFY(sinRespuesta);
+        QVERIFY(primera.Senal(SIGCONT));
         // Calls are taken in order: the abandoned one comes first.
         QVERIFY(otra(0));
         QVERIFY(primera.Esperar("al frente"));
@@ -398,7 +401,7 @@ void TstPartidaUnica::ataque() {
     } else if (caso.startsWith("SIG")) {
         QVERIFY(EsSocket(llamada));
         const int senal = caso == "SIGTERM" ? SIGTERM : caso == "SIGHUP" ? SIGHUP : SIGINT;
-        QCOMPARE(::kill(pid, senal), 0);
+        QVERIFY(primera.Senal(senal));
         QVERIFY(primera.Terminar());
         QVERIFY(!QFileInfo::exists(llamada) && !QFileInfo(llamada).isSymLink());
         return;

@@ -156,11 +156,12 @@ void TstGuardia::primeraQueNoContesta() {
     Hijo colgada(GUARDIA_PRUEBA, detenida ? QStringList() : QStringList{"--solo-cerrojo"}, mEnv);
     QVERIFY(colgada.Esperar(detenida ? "primera" : "cerrojo"));
     if (detenida)
-        QCOMPARE(::kill(pid_t(colgada.proceso().processId()), SIGSTOP), 0);
-    const auto seguir = qScopeGuard([&] { ::kill(pid_t(colgada.proceso().processId()), SIGCONT); });
+        QVERIFY(colgada.Senal(SIGSTOP));
+    const auto seguir = qScopeGuard([&] { colgada.Senal(SIGCONT); });
     const QStringList antes = Huella(carpeta());
     Hijo otra(GUARDIA_PRUEBA, {}, mEnv);
     QVERIFY(otra.Terminar());
+    QVERIFY2(!detenida || colgada.Detenido(), "la partida detenida siguió mientras se la llamaba: un SIGCONT que no es de la prueba");
     QCOMPARE(otra.proceso().exitCode(), 1);
     QCOMPARE(otra.Lineas(), QList<QByteArray>{"sin respuesta"});
     QCOMPARE(Huella(carpeta()), antes);

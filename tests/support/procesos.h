@@ -11,6 +11,8 @@
 #include <QProcess>
 #include <QStringList>
 
+#include <csignal>
+
 #include <sys/stat.h>
 
 #include "estado.h"
@@ -48,6 +50,25 @@ public:
         }
     }
     void Decir(const QByteArray& orden) { mProceso.write(orden + '\n'); }
+    // True when senal went to the child. Only while it has not been reaped:
+    // after that its pid may be another process's (another run's stopped
+    // game, say), and the pid QProcess then gives, 0, is the whole group.
+    bool Senal(int senal) {
+        return mProceso.state() != QProcess::NotRunning && mProceso.processId() > 0 &&
+               ::kill(pid_t(mProceso.processId()), senal) == 0;
+    }
+    // True while the kernel has the child stopped (SIGSTOP): anyone's
+    // SIGCONT, not only the test's, wakes it.
+    bool Detenido() {
+        if (mProceso.state() == QProcess::NotRunning || mProceso.processId() <= 0)
+            return false;
+        QFile f(QStringLiteral("/proc/%1/stat").arg(mProceso.processId()));
+        if (!f.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray estado = f.readAll();
+        const qsizetype fin = estado.lastIndexOf(')');  // the name may hold anything
+        return fin >= 0 && estado.mid(fin + 1).trimmed().startsWith('T');
+    }
     bool Terminar() { return mProceso.waitForFinished(30000); }
     QProcess& proceso() { return mProceso; }
     QList<QByteArray> Lineas() {
