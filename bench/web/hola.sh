@@ -17,7 +17,7 @@ nice cmake --build "$b/cmake" -j "${JOBS:-8}" >>"$b.log" 2>&1 || { tail -30 "$b.
 rm -rf "$b/sitio"
 mkdir -p "$b/sitio"
 cp "$b/cmake/hola.wasm" "$b/cmake/hola.js" "$b/sitio/"
-sed -e "s/@PROGRAMA@/hola/" -e "s/@BYTES_WASM@/$(stat -c %s "$b/sitio/hola.wasm")/" \
+sed -e "s/@PROGRAMA@/hola/" -e "s/@CLIPS@//" -e "s/@BYTES_WASM@/$(stat -c %s "$b/sitio/hola.wasm")/" \
     "$raiz/tools/web/index.html" >"$b/sitio/index.html"
 for f in "$b/sitio/hola.wasm" "$b/sitio/hola.js"; do gzip -9 -n -k "$f"; brotli -q 11 -k "$f"; done
 echo "$b/sitio"

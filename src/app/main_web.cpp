@@ -4,8 +4,10 @@
 // Web Audio and adds the two menu entries that move a saved game in and out.
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QMenuBar>
+#include <QResource>
 #include <QTimer>
 #include <QWindow>
 #include <QtGui/private/qhighdpiscaling_p.h>
@@ -168,6 +170,58 @@ private:
     bool mAvisado = false;
 };
 
+// The clips travel beside the program (clips.rcc); the page fetches them once
+// the window is up (tools/web/index.html). Their bytes so far: 0 while on
+// the way, -1 when the fetch failed (asked again when `reintentar`).
+EM_JS(int, mirlavoz_clips_bytes, (int reintentar), {
+    var c = Module.mirlavozClips;
+    if ((!c || c.estado === "fallo") && reintentar && Module.mirlavozPedirClips) {
+        Module.mirlavozPedirClips();
+        return 0;
+    }
+    if (!c) return -1;
+    return c.estado === "listo" ? c.datos.length : c.estado === "fallo" ? -1 : 0;
+});
+EM_JS(void, mirlavoz_clips_copiar, (unsigned char* destino), {
+    HEAPU8.set(Module.mirlavozClips.datos, destino);
+    Module.mirlavozClips.datos = new Uint8Array(0);
+});
+
+// The clips' resource, registered the first time a clip is wanted: a press
+// before they have arrived waits for them (a nested loop, as a question's),
+// and a failed fetch is tried once more before the clip is left silent.
+bool ClipsRegistrados() {
+    static bool registrados = false;
+    static bool esperando = false;
+    if (registrados || esperando)
+        return registrados;  // a second press while the first one waits is dropped
+    int bytes = mirlavoz_clips_bytes(0);
+    if (bytes <= 0) {
+        if (bytes < 0 && mirlavoz_clips_bytes(1) < 0)
+            return false;
+        esperando = true;
+        QEventLoop bucle;
+        QTimer reloj;
+        QObject::connect(&reloj, &QTimer::timeout, &bucle, [&bucle] {
+            if (mirlavoz_clips_bytes(0) != 0)
+                bucle.quit();
+        });
+        reloj.start(20);
+        bucle.exec();
+        esperando = false;
+        bytes = mirlavoz_clips_bytes(0);
+        if (bytes <= 0)
+            return false;
+    }
+    // Qt reads the resource in place for as long as the program runs.
+    auto* datos = new uchar[size_t(bytes)];
+    mirlavoz_clips_copiar(datos);
+    registrados = QResource::registerResource(datos);
+    return registrados;
+}
+
+QByteArray Clip(int n) { return ClipsRegistrados() ? mirlavoz::recursos::Sonido(n) : QByteArray(); }
+
 void Exportar(mirlavoz::frmMain& ventana) {
     ventana.EsperarGuardado();
     QFile f(mirlavoz::RutaPartida());
@@ -226,7 +280,7 @@ int main(int argc, char* argv[]) {
     mirlavoz_marcar("recursos");
 
     auto reproductor = mirlavoz::CrearReproductorWeb();
-    mirlavoz::Sonido sonido(*reproductor, &mirlavoz::recursos::Sonido);
+    mirlavoz::Sonido sonido(*reproductor, &Clip);
     mirlavoz::frmMain ventana(sonido);
     mirlavoz_marcar("ventana");
     // The page is the frame: no title bar of Qt's own over it.
@@ -237,7 +291,10 @@ int main(int argc, char* argv[]) {
     QObject::connect(importar, &QAction::triggered, &ventana, [&ventana] { Importar(ventana); });
     // Qt shows a frameless window over the whole box: the box takes the
     // window's real size (the menu bar's height is the font's).
-    const QSize tamano = mirlavoz::frmMain::Tamano();
+    // Read off the window itself: frmMain::Tamano() would build a menu bar
+    // of its own for it, and a menu bar's first build costs milliseconds.
+    const QSize tamano(ventana.centralWidget()->width(),
+                       ventana.centralWidget()->height() + ventana.menuBar()->sizeHint().height());
     mirlavoz_caja_juego(tamano.width() * escalaQt, tamano.height() * escalaQt, 1);
     QObject::connect(&ventana, &mirlavoz::frmMain::primerCuadro, &ventana,
                      [tamano] { mirlavoz_listo(tamano.width(), tamano.height()); });
