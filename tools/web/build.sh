@@ -23,11 +23,11 @@ SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null || echo 0)
 export SOURCE_DATE_EPOCH QT_RCC_SOURCE_DATE_OVERRIDE="$SOURCE_DATE_EPOCH"
 mapa="-ffile-prefix-map=$raiz=. -ffile-prefix-map=$salida/cmake=build -ffile-prefix-map=$deps=qt"
 
-# Configured once against this Qt (its cache names Qt by its resolved path);
-# after that Ninja reruns CMake itself when a CMake file changes, and a build
-# with nothing changed does nothing.
-qt_real=$(readlink -f "$deps/qt")
-if [ -f "$salida/cmake/CMakeCache.txt" ] && ! grep -qxF "Qt6_DIR:PATH=$qt_real/lib/cmake/Qt6" "$salida/cmake/CMakeCache.txt"; then
+# Configured once against this Qt (the configure writes down the one it
+# found, by its resolved path, in qt6-dir.txt); after that Ninja reruns CMake
+# itself when a CMake file changes, and a build with nothing changed does nothing.
+if [ -f "$salida/cmake/CMakeCache.txt" ] &&
+    [ "$(cat "$salida/cmake/qt6-dir.txt" 2>/dev/null)" != "$(readlink -f "$deps/qt")/lib/cmake/Qt6" ]; then
     rm -rf "$salida/cmake"
 fi
 if [ ! -f "$salida/cmake/build.ninja" ]; then
