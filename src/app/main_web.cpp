@@ -134,9 +134,11 @@ EM_JS(int, mirlavoz_almacen_hechos, (), { return Module.mirlavozAlmacen ? Module
 // holds it in a nested loop.
 class VigiaAlmacen : public QObject {
 public:
-    explicit VigiaAlmacen(QWidget& ventana) : mVentana(ventana) {
+    explicit VigiaAlmacen(mirlavoz::frmMain& ventana) : mVentana(ventana) {
         connect(&mReloj, &QTimer::timeout, this, &VigiaAlmacen::Mirar);
-        mReloj.start(250);
+        // From the first frame on: the instructions of a first start open
+        // then, and are asked before this.
+        connect(&ventana, &mirlavoz::frmMain::primerCuadro, this, [this] { mReloj.start(250); });
     }
 
 private:
@@ -285,6 +287,8 @@ int main(int argc, char* argv[]) {
     mirlavoz_marcar("ventana");
     // The page is the frame: no title bar of Qt's own over it.
     ventana.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    // No docks to slide: the layout's first pass need not start animations.
+    ventana.setAnimated(false);
     QAction* exportar = ventana.menuBar()->addAction(QStringLiteral("Exportar partida…"));
     QAction* importar = ventana.menuBar()->addAction(QStringLiteral("Importar partida…"));
     QObject::connect(exportar, &QAction::triggered, &ventana, [&ventana] { Exportar(ventana); });
