@@ -41,7 +41,11 @@ qt_add_resources(mirlavoz-doblaje mirlavoz_fuentes_web PREFIX /fuentes BASE ${fu
 # Asyncify: the questions (QMessageBox::exec) and the drags (QDrag::exec) run
 # nested event loops. IDBFS: the saved game's persistent storage, mounted and
 # loaded before main() (almacen.pre.js). The page starts the program itself.
+# Drawing, pictures and text (asyncify-fuera.txt) never run an event loop:
+# left out of asyncify, they run faster and the program is a megabyte smaller.
 target_link_options(mirlavoz-doblaje PRIVATE
-    "SHELL:-s ASYNCIFY" -Os -lidbfs.js -lembind
+    "SHELL:-s ASYNCIFY" "SHELL:-s ASYNCIFY_REMOVE=@${PROJECT_SOURCE_DIR}/tools/web/asyncify-fuera.txt"
+    -Os -lidbfs.js -lembind
     "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/tools/web/almacen.pre.js")
-set_property(TARGET mirlavoz-doblaje APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/tools/web/almacen.pre.js)
+set_property(TARGET mirlavoz-doblaje APPEND PROPERTY LINK_DEPENDS
+    ${PROJECT_SOURCE_DIR}/tools/web/almacen.pre.js ${PROJECT_SOURCE_DIR}/tools/web/asyncify-fuera.txt)
