@@ -315,6 +315,39 @@ class Pruebas:
         self.juego.clic("escuchar")
         esperar(lambda: self.juego.p.js("window.mirlavozSonido.estado") == "parado", PLAZO, "que se pare")
 
+    def escuchar_antes_de_que_lleguen_los_sonidos(self):
+        """The clips come beside the program once the window is up: a fetch
+        that failed is asked again by a press of "Escuchar", and the press
+        waits for them (nothing sounds, the page still answers) and then plays."""
+        nav = Navegador(1000, 800)
+        try:
+            j = Juego(nav, self.url)
+            j.p.orden("Fetch.enable", {"patterns": [{"urlPattern": "*clips.rcc*"}]})
+            vistos = set()
+
+            def pedido():
+                for e in list(j.p.eventos):
+                    if e.get("method") == "Fetch.requestPaused" and e["params"]["requestId"] not in vistos:
+                        vistos.add(e["params"]["requestId"])
+                        return e["params"]["requestId"]
+                return None
+
+            j.empezar()
+            j.p.orden("Fetch.failRequest", {"requestId": esperar(pedido, PLAZO, "el pedido de los sonidos"),
+                                            "errorReason": "ConnectionFailed"})
+            esperar(lambda: j.p.js("window.mirlavozPagina.clips && window.mirlavozPagina.clips.estado") == "fallo",
+                    PLAZO, "el pedido fallido")
+            j.clic("escuchar")
+            segundo = esperar(pedido, PLAZO, "el segundo pedido de los sonidos")
+            if j.p.js("window.mirlavozSonido ? window.mirlavozSonido.empezados : 0"):
+                raise Fallo("ha sonado antes de llegar los sonidos")
+            j.p.orden("Fetch.continueRequest", {"requestId": segundo})
+            esperar(lambda: j.p.js("window.mirlavozSonido && window.mirlavozSonido.estado") == "sonando", PLAZO,
+                    "que suene la frase al llegar los sonidos")
+            j.p.cerrar()
+        finally:
+            nav.cerrar()
+
     def segunda_pestana_rechazada(self):
         antes = self.juego.guardado()
         otra, ident = self.nav.nueva_pestana(self.url)
@@ -798,7 +831,8 @@ def main():
             "primer_inicio_con_instrucciones_y_esc", "soltar_con_raton_queda_guardado",
             "soltar_con_el_dedo_queda_guardado", "recargar_restaura_sin_instrucciones",
             "quitar_con_doble_clic_y_si", "quitar_con_doble_toque_y_si",
-            "escuchar_suena_hasta_el_final", "teclas_del_juego_no_del_navegador",
+            "escuchar_suena_hasta_el_final", "escuchar_antes_de_que_lleguen_los_sonidos",
+            "teclas_del_juego_no_del_navegador",
             "segunda_pestana_rechazada", "enlace_en_pestana_nueva", "exportar_e_importar_los_mismos_bytes",
             "importar_lo_que_no_es_partida_no_toca_nada", "completar_un_doblador",
             "reiniciar_tras_dos_arrastres_no_deja_nada", "al_cambiar_el_tamano_se_reajusta",
