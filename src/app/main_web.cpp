@@ -7,6 +7,7 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QResource>
 #include <QTimer>
 #include <QWindow>
@@ -112,6 +113,18 @@ private:
     QTimer mEspera;
     QSize mTamano;
     double mEscala;
+};
+
+// The style, but for the icon of a menu bar's overflow button: the game's
+// bar never overflows, and the style would decode that icon's PNG files at
+// every start, for nothing.
+class Estilo : public QProxyStyle {
+public:
+    QIcon standardIcon(StandardPixmap cual, const QStyleOption* opcion, const QWidget* widget) const override {
+        if (cual == SP_ToolBarHorizontalExtensionButton)
+            return {};
+        return QProxyStyle::standardIcon(cual, opcion, widget);
+    }
 };
 
 constexpr char kMensajeNoEsPartida[] = "El archivo elegido no es una partida guardada de Mirlavoz Doblaje.";
@@ -275,6 +288,7 @@ int main(int argc, char* argv[]) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Mirlavoz Doblaje"));
+    QApplication::setStyle(new Estilo);
     mirlavoz_marcar("qt");
     mirlavoz::CargarFuentesWeb();
     mirlavoz_marcar("fuentes");
