@@ -43,9 +43,9 @@ qt_add_resources(mirlavoz-doblaje mirlavoz_fuentes_web PREFIX /fuentes BASE ${fu
 # loaded before main() (almacen.pre.js). The page starts the program itself.
 # Drawing, layout, pictures and text (asyncify-fuera.txt, Qt's own functions
 # by name) never run an event loop: left out of asyncify, they run faster and
-# the program is 1.4 MB smaller. Nothing that delivers events or signals, or
-# calls the game's code other than its painting and sizing, may go on that list: a
-# nested loop under it would come back to a broken stack.
+# the program is 1.4 MB smaller. Nothing may go on that list that can reach
+# the game's input handling, a signal's slots or a question: a nested loop
+# under it would come back to a broken stack.
 target_link_options(mirlavoz-doblaje PRIVATE
     "SHELL:-s ASYNCIFY" "SHELL:-s ASYNCIFY_REMOVE=@${PROJECT_SOURCE_DIR}/tools/web/asyncify-fuera.txt"
     -Os -lidbfs.js -lembind
