@@ -195,11 +195,16 @@ EM_JS(int, mirlavoz_clips_bytes, (int reintentar), {
         return 0;
     }
     if (!c) return -1;
-    return c.estado === "listo" ? c.datos.length : c.estado === "fallo" ? -1 : 0;
+    return c.estado === "listo" ? c.datos.length : c.estado === "pedido" ? 0 : -1;
 });
 EM_JS(void, mirlavoz_clips_copiar, (unsigned char* destino), {
     HEAPU8.set(Module.mirlavozClips.datos, destino);
-    Module.mirlavozClips.datos = new Uint8Array(0);
+    Module.mirlavozClips = {estado: "copiado"};
+});
+// What came was no resource: fetched again at the next press.
+EM_JS(void, mirlavoz_clips_fallo, (), {
+    Module.mirlavozClips = {estado: "fallo", error: "no es un recurso"};
+    if (window.mirlavozPagina) window.mirlavozPagina.clips = Module.mirlavozClips;
 });
 
 // The clips' resource, registered the first time a clip is wanted: a press
@@ -232,6 +237,10 @@ bool ClipsRegistrados() {
     auto* datos = new uchar[size_t(bytes)];
     mirlavoz_clips_copiar(datos);
     registrados = QResource::registerResource(datos);
+    if (!registrados) {
+        delete[] datos;
+        mirlavoz_clips_fallo();
+    }
     return registrados;
 }
 

@@ -317,8 +317,9 @@ class Pruebas:
 
     def escuchar_antes_de_que_lleguen_los_sonidos(self):
         """The clips come beside the program once the window is up: a fetch
-        that failed is asked again by a press of "Escuchar", and the press
-        waits for them (nothing sounds, the page still answers) and then plays."""
+        that failed, or that brought something else, is asked again by a press
+        of "Escuchar", and the press waits for them (nothing sounds meanwhile)
+        and then plays."""
         nav = Navegador(1000, 800)
         try:
             j = Juego(nav, self.url)
@@ -337,11 +338,18 @@ class Pruebas:
                                             "errorReason": "ConnectionFailed"})
             esperar(lambda: j.p.js("window.mirlavozPagina.clips && window.mirlavozPagina.clips.estado") == "fallo",
                     PLAZO, "el pedido fallido")
+            # A page of the server's own instead of the clips: silence, and
+            # asked for again at the next press.
             j.clic("escuchar")
-            segundo = esperar(pedido, PLAZO, "el segundo pedido de los sonidos")
+            j.p.orden("Fetch.fulfillRequest", {"requestId": esperar(pedido, PLAZO, "el segundo pedido"),
+                                               "responseCode": 200,
+                                               "body": base64.b64encode(b"<html>mantenimiento</html>").decode()})
+            esperar(lambda: j.p.js("window.mirlavozPagina.clips.estado") == "fallo", PLAZO, "lo recibido rechazado")
+            j.clic("escuchar")
+            tercero = esperar(pedido, PLAZO, "el tercer pedido de los sonidos")
             if j.p.js("window.mirlavozSonido ? window.mirlavozSonido.empezados : 0"):
                 raise Fallo("ha sonado antes de llegar los sonidos")
-            j.p.orden("Fetch.continueRequest", {"requestId": segundo})
+            j.p.orden("Fetch.continueRequest", {"requestId": tercero})
             esperar(lambda: j.p.js("window.mirlavozSonido && window.mirlavozSonido.estado") == "sonando", PLAZO,
                     "que suene la frase al llegar los sonidos")
             j.p.cerrar()
