@@ -139,16 +139,14 @@ class Juego:
     def clic(self, clave, clics=1):
         x, y = self.caja(clave)
         self.p.raton("mouseMoved", x, y)
-        for n in range(1, clics + 1):
-            self.p.raton("mousePressed", x, y, 1, "left", n)
-            self.p.raton("mouseReleased", x, y, 0, "left", n)
+        self.p.ordenes([self.p.evento_raton(tipo, x, y, botones, "left", n) for n in range(1, clics + 1)
+                        for tipo, botones in (("mousePressed", 1), ("mouseReleased", 0))])
 
     def tocar(self, clave, toques=1):
         x, y = self.caja(clave)
         self.p.orden("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 1})
-        for _ in range(toques):
-            self.p.tacto("touchStart", [(x, y)])
-            self.p.tacto("touchEnd", [])
+        self.p.ordenes([e for _ in range(toques)
+                        for e in (self.p.evento_tacto("touchStart", [(x, y)]), self.p.evento_tacto("touchEnd", []))])
         self.p.orden("Emulation.setTouchEmulationEnabled", {"enabled": False})
 
     def modal(self, texto):
