@@ -805,6 +805,10 @@ class Pruebas:
             esperar(lambda: (lambda b: b and lineas(b)[0] == e["asignados"])(j.guardado()), PLAZO,
                     "la partida copiada otra vez")
             e = j.arrastrar("foto:1", "casilla:1")
+            # The next visit, once the move is in the new database (a reload
+            # in the middle of the copy is another case: the last move may go).
+            esperar(lambda: (lambda b: b and lineas(b)[0] == e["asignados"])(j.guardado()), PLAZO,
+                    "la jugada en la base nueva")
             j.recargar()
             if j.estado()["asignados"] != e["asignados"] or j.estado()["modal"]:
                 raise Fallo(f"tras recargar: {j.estado()['asignados']!r}, «{j.estado()['modal']}»")
