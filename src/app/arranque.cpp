@@ -99,9 +99,12 @@ void ColocarEnPantalla(QWidget& ventana) {
 void Arrancar(frmMain& ventana) {
     const bool restaurada = ventana.fbolNuevaPartida();
     ColocarEnPantalla(ventana);
-    ventana.show();
+    // The instructions once the game's first frame is on screen: built and
+    // drawn before it, they would hold that frame back.
     if (!restaurada)
-        QMetaObject::invokeMethod(&ventana, &frmMain::AbrirAyuda, Qt::QueuedConnection);
+        QObject::connect(&ventana, &frmMain::primerCuadro, &ventana, &frmMain::AbrirAyuda,
+                         Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    ventana.show();
 }
 
 }  // namespace mirlavoz

@@ -4,8 +4,11 @@
 // Web Audio and adds the two menu entries that move a saved game in and out.
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QMenuBar>
+#include <QProxyStyle>
+#include <QResource>
 #include <QTimer>
 #include <QWindow>
 #include <QtGui/private/qhighdpiscaling_p.h>
@@ -112,6 +115,18 @@ private:
     double mEscala;
 };
 
+// The style, but for the icon of a menu bar's overflow button: the game's
+// bar never overflows, and the style would decode that icon's PNG files at
+// every start, for nothing.
+class Estilo : public QProxyStyle {
+public:
+    QIcon standardIcon(StandardPixmap cual, const QStyleOption* opcion, const QWidget* widget) const override {
+        if (cual == SP_ToolBarHorizontalExtensionButton)
+            return {};
+        return QProxyStyle::standardIcon(cual, opcion, widget);
+    }
+};
+
 constexpr char kMensajeNoEsPartida[] = "El archivo elegido no es una partida guardada de Mirlavoz Doblaje.";
 constexpr char kMensajeSinAlmacen[] =
     "Este navegador no deja guardar la partida en este sitio (quizá es una ventana privada): "
@@ -132,9 +147,11 @@ EM_JS(int, mirlavoz_almacen_hechos, (), { return Module.mirlavozAlmacen ? Module
 // holds it in a nested loop.
 class VigiaAlmacen : public QObject {
 public:
-    explicit VigiaAlmacen(QWidget& ventana) : mVentana(ventana) {
+    explicit VigiaAlmacen(mirlavoz::frmMain& ventana) : mVentana(ventana) {
         connect(&mReloj, &QTimer::timeout, this, &VigiaAlmacen::Mirar);
-        mReloj.start(250);
+        // From the first frame on: the instructions of a first start open
+        // then, and are asked before this.
+        connect(&ventana, &mirlavoz::frmMain::primerCuadro, this, [this] { mReloj.start(250); });
     }
 
 private:
@@ -167,6 +184,67 @@ private:
     int mHechos = 0;
     bool mAvisado = false;
 };
+
+// The clips travel beside the program (clips.rcc); the page fetches them once
+// the window is up (tools/web/index.html). Their bytes so far: 0 while on
+// the way, -1 when the fetch failed (asked again when `reintentar`).
+EM_JS(int, mirlavoz_clips_bytes, (int reintentar), {
+    var c = Module.mirlavozClips;
+    if ((!c || c.estado === "fallo") && reintentar && Module.mirlavozPedirClips) {
+        Module.mirlavozPedirClips();
+        return 0;
+    }
+    if (!c) return -1;
+    return c.estado === "listo" ? c.datos.length : c.estado === "pedido" ? 0 : -1;
+});
+EM_JS(void, mirlavoz_clips_copiar, (unsigned char* destino), {
+    HEAPU8.set(Module.mirlavozClips.datos, destino);
+    Module.mirlavozClips = {estado: "copiado"};
+});
+// What came was no resource: fetched again at the next press.
+EM_JS(void, mirlavoz_clips_fallo, (), {
+    Module.mirlavozClips = {estado: "fallo", error: "no es un recurso"};
+    if (window.mirlavozPagina) window.mirlavozPagina.clips = Module.mirlavozClips;
+});
+
+// The clips' resource, registered the first time a clip is wanted: a press
+// before they have arrived waits for them (a nested loop, as a question's),
+// and a failed fetch is tried once more before the clip is left silent.
+bool ClipsRegistrados() {
+    static bool registrados = false;
+    static bool esperando = false;
+    if (registrados || esperando)
+        return registrados;  // a second press while the first one waits is dropped
+    int bytes = mirlavoz_clips_bytes(0);
+    if (bytes <= 0) {
+        if (bytes < 0 && mirlavoz_clips_bytes(1) < 0)
+            return false;
+        esperando = true;
+        QEventLoop bucle;
+        QTimer reloj;
+        QObject::connect(&reloj, &QTimer::timeout, &bucle, [&bucle] {
+            if (mirlavoz_clips_bytes(0) != 0)
+                bucle.quit();
+        });
+        reloj.start(20);
+        bucle.exec();
+        esperando = false;
+        bytes = mirlavoz_clips_bytes(0);
+        if (bytes <= 0)
+            return false;
+    }
+    // Qt reads the resource in place for as long as the program runs.
+    auto* datos = new uchar[size_t(bytes)];
+    mirlavoz_clips_copiar(datos);
+    registrados = QResource::registerResource(datos);
+    if (!registrados) {
+        delete[] datos;
+        mirlavoz_clips_fallo();
+    }
+    return registrados;
+}
+
+QByteArray Clip(int n) { return ClipsRegistrados() ? mirlavoz::recursos::Sonido(n) : QByteArray(); }
 
 void Exportar(mirlavoz::PartidaGuardada& partida, const mirlavoz::Juego& juego) {
     partida.EsperarGuardado();
@@ -211,6 +289,7 @@ int main(int argc, char* argv[]) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Mirlavoz Doblaje"));
+    QApplication::setStyle(new Estilo);
     mirlavoz_marcar("qt");
     mirlavoz::CargarFuentesWeb();
     mirlavoz_marcar("fuentes");
@@ -218,20 +297,25 @@ int main(int argc, char* argv[]) {
     mirlavoz_marcar("recursos");
 
     auto reproductor = mirlavoz::CrearReproductorWeb();
-    mirlavoz::Sonido sonido(*reproductor, &mirlavoz::recursos::Sonido);
+    mirlavoz::Sonido sonido(*reproductor, &Clip);
     mirlavoz::PreguntasVentana preguntas(nullptr);
     mirlavoz::PartidaGuardada partida(preguntas);
     mirlavoz::frmMain ventana(sonido, partida, preguntas);
     mirlavoz_marcar("ventana");
     // The page is the frame: no title bar of Qt's own over it.
     ventana.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    // No docks to slide: the layout's first pass need not start animations.
+    ventana.setAnimated(false);
     QAction* exportar = ventana.menuBar()->addAction(QStringLiteral("Exportar partida…"));
     QAction* importar = ventana.menuBar()->addAction(QStringLiteral("Importar partida…"));
     QObject::connect(exportar, &QAction::triggered, &ventana, [&] { Exportar(partida, ventana.juego()); });
     QObject::connect(importar, &QAction::triggered, &ventana, [&] { Importar(ventana, partida); });
     // Qt shows a frameless window over the whole box: the box takes the
     // window's real size (the menu bar's height is the font's).
-    const QSize tamano = mirlavoz::frmMain::Tamano();
+    // Read off the window itself: frmMain::Tamano() would build a menu bar
+    // of its own for it, and a menu bar's first build costs milliseconds.
+    const QSize tamano(ventana.centralWidget()->width(),
+                       ventana.centralWidget()->height() + ventana.menuBar()->sizeHint().height());
     mirlavoz_caja_juego(tamano.width() * escalaQt, tamano.height() * escalaQt, 1);
     QObject::connect(&ventana, &mirlavoz::frmMain::primerCuadro, &ventana,
                      [tamano] { mirlavoz_listo(tamano.width(), tamano.height()); });

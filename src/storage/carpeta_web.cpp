@@ -123,9 +123,11 @@ bool CarpetaTrabajo::RenombrarSinPisar(const QString& de, const QString& a) {
 bool CarpetaTrabajo::Misma(const CarpetaTrabajo& otra) const { return !d->ruta.isEmpty() && otra.d->ruta == d->ruta; }
 
 void CarpetaTrabajo::BorrarRestos() {
-    const QStringList restos = QDir(d->ruta).entryList({QLatin1String("*") + QLatin1String(kSufijoNuevo)}, QDir::Files);
-    for (const QString& r : restos)
-        QFile::remove(d->ruta + r);
+    // No name filter: its pattern, compiled and matched without a JIT, cost
+    // more at start-up than the rest of the restore.
+    for (const QString& r : QDir(d->ruta).entryList(QDir::Files))
+        if (r.endsWith(QLatin1String(kSufijoNuevo)))
+            QFile::remove(d->ruta + r);
 }
 
 // One game per browser is kept by the page (the Web Locks API), before the program starts.

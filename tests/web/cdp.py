@@ -51,14 +51,25 @@ class Pestana:
                 self.eventos.append(m)
 
     def orden(self, metodo, params=None, plazo=20):
+        return self.ordenes([(metodo, params)], plazo)[0]
+
+    def ordenes(self, lista, plazo=20):
+        """Commands sent one after the other without waiting for each answer
+        (a double click's presses reach the page as close together as a
+        player's do, however slow the answers come back); then their results."""
+        ids = []
         with self.cerrojo:
-            self.siguiente += 1
-            i = self.siguiente
-            self.ws.send(json.dumps({"id": i, "method": metodo, "params": params or {}}))
-        m = esperar(lambda: self.respuestas.pop(i, None), plazo, metodo)
-        if "error" in m:
-            raise Fallo(f"{metodo}: {m['error']}")
-        return m.get("result", {})
+            for metodo, params in lista:
+                self.siguiente += 1
+                ids.append((self.siguiente, metodo))
+                self.ws.send(json.dumps({"id": self.siguiente, "method": metodo, "params": params or {}}))
+        resultados = []
+        for i, metodo in ids:
+            m = esperar(lambda: self.respuestas.pop(i, None), plazo, metodo)  # noqa: B023
+            if "error" in m:
+                raise Fallo(f"{metodo}: {m['error']}")
+            resultados.append(m.get("result", {}))
+        return resultados
 
     def js(self, expresion, plazo=20):
         r = self.orden("Runtime.evaluate", {"expression": expresion, "returnByValue": True,
@@ -72,13 +83,20 @@ class Pestana:
         with open(ruta, "wb") as f:
             f.write(base64.b64decode(r["data"]))
 
-    def raton(self, tipo, x, y, botones=0, boton="none", clics=1):
-        self.orden("Input.dispatchMouseEvent", {"type": tipo, "x": x, "y": y, "button": boton,
-                                                "buttons": botones, "clickCount": clics})
+    @staticmethod
+    def evento_raton(tipo, x, y, botones=0, boton="none", clics=1):
+        return ("Input.dispatchMouseEvent", {"type": tipo, "x": x, "y": y, "button": boton,
+                                             "buttons": botones, "clickCount": clics})
+
+    @staticmethod
+    def evento_tacto(tipo, puntos):
+        return ("Input.dispatchTouchEvent", {"type": tipo, "touchPoints": [{"x": x, "y": y} for x, y in puntos]})
+
+    def raton(self, *args, **kw):
+        self.orden(*self.evento_raton(*args, **kw))
 
     def tacto(self, tipo, puntos):
-        self.orden("Input.dispatchTouchEvent",
-                   {"type": tipo, "touchPoints": [{"x": x, "y": y} for x, y in puntos]})
+        self.orden(*self.evento_tacto(tipo, puntos))
 
     def tecla(self, clave, codigo, vk, modificadores=0):
         """A key pressed and let go; modificadores as DevTools counts them

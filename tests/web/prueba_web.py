@@ -139,16 +139,14 @@ class Juego:
     def clic(self, clave, clics=1):
         x, y = self.caja(clave)
         self.p.raton("mouseMoved", x, y)
-        for n in range(1, clics + 1):
-            self.p.raton("mousePressed", x, y, 1, "left", n)
-            self.p.raton("mouseReleased", x, y, 0, "left", n)
+        self.p.ordenes([self.p.evento_raton(tipo, x, y, botones, "left", n) for n in range(1, clics + 1)
+                        for tipo, botones in (("mousePressed", 1), ("mouseReleased", 0))])
 
     def tocar(self, clave, toques=1):
         x, y = self.caja(clave)
         self.p.orden("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 1})
-        for _ in range(toques):
-            self.p.tacto("touchStart", [(x, y)])
-            self.p.tacto("touchEnd", [])
+        self.p.ordenes([e for _ in range(toques)
+                        for e in (self.p.evento_tacto("touchStart", [(x, y)]), self.p.evento_tacto("touchEnd", []))])
         self.p.orden("Emulation.setTouchEmulationEnabled", {"enabled": False})
 
     def modal(self, texto):
@@ -318,6 +316,47 @@ class Pruebas:
                 PLAZO, "que vuelva a sonar")
         self.juego.clic("escuchar")
         esperar(lambda: self.juego.p.js("window.mirlavozSonido.estado") == "parado", PLAZO, "que se pare")
+
+    def escuchar_antes_de_que_lleguen_los_sonidos(self):
+        """The clips come beside the program once the window is up: a fetch
+        that failed, or that brought something else, is asked again by a press
+        of "Escuchar", and the press waits for them (nothing sounds meanwhile)
+        and then plays."""
+        nav = Navegador(1000, 800)
+        try:
+            j = Juego(nav, self.url)
+            j.p.orden("Fetch.enable", {"patterns": [{"urlPattern": "*clips.rcc*"}]})
+            vistos = set()
+
+            def pedido():
+                for e in list(j.p.eventos):
+                    if e.get("method") == "Fetch.requestPaused" and e["params"]["requestId"] not in vistos:
+                        vistos.add(e["params"]["requestId"])
+                        return e["params"]["requestId"]
+                return None
+
+            j.empezar()
+            j.p.orden("Fetch.failRequest", {"requestId": esperar(pedido, PLAZO, "el pedido de los sonidos"),
+                                            "errorReason": "ConnectionFailed"})
+            esperar(lambda: j.p.js("window.mirlavozPagina.clips && window.mirlavozPagina.clips.estado") == "fallo",
+                    PLAZO, "el pedido fallido")
+            # A page of the server's own instead of the clips: silence, and
+            # asked for again at the next press.
+            j.clic("escuchar")
+            j.p.orden("Fetch.fulfillRequest", {"requestId": esperar(pedido, PLAZO, "el segundo pedido"),
+                                               "responseCode": 200,
+                                               "body": base64.b64encode(b"<html>mantenimiento</html>").decode()})
+            esperar(lambda: j.p.js("window.mirlavozPagina.clips.estado") == "fallo", PLAZO, "lo recibido rechazado")
+            j.clic("escuchar")
+            tercero = esperar(pedido, PLAZO, "el tercer pedido de los sonidos")
+            if j.p.js("window.mirlavozSonido ? window.mirlavozSonido.empezados : 0"):
+                raise Fallo("ha sonado antes de llegar los sonidos")
+            j.p.orden("Fetch.continueRequest", {"requestId": tercero})
+            esperar(lambda: j.p.js("window.mirlavozSonido && window.mirlavozSonido.estado") == "sonando", PLAZO,
+                    "que suene la frase al llegar los sonidos")
+            j.p.cerrar()
+        finally:
+            nav.cerrar()
 
     def segunda_pestana_rechazada(self):
         antes = self.juego.guardado()
@@ -770,6 +809,10 @@ class Pruebas:
             esperar(lambda: (lambda b: b and lineas(b)[0] == e["asignados"])(j.guardado()), PLAZO,
                     "la partida copiada otra vez")
             e = j.arrastrar("foto:1", "casilla:1")
+            # The next visit, once the move is in the new database (a reload
+            # in the middle of the copy is another case: the last move may go).
+            esperar(lambda: (lambda b: b and lineas(b)[0] == e["asignados"])(j.guardado()), PLAZO,
+                    "la jugada en la base nueva")
             j.recargar()
             if j.estado()["asignados"] != e["asignados"] or j.estado()["modal"]:
                 raise Fallo(f"tras recargar: {j.estado()['asignados']!r}, «{j.estado()['modal']}»")
@@ -802,7 +845,8 @@ def main():
             "primer_inicio_con_instrucciones_y_esc", "soltar_con_raton_queda_guardado",
             "soltar_con_el_dedo_queda_guardado", "recargar_restaura_sin_instrucciones",
             "quitar_con_doble_clic_y_si", "quitar_con_doble_toque_y_si",
-            "escuchar_suena_hasta_el_final", "teclas_del_juego_no_del_navegador",
+            "escuchar_suena_hasta_el_final", "escuchar_antes_de_que_lleguen_los_sonidos",
+            "teclas_del_juego_no_del_navegador",
             "segunda_pestana_rechazada", "enlace_en_pestana_nueva", "exportar_e_importar_los_mismos_bytes",
             "importar_lo_que_no_es_partida_no_toca_nada", "completar_un_doblador",
             "reiniciar_tras_dos_arrastres_no_deja_nada", "al_cambiar_el_tamano_se_reajusta",

@@ -23,11 +23,11 @@ SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null || echo 0)
 export SOURCE_DATE_EPOCH QT_RCC_SOURCE_DATE_OVERRIDE="$SOURCE_DATE_EPOCH"
 mapa="-ffile-prefix-map=$raiz=. -ffile-prefix-map=$salida/cmake=build -ffile-prefix-map=$deps=qt"
 
-# Configured once against this Qt (its cache names Qt by its resolved path);
-# after that Ninja reruns CMake itself when a CMake file changes, and a build
-# with nothing changed does nothing.
-qt_real=$(readlink -f "$deps/qt")
-if [ -f "$salida/cmake/CMakeCache.txt" ] && ! grep -qxF "Qt6_DIR:PATH=$qt_real/lib/cmake/Qt6" "$salida/cmake/CMakeCache.txt"; then
+# Configured once against this Qt (the configure writes down the one it
+# found, by its resolved path, in qt6-dir.txt); after that Ninja reruns CMake
+# itself when a CMake file changes, and a build with nothing changed does nothing.
+if [ -f "$salida/cmake/CMakeCache.txt" ] &&
+    [ "$(cat "$salida/cmake/qt6-dir.txt" 2>/dev/null)" != "$(readlink -f "$deps/qt")/lib/cmake/Qt6" ]; then
     rm -rf "$salida/cmake"
 fi
 if [ ! -f "$salida/cmake/build.ninja" ]; then
@@ -45,7 +45,8 @@ sitio="$salida/sitio"
 prog="$salida/cmake/src/app"
 # The site is made again only when something that goes into it changed
 # (compressing the program at brotli's best takes most of a minute).
-huella=$(cat "$prog/mirlavoz-doblaje.wasm" "$prog/mirlavoz-doblaje.js" tools/web/build.sh tools/web/index.html \
+clips="$salida/cmake/src/recursos/clips.rcc"
+huella=$(cat "$prog/mirlavoz-doblaje.wasm" "$prog/mirlavoz-doblaje.js" "$clips" tools/web/build.sh tools/web/index.html \
     tools/web/manifest.webmanifest assets/icon/256.png LICENSE "$deps"/licencias/* | sha256sum | cut -c1-16)
 if [ "$(cat "$salida/sitio.huella" 2>/dev/null)" = "$huella" ]; then
     say "Nothing changed: build-web/sitio/"
@@ -53,9 +54,10 @@ if [ "$(cat "$salida/sitio.huella" 2>/dev/null)" = "$huella" ]; then
 fi
 rm -rf "$salida/sitio.huella" "$sitio"
 mkdir -p "$sitio/licencias"
-cp "$prog/mirlavoz-doblaje.wasm" "$prog/mirlavoz-doblaje.js" "$sitio/"
+cp "$prog/mirlavoz-doblaje.wasm" "$prog/mirlavoz-doblaje.js" "$clips" "$sitio/"
 bytes=$(stat -c %s "$sitio/mirlavoz-doblaje.wasm")
-sed -e "s/@PROGRAMA@/mirlavoz-doblaje/" -e "s/@BYTES_WASM@/$bytes/" tools/web/index.html >"$sitio/index.html"
+sed -e "s/@PROGRAMA@/mirlavoz-doblaje/" -e "s/@BYTES_WASM@/$bytes/" -e "s/@CLIPS@/clips.rcc/" \
+    tools/web/index.html >"$sitio/index.html"
 cp tools/web/manifest.webmanifest "$sitio/"
 cp assets/icon/256.png "$sitio/icono-256.png"
 cp LICENSE "$sitio/licencias/LICENSE.txt"
@@ -63,7 +65,7 @@ cp -r "$deps"/licencias/. "$sitio/licencias/"
 cp /usr/share/doc/fonts-liberation/copyright "$sitio/licencias/fonts-liberation-copyright"
 cp /usr/share/doc/fonts-dejavu-core/copyright "$sitio/licencias/fonts-dejavu-copyright"
 # Compressed twins for servers that serve them (tools/web/serve.py does).
-for f in "$sitio/mirlavoz-doblaje.wasm" "$sitio/mirlavoz-doblaje.js"; do
+for f in "$sitio/mirlavoz-doblaje.wasm" "$sitio/mirlavoz-doblaje.js" "$sitio/clips.rcc"; do
     gzip -9 -n -k "$f"
     brotli -q 11 -k "$f"
 done
@@ -72,8 +74,8 @@ echo "$huella" >"$salida/sitio.huella"
 
 fin=$(date +%s)
 say "Done in $((fin - inicio)) s: build-web/sitio/"
-for f in wasm js; do
-    a="$sitio/mirlavoz-doblaje.$f"
-    printf '[web] mirlavoz-doblaje.%s: %s bytes raw, %s gzip, %s brotli\n' "$f" \
+for f in mirlavoz-doblaje.wasm mirlavoz-doblaje.js clips.rcc; do
+    a="$sitio/$f"
+    printf '[web] %s: %s bytes raw, %s gzip, %s brotli\n' "$f" \
         "$(stat -c %s "$a")" "$(stat -c %s "$a.gz")" "$(stat -c %s "$a.br")" >&2
 done

@@ -1,13 +1,10 @@
-# The game's program for a browser (make web), included from src/app.
-add_library(mirlavoz_arranque STATIC
-    arranque.cpp arranque.h
-    fuentes.h fuentes_posix_web.cpp
-    fuentes_web.cpp fuentes_web.h
-    vista_web.cpp vista_web.h)
-target_include_directories(mirlavoz_arranque PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-# Qt's private GUI API: the scale is changed in place when the browser
-# window is resized (main_web.cpp).
-target_link_libraries(mirlavoz_arranque PUBLIC mirlavoz_ui Qt6::GuiPrivate)
+# The game's program for a browser (make web), from src/app: that folder's
+# start-up library with MIRLAVOZ_MAIN_WEB, the fonts inside, and the page's
+# link options.
+
+# The Qt this tree is configured against, for tools/web/build.sh to compare
+# with the one it builds with.
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/qt6-dir.txt CONTENT "${Qt6_DIR}\n")
 find_file(MIRLAVOZ_LIBERATION LiberationSans-Regular.ttf
     PATHS /usr/share/fonts/truetype/liberation NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
 find_file(MIRLAVOZ_DEJAVU DejaVuSans.ttf
@@ -35,16 +32,23 @@ endforeach()
 foreach(cara LiberationSans-Regular LiberationSans-Bold)
     configure_file(${liberacion}/${cara}.ttf ${fuentes}/${cara}.ttf COPYONLY)
 endforeach()
-qt_add_resources(mirlavoz_arranque mirlavoz_fuentes_web PREFIX /fuentes BASE ${fuentes}
+qt_add_executable(mirlavoz-doblaje ${MIRLAVOZ_MAIN_WEB})
+target_link_libraries(mirlavoz-doblaje PRIVATE mirlavoz_arranque)
+qt_add_resources(mirlavoz-doblaje mirlavoz_fuentes_web PREFIX /fuentes BASE ${fuentes}
     FILES ${fuentes}/LiberationSans-Regular.ttf ${fuentes}/LiberationSans-Bold.ttf ${recortadas}
     OPTIONS --no-compress)  # the server compresses the whole program
 
-qt_add_executable(mirlavoz-doblaje main_web.cpp)
-target_link_libraries(mirlavoz-doblaje PRIVATE mirlavoz_arranque)
 # Asyncify: the questions (QMessageBox::exec) and the drags (QDrag::exec) run
 # nested event loops. IDBFS: the saved game's persistent storage, mounted and
 # loaded before main() (almacen.pre.js). The page starts the program itself.
+# Drawing, layout, pictures and text (asyncify-fuera.txt, Qt's own functions
+# by name) never run an event loop: left out of asyncify, they run faster and
+# the program is 1.4 MB smaller. Nothing may go on that list that can reach
+# the game's input handling, a signal's slots or a question: a nested loop
+# under it would come back to a broken stack.
 target_link_options(mirlavoz-doblaje PRIVATE
-    "SHELL:-s ASYNCIFY" -Os -lidbfs.js -lembind
+    "SHELL:-s ASYNCIFY" "SHELL:-s ASYNCIFY_REMOVE=@${PROJECT_SOURCE_DIR}/tools/web/asyncify-fuera.txt"
+    -Os -lidbfs.js -lembind
     "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/tools/web/almacen.pre.js")
-set_property(TARGET mirlavoz-doblaje APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/tools/web/almacen.pre.js)
+set_property(TARGET mirlavoz-doblaje APPEND PROPERTY LINK_DEPENDS
+    ${PROJECT_SOURCE_DIR}/tools/web/almacen.pre.js ${PROJECT_SOURCE_DIR}/tools/web/asyncify-fuera.txt)
