@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one-game guard under a flood on its socket: the window's thread's
 // longest stall while another program connects and hangs up, or connects
 // and says nothing, for 5 s without pause; and how long a real later start

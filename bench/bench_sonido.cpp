@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How quickly a press is heard, a clip's end is noticed and a stop silences,
 // through a private PulseAudio daemon whose sink's output is recorded; how
 // long the window's thread stalls in a press when the server never answers;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up benchmark's yardstick: an empty main window with the game's
 // two-item menu bar and client area, centred like the game, and nothing else.
 //

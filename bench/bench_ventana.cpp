@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game window as a player meets it, watched from outside on an X server
 // with no window manager (Xvfb):
 //

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Today's sound figures beside a baseline's, in one run: the same benchmark
 # source built in two trees, run alternately (base, new; with RONDAS=2 then
 # new, base again), then the idle figures of both games beside an empty

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's way of saving, at its barest, for the benchmarks: the bytes
 // written over the spare file in the folder, synced, and the spare swapped

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes may sit in the saved-game file. Besides not crashing, the reader
 // keeps its promises: a failed read leaves the game as it was; a good one
 // gives every dubber a slot list of its own shape, no character twice, flags

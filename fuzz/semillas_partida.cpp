@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the fuzzer's seed files into the folder given: good games, short,
 // long, LF-only and mis-shaped ones, made from the catalogue so that they
 // keep its shapes.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `make test-all`: every suite, one after the other: the quick one, the
 # package in clean chroots of Debian 12 and 13, the browser build and the
 # Windows build. Each suite's output goes to a log of its own; one line

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Tunes the base voices of tools/voces.txt until the clips, as heard, put each
 dubber where the grid of voices wants it.
 

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Screenshots for docs/ of the window's edge cases: the game complete (100 %),
 # the damaged-game message before the window shows, scale factor 2 on a
 # 1280 x 1024 screen, and a link no program can open. Needs xvfb, xdotool,

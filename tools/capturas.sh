@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Screenshots for docs/: the first start with the instructions over the game,
 # and a game in progress. Needs xvfb, xdotool and imagemagick; run from the
 # top folder after `make build`.

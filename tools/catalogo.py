@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The catalogue's data file (src/game/catalogo.txt), for scripts: the same
 rows the build turns into the game's catalogue, so no script reads the C++.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Listens to the clips as far as a machine can.
 
 1. Every base voice (voces.txt, no shading) says one common sentence; per voice:

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A speech recogniser hears every voice clip: each line's tie words (enlace in
 tools/pistas.txt) must be in its clip's transcript, accents and case aside.
 

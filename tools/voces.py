@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Synthesises the 40 voice clips and the two jingles into assets/clips/.
 
 Dubber d's clip (100 + d) says one line per character it voices, taken from

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds bench/web/hola against the cached Qt for WebAssembly, into
 # build-web/hola/sitio, with the game's page around it.
 set -eu

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Time from navigation to the first frame, in headless Chromium on localhost:
 the game of build-web/sitio/ beside a hello-world Widgets page built the same
 way (build-web/hola/), each loaded once to warm up, then N times in a fresh

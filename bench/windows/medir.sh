@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `make bench-windows` (after `make windows`): the installed game under Wine,
 # in a private Xvfb, prefix and PulseAudio daemon. Prints, as median and
 # spread over the runs:

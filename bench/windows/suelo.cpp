@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Wine's floor under the start-up benchmark: a plain Win32 window with the
 // game's title and client size, and nothing of Qt. Built once more with
 // CARGAR_QT, it first loads Qt's DLLs and the windows platform plugin (and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A browser has none of the game's fonts: the look-alikes travel inside the
 // program (Liberation Sans and DejaVu Sans, as on Debian).
 

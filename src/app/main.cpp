@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program: the application object, the sound service and the game window.
 
 #include <QApplication>

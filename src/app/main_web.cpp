@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program in a browser tab. The page has already mounted and loaded the
 // persistent storage and taken the one-tab lock before main() runs (see
 // tools/web/index.html); this scales the window to the page, plays through

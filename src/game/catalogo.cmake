@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Turns the catalogue's rows (catalogo.txt) into catalogo.cpp and the counts
 # of catalogo.h, in the build folder:
 #   cmake -DCATALOGO=catalogo.txt -DDESTINO=DIR -P catalogo.cmake

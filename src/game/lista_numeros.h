@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Number lists: three-digit, zero-padded entries joined by "." ("000.057.000").

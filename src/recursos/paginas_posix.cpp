@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Worth its lines: with it the game's resident memory, beside that of an
 // empty Qt window, is 36.7 against 30.2 MiB 2 s after the first frame, 36.1
 // after 40 moves and 38.1 after a press of "Escuchar ..."; the same build

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lookup of the built-in pictures and clips by their numbers. File names in
 // the resources: photos/NNN.jpg and NNN@2x.jpg (photo number), markers/,
 // decor/, icon/, clips/MMM.wav (resource number = clip id + 100); the photos

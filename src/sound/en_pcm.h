@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The voice clips are Microsoft ADPCM (a quarter of 16-bit PCM's room, at a

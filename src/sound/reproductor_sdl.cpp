@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SDL2 audio backend: one device, and the clip converted to its format a
 // stretch at a time, a few hundred ms ahead of the speaker. What is still
 // queued or still to convert is what is still playing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The work folder on POSIX systems; in practice Linux, whose renameat2 and
 // /proc/self/fd it uses.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // What the POSIX halves of the storage (carpeta_posix.cpp, guardia_posix.cpp)

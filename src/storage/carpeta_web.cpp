@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The work folders in a browser: the data folder is the page's persistent
 // storage, mounted and loaded by the page before the program starts; the
 // cache folder lives in memory. No other program shares them, so there is no

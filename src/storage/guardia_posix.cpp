@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one-game guard on Linux: the lock is an flock on a file of its own in
 // the data folder (see CarpetaTrabajo::TomarCerrojo), and a later start
 // calls the running game through a local socket in that folder, reached

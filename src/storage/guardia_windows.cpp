@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one-game guard on Windows: the lock file, and a call of its own that
 // each later start leaves in the data folder beside it.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The saved game: 80 CRLF lines, for each dubber its slot list and its flag.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Web and mail links opened with xdg-open, watching how it ends: Qt's own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the link openers of every platform share: the schemes, and handing
 // them over to Qt's opener and back.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Links in a browser: each opens in a new tab of the player's browser.
 
 #include "enlaces.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "preguntas_ventana.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts as the game does, one game per data folder, and then takes orders on
 // stdin, one a line: "jugar <state>" saves that state, "fin" ends. Prints
 // "primera" or "otra <exit code>", "al frente" each time a later start asks

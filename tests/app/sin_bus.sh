@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Started where no session bus runs (a plain startx, a kiosk), the game starts
 # none: while it runs, no process but the game carries its environment, and
 # once it has gone none is left.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Preloaded into a game under test: inotify cannot be had, as when the
 // user's programs have used up their allowance of it.
 

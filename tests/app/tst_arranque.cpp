@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start of the game: where its window goes on the screen.
 
 #include <QApplication>

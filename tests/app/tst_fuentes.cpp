@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game names Windows fonts: elsewhere their look-alikes stand in, and on
 // Windows nothing replaces the real ones.
 

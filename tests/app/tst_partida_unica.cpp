@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One game per data folder, as the window sees it: a second start brings the
 // running game forward and ends without writing anything; the running game's
 // file keeps every move; a running game that does not answer is told of in a

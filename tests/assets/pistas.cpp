@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clue table's rules. Words are compared without case or accents, and a
 // plural matches its singular, so that "hermanos" ties to "hermano" but
 // "revisora" never to "revisor".

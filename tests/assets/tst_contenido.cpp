@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The content check: every built-in photo, marker, clip and icon has the
 // format the game relies on, and the broken fixtures show each check bites.
 // Run it after replacing any file under assets/: it lists each fault by file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The catalogue, the fixed shuffle and the operations on the game state.
 
 #include <QTest>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The moves: what a drop and a removal ask, and what they leave behind.
 
 #include <QTest>

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a fresh prefix and checks that a desktop finds the
 # game there: program, launcher, icons, software-centre entry, all valid.
 # Usage: instalacion.sh CMAKE BUILD_DIR APP_ID ICON_SOURCE_DIR

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The package as a sponsor takes it, and on a clean, minimal system of its
 # release (copies of the cached debootstrap chroots, tools/chroot-debian):
 # built with its tests in a fresh buildd chroot, as a user who is not root,

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian source and binary packages of this machine's Debian
 # release from the source tree into a fresh folder (tools/paquete-debian)
 # and checks what apt will see: name, section, the libraries found by

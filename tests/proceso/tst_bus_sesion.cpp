@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which session bus the game joins when the environment names none: the one
 // an earlier dbus-launch --autolaunch left for this X display, found by the
 // display's number, or none at all.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A long random game through the moves and the real saved game. After every
 // move the state must still be one the game can stand on, and the file on
 // disk must bring it back exactly. Replay a failure with MIRLAVOZ_SEMILLA.

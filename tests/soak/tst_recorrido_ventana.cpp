@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A long random game played through the real window: drags picked up from
 // the grid and dropped on the answer slots, real message boxes answered at
 // random, double-clicks, navigation, restarts, the scroll bar, the sound

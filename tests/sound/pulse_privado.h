@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A PulseAudio daemon of our own, with a sink kept running by a silent

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ADPCM decoder the browser build plays the voice clips through: the
 // same samples SDL gives on the desktop, and no crash on a damaged file.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SDL backend through a private PulseAudio daemon: what a press sends to
 // the sink, as the recording of everything the sink played shows it.
 //

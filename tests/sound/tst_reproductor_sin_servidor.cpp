@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Without a sound server that answers the game still runs: presses play
 // nothing, never wait for the server, never leave the button in "stop"
 // mode, and sound comes back with the server.

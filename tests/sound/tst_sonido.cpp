@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Extraction of the clips to the work folder and the press-again-to-stop
 // button, with a playback service that plays nothing.
 

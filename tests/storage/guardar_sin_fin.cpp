@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves the game over and over, each time a different state, and prints the
 // number of each finished save so that the test knows when to kill it.
 

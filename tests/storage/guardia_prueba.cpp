@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts as a game does, guarded: it takes the data folder's lock, prints
 // "primera" and then "llamada" for each later start's call it answers; or,
 // finding the lock taken, calls the running game and prints "contestada" or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Preloaded into a program under test, kills it just before the Nth call of
 // one system call that changes the disk: MIRLAVOZ_MATAR="fsync 2". Without
 // the variable, or when the call count never reaches N, it changes nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs saves and restores under faults the test cannot make in its own
 // process: a full or read-only file system (in a private mount namespace),
 // a file-size limit, or another user (the test starts us under setpriv).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The work folder's contract, one row per operation and state of the name it
 // works on: what each operation returns, and what stands at the name after.
 // The same table runs on Linux and, under Wine, on Windows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows: setting a file aside while another program holds it open. Windows
 // refuses to rename an open file unless its holder shares deletion; a damaged
 // saved game must be set aside all the same, or at least its bytes kept.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One game per data folder: the lock keeps a second start out, and its call
 // reaches the running game, which answers; a start that finds the lock taken
 // writes nothing in the folder; the lock goes with the process that held it.

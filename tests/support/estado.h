@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A small notation for game states in test tables: "7=000.057.000 12=003.000"

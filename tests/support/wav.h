@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Small WAV files made on the spot, in the clips' own formats (8-bit mono

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The recogniser's scoring: what counts as a tie word heard, and whose line an
 error is charged to. Runs with Debian's python3 and numpy, no model."""
 import os

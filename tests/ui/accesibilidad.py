@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The game through the real accessibility bus (AT-SPI), as a screen reader
 sees it: answer slots, list items named with their place, the count and
 their character, the grid a list of all 102 characters with their state, a

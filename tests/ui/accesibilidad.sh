@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs accesibilidad.py with its own X display and session bus, so the game
 # and the accessibility bus it talks to are this test's alone.
 # Usage: accesibilidad.sh GAME CATALOGUE

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The window at a scale factor too large for the screen: drawn at the largest
 # scale that fits, the whole window on the screen, under Xvfb screens of a
 # given size; at a scale that fits, drawn as asked.

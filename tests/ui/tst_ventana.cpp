@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game window on the offscreen platform: layout, grid, panel, the moves
 // through real widgets and real message boxes, the instructions, start-up.
 

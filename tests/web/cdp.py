@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A small Chrome DevTools Protocol client for headless Chromium over a
 websocket (python3-websocket). Commands and events are read on a thread, so a
 page that is busy never blocks the driver; every wait has a deadline."""

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """`make test-web`: the game of build-web/sitio/ in headless Chromium, served
 on localhost, driven over DevTools. One browser profile for the whole run, so
 the cases follow a player: first start, moves, reload, questions, sound,

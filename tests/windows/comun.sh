@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the Wine tests and the Wine measurements (sourced, POSIX sh):
 # a private Xvfb, private Wine prefixes, a private PulseAudio daemon, and
 # polling with a deadline. Everything lives under $tmp and ends with it.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The licence check of tools/windows/licencias.py on a table of compiled-in
 files, with the heads they were seen with; one line each ("ok      NAME" or
 "FALLO   NAME: why"), for tests/windows/prueba_windows.py:

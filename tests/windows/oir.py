@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """What the private sink's monitor heard after a press.
 
     oir.py MONITOR.raw DESDE_BYTE CLIP.wav

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks of the Windows package as built, one line each ("ok      NAME" or
 "FALLO   NAME: why"), for tests/windows/prueba_windows.py:
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Prints the bytes of the saved game that a fresh game becomes after one
 move: two CRLF lines per dubber, its slot list and its completion flag.
 

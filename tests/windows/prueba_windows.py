@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """`make test-windows` (after `make windows`): the package checked as built,
 the game's tests cross-built and run under Wine, Qt's GPU probe under a Wine
 trace, then the real game installed, played, listened to and uninstalled

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `make reproducible-windows`: the last commit built by `make windows` in two
 # fresh clones at different paths; the zips and the installers must be the
 # same, byte for byte. Prints their sha256 sums.

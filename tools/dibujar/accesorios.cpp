@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a character wears or carries beyond its face, hair and hat: wings,
 // collars, things in the hair and things in the hand.
 #include "partes.h"

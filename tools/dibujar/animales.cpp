@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Animals and the rest share a head with big friendly eyes.
 #include "partes.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Faces and the body under them: ears, head, eyes, nose and mouth, beards
 // and glasses. Eyes and glasses also serve the animals, at their own height.
 #include "partes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the built-in pictures: portraits, decorative picture, frame markers
 // and the icon, into the assets folder; optionally contact sheets for review.
 // Usage: mirlavoz-dibujar ASSETS_DIR [DOCS_DIR]

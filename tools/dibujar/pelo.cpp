@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hair in two layers: what falls behind the head, drawn before it, and the
 // fringe drawn over the forehead.
 #include "partes.h"

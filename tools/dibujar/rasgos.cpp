@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A character's looks: its title picks a template, a small generator seeded
 // by its number and name rolls the rest, and the spoken clues have the last word.
 #include "rasgos.h"

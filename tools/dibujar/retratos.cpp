@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cartoon portraits drawn with QPainter in a 100 x 100 design space.
 // Everything random comes from a small generator seeded by the character's
 // number and name, so a run always gives the same pictures.

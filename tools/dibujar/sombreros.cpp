@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hats, caps, crowns and helmets, drawn over the hair; which family draws
 // which hat is PonerSombrero's switch.
 #include "partes.h"

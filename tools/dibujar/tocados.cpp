@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hats that hide the hair or make a costume: helmets, work wear, the
 // jester's cap and the mermaid's shell, cloth over the head.
 #include "partes.h"

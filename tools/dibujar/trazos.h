@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The strokes every part is drawn with, in the 100 x 100 design space:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Build step: pictures decoded ahead of time, so the game copies pixels
 // instead of decoding JPEG and GIF while its first frame waits.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs inside the program's module, before main(): the saved game's folder is
 // the browser's persistent storage (IndexedDB), loaded before the game reads it.
 // Without IndexedDB (refused, missing) the folder lives in memory only and

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds qtbase for WebAssembly from Debian's own source package, at the
 # version of the host's Qt tools, with Debian's emscripten, and installs it
 # into a per-user cache folder keyed by the versions, the options and the

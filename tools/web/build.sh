@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `make web`: the game for a browser, as a folder any static web server can
 # serve (build-web/sitio/), against qtbase built for WebAssembly from Debian's
 # source (cached per user, tools/web/build-deps.sh).

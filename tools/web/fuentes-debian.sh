@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fetches Debian source packages into the current folder (apt-get source
 # --download-only). A stock Debian lists no deb-src entry; then the source
 # entries mirroring the binary ones go into an apt configuration of our own

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The game's program for a browser (make web), from src/app: that folder's
 # start-up library with MIRLAVOZ_MAIN_WEB, the fonts inside, and the page's
 # link options.

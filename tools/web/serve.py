@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A static server for build-web/sitio/: the .wasm with its MIME type, and
 the precompressed twins (.br, .gz) where the browser accepts them. No special
 headers are needed: the game runs without threads. On localhost unless HOST

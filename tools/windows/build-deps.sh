@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Qt (qtbase) and SDL2 for Windows x86-64 from Debian's own source
 # packages, at exactly the versions installed on this machine, and installs
 # them into a per-user cache folder keyed by those versions, the options and

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `make windows`: the game cross-built for Windows x86-64, as a portable
 # folder, its .zip and an NSIS installer, all in build-windows/.
 #   JOBS=8 sh tools/windows/build.sh

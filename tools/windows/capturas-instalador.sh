@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Screenshots of the installer and the uninstaller as a player sees them,
 # under Wine in a private Xvfb (after `make windows`):
 # build-windows/instalador-1-modo.png (the first page), -2-carpeta.png,

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """What the shipped DLLs are compiled from, recorded while the build trees
 still exist (tools/windows/build-deps.sh), for the licence check of
 tools/windows/licencias.py:

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks a portable folder of the game before it is packed: every program
 # and DLL in it may import only the DLLs shipped beside the program and those
 # of Windows itself (tools/windows/dll-sistema.txt), and the DLLs loaded at

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The DLLs a portable folder of the game needs beside its programs: the
 # closure of what its programs and DLLs import, resolved in the build's own
 # folders; what none of those has is Windows's own, and must be named in

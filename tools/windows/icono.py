@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The Windows icon of the program: 16, 20, 24, 32, 40, 48, 64 and 256 px.
 
     python3 tools/windows/icono.py assets/icon SALIDA.ico

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The licences shipped with the Windows game, in licencias/.
 
     python3 tools/windows/licencias.py DEPS CARPETA VERSION_JUEGO COMMIT DIRECCION

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-compiling for Windows x86-64 with Debian's MinGW-w64 (posix threads,
 # for std::thread and std::mutex). MIRLAVOZ_WINDOWS_DEPS is the folder where
 # tools/windows/build-deps.sh installed Qt and SDL2.

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """One value the Windows build's CMake configure wrote for the packaging
 scripts (build-windows/cmake/proyecto-windows.json).
 usage: proyecto.py BUILD_FOLDER KEY"""

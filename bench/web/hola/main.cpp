@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The smallest Widgets window, telling the page when its first frame is up.
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Creates one top-level window of the surface type named on the command
 // line ("raster" or "opengl"), prints where the platform placed it, and
 // quits. The placing is where Qt's windows plugin may ask Direct3D for the
