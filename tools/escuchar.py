@@ -51,17 +51,25 @@ MAX_MAS_SUAVE = 3.0  # dB a line may sound under its neighbours in the clip
 HILOS = min(4, os.cpu_count() or 1)
 
 
+def sox_crudo(ruta, *salida, efectos=()):
+    """The clip's samples as sox writes them raw with the given output options."""
+    return subprocess.run(["sox", "-R", "-V1", ruta, "-t", "raw", *salida, "-", *efectos], capture_output=True,
+                          check=True).stdout
+
+
+def oido(ruta):
+    """The clip at TASA, the rate these checks measure at."""
+    x = sox_crudo(ruta, "-e", "floating-point", "-b", "32", "-c", "1", efectos=("rate", "-v", str(TASA)))
+    return np.frombuffer(x, np.float32).astype(float)
+
+
 def leer(ruta):
-    """The clip at TASA, the rate these checks measure at; its format as the file
-    holds it (channels, bits, rate, encoding); and its own samples, 16-bit."""
-    def sox(*salida, efectos=()):
-        return subprocess.run(["sox", "-R", "-V1", ruta, "-t", "raw", *salida, "-", *efectos], capture_output=True,
-                              check=True).stdout
+    """The clip at TASA; its format as the file holds it (channels, bits, rate,
+    encoding); and its own samples, 16-bit."""
     formato = tuple(subprocess.run(["soxi", f"-{k}", ruta], capture_output=True, text=True, check=True).stdout.strip()
                     for k in "cbre")
-    propio = np.frombuffer(sox("-e", "signed-integer", "-b", "16", "-c", "1"), np.int16)
-    x = np.frombuffer(sox("-e", "floating-point", "-b", "32", "-c", "1", efectos=("rate", "-v", str(TASA))), np.float32)
-    return x.astype(float), formato, propio
+    propio = np.frombuffer(sox_crudo(ruta, "-e", "signed-integer", "-b", "16", "-c", "1"), np.int16)
+    return oido(ruta), formato, propio
 
 
 def marcos(x, largo, salto):
@@ -183,7 +191,7 @@ def dtw(a, b):
 def rasgos(args):
     """The figures of one base-voice recording."""
     id_, ruta = args
-    x, _, _ = leer(ruta)
+    x = oido(ruta)
     f0, sonido, aperiodico = pista_f0(x)
     sonoros = ~np.isnan(f0)
     return id_, {
@@ -284,7 +292,7 @@ def rasgos_oidos(args):
     """A whole clip as a listener hears it: median F0 (st) over its voiced frames,
     their long-term spectrum and colour, and each line's median F0."""
     id_, ruta, tramos = args
-    x, _, _ = leer(ruta)
+    x = oido(ruta)
     f0, _, _ = pista_f0(x)
     sonoros = ~np.isnan(f0)
     esp = espectro_largo(x, f0)

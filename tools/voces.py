@@ -212,8 +212,8 @@ def arrancar(ruta, umbral=0.04, margen=0.05):
 
 def recorta(ruta):
     """True when a sample of the file, decoded, sits at full scale."""
-    crudo = subprocess.run(SOX + [ruta, "-t", "raw", "-e", "signed-integer", "-b", "16", "-"], capture_output=True,
-                           check=True).stdout
+    from escuchar import sox_crudo
+    crudo = sox_crudo(ruta, "-e", "signed-integer", "-b", "16", "-c", "1")
     return any(v in (32767, -32768) for v in memoryview(crudo).cast("h"))
 
 
@@ -231,12 +231,12 @@ def clips(carpeta, voces, guiones, tmp, ajustar=True, hilos=min(4, os.cpu_count(
     subprocess.run(SOX + ["-n", "-c", "1", "-r", str(TASA), *MUESTRAS, pausa, "trim", "0", str(PAUSA)], check=True)
 
     # The pitch tracker of the listening checks (numpy), loaded here, before any thread.
-    from escuchar import leer, pista_f0
+    from escuchar import oido, pista_f0
 
     def tono(ruta):
         """Median F0 of a line in semitones, None if too little of it is voiced."""
         import numpy as np
-        f0, _, _ = pista_f0(leer(ruta)[0])
+        f0, _, _ = pista_f0(oido(ruta))
         f0 = f0[~np.isnan(f0)]
         return float(12 * np.log2(np.median(f0))) if len(f0) >= 20 else None
 
