@@ -101,7 +101,6 @@ bool LectorAdpcm::Abrir(const QByteArray& wav) {
     mCanales = canales;
     mTasa = Le32(f, 4);
     mBloque = bloque;
-    mPorBloque = porBloque;
     mMarcos = t->fact ? std::min<qsizetype>(marcos, *t->fact) : marcos;
     return mMarcos > 0;
 }

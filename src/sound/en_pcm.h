@@ -30,7 +30,7 @@ private:
 
     QByteArray mDatos;  // the data chunk
     std::vector<std::array<qint16, 2>> mCoef;
-    int mCanales = 0, mBloque = 0, mPorBloque = 0;
+    int mCanales = 0, mBloque = 0;
     quint32 mTasa = 0;
     qsizetype mMarcos = 0, mDado = 0;
     std::vector<qint16> mMuestras;  // the block being read, decoded

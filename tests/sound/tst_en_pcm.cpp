@@ -26,15 +26,15 @@ std::vector<qint16> Pcm16(const QByteArray& wav) {
 
 // SDL's own decoding of the file, as the desktop player gets it.
 std::vector<qint16> ComoSdl(const FuncionesSdl& sdl, const QByteArray& wav) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec formato{};
     Uint8* datos = nullptr;
     Uint32 largo = 0;
-    if (!sdl.LoadWAV_RW(sdl.RWFromConstMem(wav.constData(), int(wav.size())), 1, &spec, &datos, &largo))
+    if (!sdl.LoadWAV_RW(sdl.RWFromConstMem(wav.constData(), int(wav.size())), 1, &formato, &datos, &largo))
         return {};
     std::vector<qint16> s(largo / 2);
     memcpy(s.data(), datos, s.size() * 2);
     sdl.FreeWAV(datos);
-    return spec.format == AUDIO_S16SYS && spec.channels == 1 ? s : std::vector<qint16>{};
+    return formato.format == AUDIO_S16SYS && formato.channels == 1 ? s : std::vector<qint16>{};
 }
 
 std::vector<qint16> Tono(int n, int hz, int tasa) {
